@@ -1,0 +1,55 @@
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "tools/ochess_tool/tool_commands.h"
+
+namespace {
+
+struct tool_command_entry {
+    const char* name;   // the word on the command line
+    tool_command run;   // the command's body
+    const char* usage;  // one line of help: name and arguments
+};
+
+constexpr int MAX_TOOL_COMMANDS = 32;
+
+struct tool_command_table {
+    std::array<tool_command_entry, MAX_TOOL_COMMANDS> entries;  // the registered commands
+    int count;                                                  // entries in use
+};
+
+// A function-local table, so that registration from other files' initializers is safe whatever
+// order the initializers run in.
+tool_command_table& commands() {
+    static tool_command_table table{};
+    return table;
+}
+
+void print_usage() {
+    std::fprintf(stderr, "usage: ochess-tool COMMAND [ARGUMENTS]\ncommands:\n");
+    const tool_command_table& table = commands();
+    for (int i = 0; i < table.count; i++) std::fprintf(stderr, "  %s\n", table.entries[i].usage);
+}
+
+}  // namespace
+
+bool register_tool_command(const char* name, tool_command run, const char* usage) {
+    tool_command_table& table = commands();
+    if (table.count < MAX_TOOL_COMMANDS) table.entries[table.count++] = {name, run, usage};
+    return true;
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        print_usage();
+        return 2;
+    }
+    const tool_command_table& table = commands();
+    for (int i = 0; i < table.count; i++) {
+        if (std::strcmp(table.entries[i].name, argv[1]) == 0) return table.entries[i].run(argc - 2, argv + 2);
+    }
+    std::fprintf(stderr, "ochess-tool: unknown command '%s'\n", argv[1]);
+    print_usage();
+    return 2;
+}
