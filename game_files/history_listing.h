@@ -8,7 +8,7 @@
 // the computer's score and depth, on the printer or on the screen page by page.
 
 inline constexpr int HISTORY_MOVE_SIZE = 12;   // characters of the text of one move
-inline constexpr int HISTORY_SCORE_SIZE = 15;  // room for the score text of one move
+inline constexpr int HISTORY_SCORE_SIZE = 23;  // room for the score text of one move (12 as a rule)
 inline constexpr int HISTORY_PAGE_MOVES = 20;  // full moves on one screen page (rows 3 to 22)
 
 using history_move_text = std::array<char, HISTORY_MOVE_SIZE + 1>;
