@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+
+#include "search/alpha_beta.h"
+
+// The computer's whole move: the time allotment, the evaluation's preparation, the root list, the
+// opening book or a stored mating line, iterative deepening with an aspiration window, and the
+// playing and recording of the best root move. Mode 2 thinks on the human's time and plays nothing.
+
+inline constexpr int TURN_PLAY = 1;         // think and play the move
+inline constexpr int TURN_THINK_AHEAD = 2;  // think on the human's time until a key; play nothing
+inline constexpr int MAX_SEARCH_DEPTH = 29; // iterations allowed after a new game
+
+struct turn_data {
+    int16_t search_depth = 0;                     // iteration in progress; 0: the next turn starts afresh
+    int16_t max_search_depth = MAX_SEARCH_DEPTH;  // last iteration allowed
+    int16_t stop_search = 0;                      // 1 ends the iterations (time up, key, book, mate line)
+    int16_t root_score = 0;                       // score of the root for the computer
+    int16_t root_alpha = 0;                       // lower bound of the next iteration's window
+    int16_t root_beta = 0;                        // upper bound of the next iteration's window
+    int16_t root_repetitions = 0;                 // earlier occurrences of the root's placement
+    search_line principal_line{};                 // entry 1 the computer's move, 2 the reply, ...; 0 ends it
+    int16_t score_average = 0;                    // running average of this turn's iteration scores
+    int16_t score_margin = 20;                    // |score_average / 12| + 20
+    int32_t base_time = 0;                        // seconds allotted to this turn
+    int32_t extra_time = 0;                       // seconds added (or taken) by the search; may be negative
+    uint16_t expected_reply = 0;                  // the opponent's expected next move; 0 if none
+    int16_t window_below = 90;                    // aspiration window below the expected score
+    int16_t window_above = 90;                    // aspiration window above the expected score
+    bool operator==(const turn_data&) const = default;
+};
+extern turn_data turn;
+
+// Called after each completed iteration with the root score of that iteration, when set; the
+// headless tool prints its iteration lines through it. Null in the game.
+using iteration_hook = void (*)(int score);
+extern iteration_hook iteration_report;
+
+// The computer's move for side. Mode 1 searches (or takes the book or the mating line), plays
+// root entry 0, announces, records and charges it, and leaves search_depth 0. Mode 2 searches
+// until a key and keeps search_depth and the tables for the next mode-1 call to continue.
+void computer_turn(int side, int mode);
+
+// Plays on along the announced mating line when the opponent made the expected reply: the line's
+// next move goes to root entry 0 with its mate score. Otherwise forgets the line (mate_moves -1).
+void follow_mate_line();
