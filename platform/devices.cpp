@@ -1,0 +1,3 @@
+#include "platform/devices.h"
+
+device_set devices;
