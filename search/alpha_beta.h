@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 
+#include "position/board_model.h"
 
 // The recursive search: a fail-soft negamax alpha-beta with a capture-only quiescence phase,
 // check, seventh-rank and recapture extensions, a hard ply limit, a futility cut, repetition and
@@ -13,14 +14,12 @@ inline constexpr int KING_TAKEN = 30001;   // static score minus ply when the la
 inline constexpr int MATE_SCORE = 29999;   // a mate given at ply p scores MATE_SCORE - p
 inline constexpr int NO_SCORE = -32000;    // starting best score of a full-width node
 
-// Per-ply values, indexed by ply (1 is the root); sized for the deepest ply the search reaches:
-// 29 iterations plus the 12 plies of extensions and quiescence beyond, with a margin.
-inline constexpr int SEARCH_PLY_SIZE = 48;
-using ply_flag_table = std::array<int16_t, SEARCH_PLY_SIZE>;
-using ply_score_table = std::array<int16_t, SEARCH_PLY_SIZE>;
+// Per-ply values, indexed by ply (1 is the root); sized for the deepest ply the search reaches.
+using ply_flag_table = std::array<int16_t, MAX_PLY>;
+using ply_score_table = std::array<int16_t, MAX_PLY>;
 // A line of play indexed by ply: a node at ply p writes its move at p and the line below it after,
 // ended by a 0.
-using search_line = std::array<uint16_t, SEARCH_PLY_SIZE>;
+using search_line = std::array<uint16_t, MAX_PLY>;
 
 struct search_data {
     ply_flag_table capture_at{};      // nonzero when the move made at that ply captured
