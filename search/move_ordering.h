@@ -1,0 +1,123 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+
+// The ordering scores that decide which move the search tries next: a suggested move, four killer
+// slots, a mate killer and a history table, kept up to date by the search after each full-width
+// node; add_move scores and appends every move that list_moves generates.
+
+using killer_table = std::array<move_code, MAX_PLY>;  // one move_code per ply; 0 when none
+// Unsigned 8-bit counters by mover, indexed from-square x 64 + to-square.
+using history_table = std::array<std::array<uint8_t, SQUARE_COUNT * SQUARE_COUNT>, 2>;
+
+inline constexpr int ORDER_OFFSET = 20000;      // list_moves scores sit this far below zero
+inline constexpr int TRY_FIRST_BONUS = 2000;    // the suggested move
+inline constexpr int RECAPTURE_BONUS = 500;     // a capture on the square the last move went to
+inline constexpr int PROMOTION_BONUS = 800;     // a pawn reaching the last rank
+inline constexpr int SEVENTH_BONUS = 600;       // a pawn reaching rank 2 or 7
+inline constexpr int HISTORY_LIMIT = 150;       // a history counter stops growing from here
+inline constexpr int QUIET_PROMOTION_SCORE = 1100;  // quiescence score of a queen promotion
+inline constexpr int MATE_KILLER_BOUND = 29000; // a best score above this makes the move the mate killer
+// Bonus of the four bonus_moves slots, in order.
+inline constexpr std::array<int16_t, 4> BONUS_SCORES = {60, 50, 40, 30};
+
+struct ordering_data {
+    killer_table killer_1{};                 // most recent move that cut off at the ply
+    killer_table killer_2{};                 // the cut-off move before killer_1
+    killer_table killer_3{};                 // best move of the last node at the ply that did not cut off
+    killer_table mate_killer{};              // move that last gave a mate score at the ply; the previous best line between iterations
+    history_table history{};                 // cut-off counters by mover and from/to squares
+    move_code try_first = 0;                 // the suggested move of the list being generated; 0 if none
+    std::array<move_code, 4> bonus_moves{};  // the killers offered to that list, in falling bonus
+    bool operator==(const ordering_data&) const = default;
+};
+extern ordering_data ordering;
+
+// Clears the history and every killer and mate killer: the start of a fresh search.
+void reset_move_ordering();
+
+// Loads the ordering context for the list of ply: try_first is the search's reply hint when it has
+// one, else the ply's mate killer; bonus_moves are the ply's three killers and killer_1 of two
+// plies up. Called by list_moves before it generates.
+void load_ordering_context(int ply);
+
+// Appends the move from -> to of the side other than opponent to the list of ply with its ordering
+// score, adding CAPTURING, PROMOTION (four entries: queen, knight, rook, bishop), TO_SEVENTH and
+// EN_PASSANT as the board says. flags is 0, CAPTURING or CASTLING. Inline: it runs for every move.
+inline void add_move(int ply, int from, int to, int flags, int opponent) {
+    const move_code code = make_move_code(from, to);
+    // 1. The suggested move beats everything; then the killers in their order, first match only.
+    int score = 0;
+    if (code == ordering.try_first) {
+        score = TRY_FIRST_BONUS;
+    } else {
+        for (int i = 0; i < 4; i++) {
+            if (code == ordering.bonus_moves[i]) {
+                score = BONUS_SCORES[i];
+                break;
+            }
+        }
+    }
+    // 2. Moves that cut off before in the game's searches come earlier.
+    const int mover = opponent_of[opponent];
+    score += ordering.history[mover][from * SQUARE_COUNT + to];
+    // 3. Captures: the most valuable victim by the least valuable attacker, recaptures first.
+    const int victim = position.square_kind[to];
+    const int attacker = position.square_kind[from];
+    if (victim != NO_PIECE) {
+        flags |= CAPTURING;
+        if (to == last_to) score += RECAPTURE_BONUS;
+        score += piece_value[victim] - attacker;
+    }
+    const int slot = ply_first[ply + 1];
+    // 4. Pawn moves: promotions get four entries, best kind first; seventh-rank pushes rank high.
+    if (attacker == PAWN) {
+        const int rank = rank_of(to);
+        if (rank == 0 || rank == 7) {
+            const int base = score + PROMOTION_BONUS - ORDER_OFFSET;
+            const uint16_t promo = static_cast<uint16_t>(flags | PROMOTION);
+            move_buffer[slot + 0] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base), 0,
+                        static_cast<uint16_t>(promo | QUEEN)};
+            move_buffer[slot + 1] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base - 200), 0,
+                        static_cast<uint16_t>(promo | KNIGHT)};
+            move_buffer[slot + 2] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base - 250), 0,
+                        static_cast<uint16_t>(promo | ROOK)};
+            move_buffer[slot + 3] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base - 300), 0,
+                        static_cast<uint16_t>(promo | BISHOP)};
+            ply_first[ply + 1] = static_cast<int16_t>(slot + 4);
+            return;
+        }
+        if (rank == 1 || rank == 6) {
+            flags |= TO_SEVENTH;
+            score += SEVENTH_BONUS;
+        } else if (to == position.ep_target) {
+            flags |= EN_PASSANT;
+        }
+    }
+    // 5. Offset the score so that the search's own scores of searched moves sort above it.
+    move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                                                   static_cast<int16_t>(score - ORDER_OFFSET), 0,
+                                                   static_cast<uint16_t>(flags)};
+    ply_first[ply + 1] = static_cast<int16_t>(slot + 1);
+}
+
+// The quiescence ordering score of the capture from -> to: the victim's value and positional score
+// less the attacker's kind number, the expected gain that the futility cut adds to the static score.
+inline int capture_score(int from, int to) {
+    return piece_value[position.square_kind[static_cast<std::size_t>(to)]] +
+           position.square_value[to] - position.square_kind[from];
+}
+
+// Records the best entry of a full-width node at ply (side to move there, depth > 0, best its score
+// against beta): raises the history counter, updates the killers unless the move goes to the square
+// the previous move went to (a recapture), and sets or clears the ply's mate killer.
+void record_best_move(int side, int ply, int depth, const move_node& node, int best, int beta);
+
+// Brings the entry with the greatest score among move_buffer[first .. last] (inclusive; the earliest
+// on ties) to first by swapping the two entries.
+void pick_best(int first, int last);
