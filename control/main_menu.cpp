@@ -1,25 +1,261 @@
 #include "control/main_menu.h"
 
+#include <cstring>
+
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/printer_errors.h"
+#include "game_files/history_listing.h"
+#include "game_files/saved_games.h"
+#include "game_screen/board_display.h"
+#include "game_screen/game_commands.h"
+#include "game_screen/move_entry.h"
+#include "game_screen/pointer_entry.h"
+#include "game_screen/thinking_display.h"
+#include "platform/devices.h"
+#include "position/board_model.h"
+#include "search/computer_turn.h"
+#include "toolkit/input_fields.h"
+#include "toolkit/menus.h"
+#include "toolkit/screen.h"
+#include "toolkit/windows.h"
+
 main_menu_data main_menu_state;
 
-void start_up() {}
+namespace {
 
-void run_main_menu() {}
+constexpr int MENU_TOP = 6;
+constexpr int MENU_LEFT = 50;
+constexpr int MENU_RIGHT = 79;
+constexpr int MAIN_MENU_BOTTOM = 20;
+constexpr int SECONDARY_MENU_BOTTOM = 17;
+constexpr int PROMPT_ROW = 21;  // the prompt line of the panel
+constexpr int INPUT_ROW = 22;   // the line the panel's fields are edited on
+constexpr int PANEL_COL = 50;
+constexpr int NAME_COL = 57;    // where the title lines show the names and the level
+constexpr int PROMPT_WIDTH = 27;
+constexpr int RESIGN_PROMPT_WIDTH = 30;
 
-bool do_main_item(int id) { return id == MM_QUIT; }
+template <std::size_t N>
+constexpr std::array<menu_item, N + 1> make_menu(const std::array<const char*, N>& labels) {
+    std::array<menu_item, N + 1> items{};
+    for (std::size_t i = 0; i < N; ++i) items[i] = {static_cast<int16_t>(i + 1), labels[i], "", ""};
+    items[N] = {MENU_END, nullptr, nullptr, nullptr};
+    return items;
+}
 
-void run_secondary_menu() {}
+constexpr auto MAIN_MENU = make_menu(MAIN_MENU_LABELS);
+constexpr auto SECONDARY_MENU = make_menu(SECONDARY_MENU_LABELS);
 
-bool confirm(const char*, int) { return false; }
+// The name dialog: a label line at (21, 50) and the 20-character input line below it.
+const field_spec NAME_LABEL_SPEC = {15, "Enter Your Name", "", 's', 0, 0};
+const field_spec NAME_INPUT_SPEC = {0, "", "", 's', 0, 0};
+const std::array<input_field, 4> NAME_FORM = {{
+    {0, 0, 0, 0, nullptr},
+    {1, 'D', PROMPT_ROW, PANEL_COL, &NAME_LABEL_SPEC},
+    {2, 'I', INPUT_ROW, PANEL_COL, &NAME_INPUT_SPEC},
+    {0, 0, 0, 0, nullptr},
+}};
 
-void name_dialog() {}
+void blanks_at(int row, int col, int count) {
+    char text[81];
+    std::memset(text, ' ', static_cast<std::size_t>(count));
+    text[count] = 0;
+    print_at(row, col, text);
+}
 
-void switch_sides() {}
+// Most items first blank the panel's two prompt lines.
+void blank_prompts() {
+    blanks_at(PROMPT_ROW, PANEL_COL, PROMPT_WIDTH);
+    blanks_at(INPUT_ROW, PANEL_COL, PROMPT_WIDTH);
+}
 
-void game_loop() {}
+// One raw keystroke: the console read without echo and without the help key. An extended key
+// comes as 0 and its scan code; both are read, and the key counts as no character at all, so that
+// a scan code never passes for a letter.
+int read_raw_character() {
+    devices.display->flush();
+    int c = devices.keyboard->read_raw();
+    if (c == 0) {
+        devices.keyboard->read_raw();
+        return -1;
+    }
+    return c;
+}
 
-void resign_game() {}
+void show_level_line() {
+    print_at(2, PANEL_COL, "Level:");
+    print_at(2, NAME_COL, "40 Moves in 120 Minutes");
+}
 
-void show_title_names() {}
+}  // namespace
 
-void leave_program() {}
+void show_title_names() {
+    colour_normal();
+    bool computer_white = computer_side == WHITE;
+    print_at(0, NAME_COL, computer_white ? computer_name.data() : player_name.data());
+    print_at(1, NAME_COL, computer_white ? player_name.data() : computer_name.data());
+}
+
+void start_up() {
+    // 1. The time control, the handler of device errors and the player's name come first: the
+    //    title lines and the first game read them.
+    game_clock.control_moves = 40;
+    game_clock.control_minutes = 120;
+    game_clock.tournament_mode = 1;
+    install_critical_error_handler();
+    std::memcpy(player_name.data(), "Human               ", SAVED_NAME_SIZE + 1);
+
+    // 2. The title page, then the game screen: the notice, the title lines and the board.
+    toolkit_init();
+    show_about();
+    clear_area(0, 0, 25, 80);
+    colour_prompt();
+    print_at(23, 54, OWNERSHIP_LINE_1);
+    print_at(24, 51, OWNERSHIP_LINE_2);
+    colour_normal();
+    print_at(0, PANEL_COL, "White:");
+    print_at(0, NAME_COL, player_name.data());
+    print_at(1, PANEL_COL, "Black:");
+    print_at(1, NAME_COL, computer_name.data());
+    show_level_line();
+    draw_board(0);
+
+    // 3. The input defaults, the tables and the first game.
+    ui_defaults();
+    init_distances();
+    init_ray_tables();
+    new_game();
+}
+
+bool confirm(const char* prompt, int width) {
+    blanks_at(INPUT_ROW, PANEL_COL, width);
+    colour_title();
+    print_at(PROMPT_ROW, PANEL_COL, prompt);
+    colour_normal();
+    int key = 0;
+    do key = read_raw_character();
+    while (key != 'Y' && key != 'y' && key != 'N' && key != 'n');
+    blanks_at(PROMPT_ROW, PANEL_COL, width);
+    return key == 'Y' || key == 'y';
+}
+
+void name_dialog() {
+    std::snprintf(input_text.data(), input_text.size(), "%*s", SAVED_NAME_SIZE, "");
+    colour_title();
+    print_at(PROMPT_ROW, PANEL_COL, "Enter Your Name");
+    get_input(NAME_FORM.data(), 2);
+    colour_normal();
+    for (int i = 0; i < SAVED_NAME_SIZE; ++i) player_name[i] = input_text[i];
+    player_name[SAVED_NAME_SIZE] = 0;
+    blanks_at(PROMPT_ROW, PANEL_COL, 22);
+    blanks_at(INPUT_ROW, PANEL_COL, 20);
+    print_at(computer_side == WHITE ? 1 : 0, NAME_COL, player_name.data());
+}
+
+void switch_sides() {
+    computer_side = opponent_of[computer_side];
+    human_side = opponent_of[human_side];
+    turn.search_depth = 0;
+    show_title_names();
+    game_clock.elapsed = 0;
+    clock_poll(1);
+    computer_turn(computer_side, TURN_PLAY);
+}
+
+void game_loop() {
+    clear_area(6, 50, 9, 79);
+    back_to_menu = 0;
+    while (back_to_menu == 0 && game_over == 0) {
+        if (human_turn() == -1) back_to_menu = 1;
+        if (back_to_menu == 0 && game_over == 0)
+            computer_turn(computer_side, TURN_PLAY);
+    }
+}
+
+void resign_game() {
+    game_over = 1;
+    last_played = static_cast<int16_t>(last_played + 1);
+    game_record[last_played].marks |= GM_RESIGNED;
+}
+
+void run_secondary_menu() {
+    for (bool done = false; !done;) {
+        clear_area(MENU_TOP, MENU_LEFT, MAIN_MENU_BOTTOM, MENU_RIGHT);
+        titled_frame(MENU_TOP, MENU_LEFT, SECONDARY_MENU_BOTTOM, MENU_RIGHT, "Secondary Menu");
+        show_menu(MENU_TOP, MENU_LEFT, SECONDARY_MENU.data());
+        switch (choose_menu(0)) {
+        case SM_RETURN: done = true; break;
+        case SM_ERASE: erase_game(); break;
+        case SM_RESIGN:
+            blanks_at(PROMPT_ROW, PANEL_COL, RESIGN_PROMPT_WIDTH);
+            if (confirm("Resign Game ?    Confirm (Y/N)", RESIGN_PROMPT_WIDTH)) {
+                done = true;
+                resign_game();
+            }
+            break;
+        case SM_EDIT_BOARD: edit_board(); break;
+        case SM_SOUND: blank_prompts(); sound_on = static_cast<int16_t>(!sound_on); break;
+        case SM_SHOW_THINKING: blank_prompts(); show_thinking = static_cast<int16_t>(!show_thinking); break;
+        case SM_ALARM: blank_prompts(); alarm_on = static_cast<int16_t>(!alarm_on); break;
+        case SM_THINK_AHEAD: blank_prompts(); think_ahead = static_cast<int16_t>(!think_ahead); break;
+        case SM_INPUT_METHOD: blank_prompts(); choose_input_method(); break;
+        case SM_PRINCIPAL_VARIATION: blank_prompts(); show_line_screen(); break;
+        default: break;
+        }
+    }
+}
+
+bool do_main_item(int id) {
+    switch (id) {
+    case MM_ANNOUNCE_OPENINGS: announce_openings = static_cast<int16_t>(!announce_openings); break;
+    case MM_HINT: blank_prompts(); give_hint(); break;
+    case MM_PLAYER_NAME: blank_prompts(); name_dialog(); break;
+    case MM_MAKE_A_MOVE: game_loop(); break;
+    case MM_PRINT_HISTORY: blank_prompts(); print_history(); break;
+    case MM_QUIT: return confirm("Exit To DOS ? Confirm (Y/N)", PROMPT_WIDTH);
+    case MM_RESTORE: blank_prompts(); restore_game(); break;
+    case MM_SAVE: blank_prompts(); save_game(); break;
+    case MM_LEVEL: blank_prompts(); level_dialog(); break;
+    case MM_NEW_GAME:
+        if (confirm("New Game ?    Confirm (Y/N)", PROMPT_WIDTH)) {
+            clear_area(3, 50, 5, 79);
+            new_game();
+            draw_board(0);
+        }
+        break;
+    case MM_SWITCH_SIDES: blank_prompts(); switch_sides(); break;
+    case MM_TAKE_BACK:
+        blank_prompts();
+        take_back_ply();
+        take_back_ply();
+        break;
+    case MM_SECONDARY_MENU: run_secondary_menu(); break;
+    default: break;
+    }
+    return false;
+}
+
+void run_main_menu() {
+    for (;;) {
+        clear_area(MENU_TOP, MENU_LEFT, 21, MENU_RIGHT);
+        titled_frame(MENU_TOP, MENU_LEFT, MAIN_MENU_BOTTOM, MENU_RIGHT, "Main Menu");
+        show_menu(MENU_TOP, MENU_LEFT, MAIN_MENU.data());
+        int id = choose_menu(main_menu_state.highlight);
+        main_menu_state.highlight = static_cast<int16_t>(id - 1);
+        if (do_main_item(id)) {
+            leave_program();
+            return;
+        }
+    }
+}
+
+void leave_program() {
+    set_colour(15, 0);
+    clear_area(0, 0, 25, 80);
+    cursor_underline();
+    move_cursor(0, 0);
+    toolkit_exit();
+    devices.display->flush();
+    devices.process->exit_program(0);
+}

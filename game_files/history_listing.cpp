@@ -3,14 +3,65 @@
 #include <cstdio>
 #include <cstring>
 
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/printer_errors.h"
+#include "platform/devices.h"
+#include "position/board_model.h"
+#include "toolkit/menus.h"
+#include "toolkit/messages.h"
+#include "toolkit/windows.h"
+
 namespace {
 
-constexpr int MARK_CHECK = 0x0001;
-constexpr int MARK_FINAL = 0x0002;
-constexpr int MARK_RESIGNED = 0x0004;
-constexpr int MARK_EN_PASSANT = 0x0008;
-constexpr int MARK_DRAW = 0x0010;
 constexpr int MATE_SCORE_BOUND = 29000;  // scores above this announce a mate
+constexpr int DATE_SIZE = 21;            // "MM/DD/YYYY  hh:mm:ss" and a zero
+
+char history_date[DATE_SIZE];  // the date and time of the command, for the printed header
+
+const menu_item MEDIA_MENU[] = {
+    {1, "Return To Main Menu", "", ""},
+    {2, "Print To Printer", "", ""},
+    {3, "Print To Screen", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+};
+
+const char* white_name() { return computer_side == WHITE ? computer_name.data() : player_name.data(); }
+const char* black_name() { return computer_side == WHITE ? player_name.data() : computer_name.data(); }
+
+history_move_text entry_move_text(int i) {
+    const game_entry& e = game_record[i];
+    return format_history_move(e.move, e.marks, e.captured_kind);
+}
+
+history_score_text entry_score_text(int i) { return format_history_score(game_record[i].score, game_record[i].depth); }
+
+// The page heads of the screen listing.
+void page_heads() {
+    char heads[96];
+    print_at(0, 0, "           White                             Black");
+    std::snprintf(heads, sizeof heads, "Move    %s Score Depth  %s Score Depth", white_name(), black_name());
+    print_at(1, 3, heads);
+}
+
+// "Hit Any Key To Continue ..." on the bottom row, then one raw keystroke (both bytes of an
+// extended key).
+void wait_page_key() {
+    colour_title();
+    print_at(24, 26, "Hit Any Key To Continue ...");
+    colour_normal();
+    devices.display->flush();
+    if (devices.keyboard->read_raw() == 0) devices.keyboard->read_raw();
+}
+
+// The printer's failure on the prompt line: two beeps and the text in the alert colour.
+void printer_failure(const char* text) {
+    devices.display->beep();
+    devices.display->beep();
+    colour_alert();
+    print_at(21, 50, text);
+    colour_normal();
+}
 
 // The square's name in coordinate notation, written at out[0] and out[1].
 void put_square(char* out, int square) {
@@ -23,19 +74,19 @@ void put_square(char* out, int square) {
 history_move_text format_history_move(int move, int marks, int captured_kind) {
     history_move_text text{};
     put_square(&text[0], (move >> 8) & 63);
-    text[2] = captured_kind != 0 || (marks & MARK_EN_PASSANT) ? 'x' : '-';
+    text[2] = captured_kind != 0 || (marks & GM_EN_PASSANT) ? 'x' : '-';
     put_square(&text[3], move & 63);
     // Promoted kinds: 2 knight, 3 bishop, 4 rook, 5 queen.
     static constexpr const char* PROMOTION_LETTERS = "  NBRQ  ";
     text[5] = PROMOTION_LETTERS[(marks >> 8) & 7];
     const char* tail = "      ";
-    if (marks & MARK_RESIGNED)
+    if (marks & GM_RESIGNED)
         tail = "Resign";
-    else if (marks & MARK_DRAW)
+    else if (marks & GM_DRAW)
         tail = "Draw  ";
-    else if (marks & MARK_CHECK)
+    else if (marks & GM_CHECK)
         tail = "+     ";
-    else if (marks & MARK_FINAL)
+    else if (marks & GM_FINAL)
         tail = "++    ";
     std::memcpy(&text[6], tail, 6);
     text[HISTORY_MOVE_SIZE] = 0;
@@ -51,10 +102,92 @@ history_score_text format_history_score(int score, int depth) {
     return text;
 }
 
-void print_history() {}
 
-std::string format_printed_history(const char*) { return {}; }
+std::string format_printed_history(const char* date) {
+    std::string out;
+    char text[160];
+    if (game_clock.seconds_per_move == 0)
+        std::snprintf(text, sizeof text, "\n\nLEVEL: %d Moves In %d Minutes                    %s",
+                      game_clock.control_moves, game_clock.control_minutes, date);
+    else
+        std::snprintf(text, sizeof text, "\n\nLEVEL: %ld Seconds Per Move                        %s",
+                      static_cast<long>(game_clock.seconds_per_move), date);
+    out += text;
+    out += "\n\n                White                             Black";
+    std::snprintf(text, sizeof text, "\n   Move   %s Score Depth  %s Score Depth\n", white_name(), black_name());
+    out += text;
+    out += "   -------------------------------------------------------------------------\n";
+    for (int i = 0; i <= last_played && i < MAX_GAME_PLIES; ++i) {
+        if (i % 2 == 0) {
+            std::snprintf(text, sizeof text, "\n  %3d.", (i + 2) / 2);
+            out += text;
+        }
+        out += "         ";
+        out += entry_move_text(i).data();
+        out += " ";
+        out += entry_score_text(i).data();
+    }
+    out += "\f";
+    return out;
+}
 
-void show_history_screen() {}
+void print_history_listing() {
+    if (printer_ready("LPT1") == 0) {
+        printer_failure("Printer Error.");
+        return;
+    }
+    print_at(21, 50, "              ");
+    if (!devices.printer->begin_job()) {
+        printer_failure("Can't Open Printer.");
+        return;
+    }
+    print_at(21, 50, "                   ");
+    std::string text = format_printed_history(history_date);
+    bool written = devices.printer->write_text(text.data(), static_cast<int>(text.size()));
+    // The job goes to the spooler only now; a refusal there is the same failure as a closed device.
+    if (!devices.printer->end_job() || !written) printer_failure("Can't Open Printer.");
+}
 
-void print_history_listing() {}
+void show_history_screen() {
+    window_store('s', 2, 0, 23, 0, 79);
+    window_store('s', 3, 24, 24, 0, 78);
+    clear_area(0, 0, 24, 79);
+    page_heads();
+    int row = 2;
+    for (int i = 0; i <= last_played && i < MAX_GAME_PLIES; ++i) {
+        if (row >= 22 && i % 2 == 0) {
+            row = 2;
+            wait_page_key();
+            clear_area(0, 0, 24, 79);
+            page_heads();
+        }
+        int col = 45;
+        if (i % 2 == 0) {
+            ++row;
+            char number[8];
+            std::snprintf(number, sizeof number, "%3d.", (i + 2) / 2);
+            print_at(row, 2, number);
+            col = 11;
+        }
+        print_at(row, col, entry_move_text(i).data());
+        print_at(row, col + 20, entry_score_text(i).data());
+    }
+    wait_page_key();
+    window_store('r', 2, 0, 23, 0, 79);
+    window_store('r', 3, 24, 24, 0, 78);
+}
+
+void print_history() {
+    format_date_time(history_date);
+    clear_area(6, 50, 21, 79);
+    for (;;) {
+        titled_frame(6, 50, 10, 79, "Select Print Media");
+        show_menu(6, 50, MEDIA_MENU);
+        switch (choose_menu(0)) {
+        case 1: return;
+        case 2: print_history_listing(); return;
+        case 3: show_history_screen(); return;
+        default: break;
+        }
+    }
+}

@@ -3,6 +3,20 @@
 #include <cstdio>
 #include <cstring>
 
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/printer_errors.h"
+#include "game_screen/board_display.h"
+#include "game_screen/thinking_display.h"
+#include "platform/devices.h"
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "search/computer_turn.h"
+#include "toolkit/input_fields.h"
+#include "toolkit/menus.h"
+#include "toolkit/windows.h"
+
 saved_game restore_scratch;
 
 namespace {
@@ -188,22 +202,343 @@ int parse_saved_game(const char* text, size_t size, saved_game& game) {
     return SAVED_GAME_OK;
 }
 
-int restore_game() { return -1; }
 
-void save_game() {}
+namespace {
 
-int erase_game() { return -1; }
+constexpr int FILE_MENU_SIZE = MAX_LISTED_FILES + 1;  // the abort item of erase and ten files
+constexpr int FILE_MENU_TOP = 5;
+constexpr int FILE_MENU_LEFT = 17;
+constexpr int FILE_MENU_RIGHT = 66;
+constexpr int FILE_MENU_SLOT = 1;
 
-std::vector<std::string> list_files(const char*, int) { return {}; }
+using label_text = std::array<char, DESCRIPTION_SIZE + 1>;
+
+// The file menu of restore, save's reuse and erase: labels, items, and the names they stand for.
+struct file_menu_data {
+    std::array<label_text, FILE_MENU_SIZE> labels{};         // 45 characters and a zero each
+    std::array<menu_item, FILE_MENU_SIZE + 1> items{};       // ids 1 .., then id -1
+    std::array<std::string, FILE_MENU_SIZE> names{};         // the file of each item; empty for abort
+    int count = 0;                                           // items in use
+};
+file_menu_data file_menu;
+
+// The description form: one input line at row 10, column 18, 45 characters wide.
+const field_spec DESCRIPTION_SPEC = {0, "", "", 's', DESCRIPTION_SIZE, 0};
+const std::array<input_field, 3> DESCRIPTION_FORM = {{
+    {0, 0, 0, 0, nullptr},
+    {1, 'I', 10, 18, &DESCRIPTION_SPEC},
+    {0, 0, 0, 0, nullptr},
+}};
+
+const menu_item SAVE_TYPE_MENU[] = {
+    {1, "Return To Main Menu", "", ""},
+    {2, "Save To New File", "", ""},
+    {3, "Reuse A Save Game File", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+};
+const menu_item DESCRIPTION_TYPE_MENU[] = {
+    {1, "Reuse Same Game Description", "", ""},
+    {2, "Create New Game Description", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+};
+
+void notice_with_name(const char* format, const std::string& name) {
+    char text[80];
+    std::snprintf(text, sizeof text, format, name.c_str());
+    notice_box(text);
+}
+
+// The label of a saved game: its first line less the line end, at most 45 characters, control
+// characters shown as blanks.
+void set_label(label_text& label, const std::string& contents) {
+    label.fill(0);
+    int i = 0;
+    for (; i < DESCRIPTION_SIZE && i < FIRST_LINE_SIZE && i < static_cast<int>(contents.size()); ++i) {
+        unsigned char c = static_cast<unsigned char>(contents[i]);
+        if (c == '\n' || (c == '\r' && (i + 1 == static_cast<int>(contents.size()) || contents[i + 1] == '\n'))) break;
+        label[i] = static_cast<char>(c < 32 ? ' ' : c);
+    }
+}
+
+// Builds the file menu from the saved games of the directory, shows it and lets the user choose.
+// Returns the chosen item's index (0 is the first item), or -1 when the command must stop (no
+// files, or a listed file that cannot be read, each with its notice).
+int choose_saved_file(bool with_abort, int bottom, const char* title) {
+    // 1. The names, at most ten of them, and their first lines as labels.
+    std::vector<std::string> names = list_files(SAVED_GAME_PATTERN, 0);
+    if (names.empty()) {
+        notice_box("No Saved Game Files In This Directory.");
+        return -1;
+    }
+    file_menu = {};
+    if (with_abort) {
+        set_label(file_menu.labels[0], ABORT_ERASE_LABEL);
+        file_menu.count = 1;
+    }
+    for (const std::string& name : names) {
+        if (file_menu.count == (with_abort ? FILE_MENU_SIZE : MAX_LISTED_FILES)) break;
+        std::string contents;
+        if (devices.files->read_file(name.c_str(), contents) != FILE_OK) {
+            system_error_text();  // the notice below says what matters; drop the record
+            notice_with_name("Saved Game File %s Does Not Exist.", name);
+            return -1;
+        }
+        set_label(file_menu.labels[file_menu.count], contents);
+        file_menu.names[file_menu.count] = name;
+        ++file_menu.count;
+    }
+    for (int i = 0; i < file_menu.count; ++i)
+        file_menu.items[i] = {static_cast<int16_t>(i + 1), file_menu.labels[i].data(), "", ""};
+    file_menu.items[file_menu.count] = {-1, nullptr, nullptr, nullptr};
+
+    // 2. The menu over the board, in a window put back afterwards. Esc chooses the first item.
+    window_store('s', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    titled_frame(FILE_MENU_TOP, FILE_MENU_LEFT, bottom, FILE_MENU_RIGHT, title);
+    show_menu(FILE_MENU_TOP, FILE_MENU_LEFT + 2, file_menu.items.data());
+    int id = choose_menu(0);
+    window_store('r', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    if (id < 1 || id > file_menu.count) id = 1;
+    return id - 1;
+}
+
+// Asks for a new description in a box over the board; returns it, 45 characters.
+void ask_description(description_text& description) {
+    window_store('s', FILE_MENU_SLOT, 9, 11, 17, 64);
+    titled_frame(9, 17, 11, 64, "Saved Game Description");
+    std::snprintf(input_text.data(), input_text.size(), "%*s", DESCRIPTION_SIZE, "");
+    colour_title();
+    get_input(DESCRIPTION_FORM.data(), 1);
+    description.fill(' ');
+    description[DESCRIPTION_SIZE] = 0;
+    for (int i = 0; i < DESCRIPTION_SIZE && input_text[i] != 0; ++i) description[i] = input_text[i];
+    window_store('r', FILE_MENU_SLOT, 9, 11, 17, 64);
+}
+
+// Tells why a file could not be written: the recorded device error when there is one.
+void report_write_failure() {
+    colour_normal();
+    const char* reason = system_error_text();
+    notice_box(reason != nullptr ? reason : "Could not open file.");
+}
+
+void write_name_rows() {
+    colour_normal();
+    bool computer_white = computer_side == WHITE;
+    print_at(0, 57, computer_white ? computer_name.data() : player_name.data());
+    print_at(1, 57, computer_white ? player_name.data() : computer_name.data());
+}
+
+}  // namespace
+
+std::vector<std::string> list_files(const char* pattern, int) {
+    std::vector<std::string> names;
+    if (devices.files->list_files(pattern, names) != FILE_OK) names.clear();
+    return names;
+}
 
 std::string saved_game_name(int n) {
-    char name[16];
+    char name[24];
     std::snprintf(name, sizeof name, "ocsavgm.%03d", n);
     return name;
 }
 
-std::string first_free_save_name() { return FIRST_SAVED_GAME; }
+int first_free_save_number(int from) {
+    for (int n = from;; ++n) {
+        std::string contents;
+        if (devices.files->read_file(saved_game_name(n).c_str(), contents) != FILE_OK) {
+            system_error_text();  // a name that cannot be read is free: there is nothing to report
+            return n;
+        }
+    }
+}
 
-void capture_saved_game(saved_game& game, const char*) { game = {}; }
+std::string first_free_save_name() { return saved_game_name(first_free_save_number(0)); }
 
-void install_saved_game(const saved_game&) {}
+void capture_saved_game(saved_game& game, const char* description) {
+    game = {};
+    game.description.fill(' ');
+    game.description[DESCRIPTION_SIZE] = 0;
+    for (int i = 0; i < DESCRIPTION_SIZE && description[i] != 0; ++i) game.description[i] = description[i];
+    for (int i = 0; i < SAVED_NAME_SIZE; ++i) {
+        char c = player_name[i];
+        game.player_name[i] = c == 0 ? ' ' : c;
+    }
+    game.player_name[SAVED_NAME_SIZE] = 0;
+    game.computer_side = computer_side;
+    game.human_side = human_side;
+    game.irreversible_at = irreversible_at;
+    game.castled_flag = {position.castled_flag[WHITE], position.castled_flag[BLACK]};
+    game.game_over = game_over;
+    game.tournament_mode = game_clock.tournament_mode;
+    game.control_minutes = game_clock.control_minutes;
+    game.seconds_per_move = game_clock.seconds_per_move;
+    game.operator_seconds = game_clock.operator_seconds;
+    game.seconds_left = {game_clock.seconds_left[WHITE], game_clock.seconds_left[BLACK]};
+    game.moves_to_go = {game_clock.moves_to_go[WHITE], game_clock.moves_to_go[BLACK]};
+    for (int square = 0; square < 64; ++square) {
+        game.square_kind[square] = position.square_kind[square];
+        game.square_side[square] = position.square_side[square];
+        game.touch_count[square] = position.touch_count[square];
+    }
+    int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
+    for (int i = 0; i <= last; ++i) {
+        const game_entry& e = game_record[i];
+        game.record[i] = {static_cast<int16_t>(e.move), e.score, e.depth, e.nodes, e.seconds, e.marks,
+                          e.captured_kind, e.captured_side};
+    }
+    game.last_played = static_cast<int16_t>(last);
+}
+
+void install_saved_game(const saved_game& game) {
+    for (int i = 0; i < SAVED_NAME_SIZE; ++i) player_name[i] = game.player_name[i];
+    player_name[SAVED_NAME_SIZE] = 0;
+    computer_side = game.computer_side;
+    human_side = game.human_side;
+    irreversible_at = game.irreversible_at;
+    position.castled_flag[WHITE] = game.castled_flag[0];
+    position.castled_flag[BLACK] = game.castled_flag[1];
+    game_over = game.game_over;
+    game_clock.tournament_mode = game.tournament_mode;
+    game_clock.control_minutes = game.control_minutes;
+    game_clock.seconds_per_move = game.seconds_per_move;
+    game_clock.operator_seconds = game.operator_seconds;
+    game_clock.seconds_left[WHITE] = game.seconds_left[0];
+    game_clock.seconds_left[BLACK] = game.seconds_left[1];
+    game_clock.moves_to_go[WHITE] = game.moves_to_go[0];
+    game_clock.moves_to_go[BLACK] = game.moves_to_go[1];
+    for (int square = 0; square < 64; ++square) {
+        position.square_kind[square] = game.square_kind[square];
+        position.square_side[square] = game.square_side[square];
+        position.touch_count[square] = game.touch_count[square];
+    }
+    for (int i = 0; i <= game.last_played; ++i) {
+        const saved_entry& e = game.record[i];
+        game_entry& g = game_record[i];
+        g.move = static_cast<move_code>(e.move);
+        g.score = e.score;
+        g.depth = e.depth;
+        g.nodes = e.nodes;
+        g.seconds = e.seconds;
+        g.marks = e.marks;
+        g.captured_kind = e.captured_kind;
+        g.captured_side = e.captured_side;
+    }
+    last_played = game.last_played;
+    // A clock with time on it means tournament play, whatever the file's mode line says.
+    if (game_clock.seconds_left[WHITE] > 0) game_clock.tournament_mode = 1;
+    refresh_position_data();
+}
+
+int restore_game() {
+    // 1. The file, read whole and checked before anything of the game changes.
+    int chosen = choose_saved_file(false, 17, "Select Game To Restore");
+    if (chosen < 0) return -1;
+    const std::string name = file_menu.names[chosen];
+    std::string contents;
+    if (devices.files->read_file(name.c_str(), contents) != FILE_OK) {
+        system_error_text();
+        notice_with_name("Saved Game File %s Does Not Exist.", name);
+        return -1;
+    }
+    if (parse_saved_game(contents.data(), contents.size(), restore_scratch) != SAVED_GAME_OK) {
+        notice_with_name("Saved Game File %s Is Damaged.", name);
+        return -1;
+    }
+
+    // 2. The game, the board and the panel.
+    install_saved_game(restore_scratch);
+    draw_board(1);
+    for (int square = 0; square < 64; ++square)
+        draw_square(square, position.square_side[square], position.square_kind[square]);
+    turn.search_depth = 0;
+    thinking.resign_offered = 0;
+    thinking.resign_urged = 0;
+    colour_normal();
+    print_at(2, 57, "                       ");
+    char level[40];
+    if (game_clock.seconds_per_move == 0)
+        std::snprintf(level, sizeof level, "%d Moves In %d Minutes", game_clock.control_moves,
+                      game_clock.control_minutes);
+    else
+        std::snprintf(level, sizeof level, "%d Seconds Per Move", static_cast<int>(game_clock.seconds_per_move));
+    print_at(2, 57, level);
+    write_name_rows();
+    read_book();
+    return 0;
+}
+
+void save_game() {
+    // 1. Where to: the first free name, or a listed file to replace, and the description.
+    clear_area(6, 50, 21, 79);
+    std::string name;
+    int number = 0;
+    bool new_file = false;
+    description_text description{};
+    for (;;) {
+        titled_frame(6, 50, 10, 79, "Select File Type");
+        show_menu(6, 50, SAVE_TYPE_MENU);
+        int id = choose_menu(0);
+        if (id == 1) return;
+        if (id == 2) {
+            number = first_free_save_number(0);
+            name = saved_game_name(number);
+            new_file = true;
+            ask_description(description);
+            break;
+        }
+        if (id == 3) {
+            int chosen = choose_saved_file(false, 17, "Select Game File To Reuse");
+            if (chosen < 0) return;
+            name = file_menu.names[chosen];
+            clear_area(6, 50, 21, 79);
+            int how = 0;
+            while (how != 1 && how != 2) {
+                titled_frame(6, 50, 9, 79, "Select Description Type");
+                show_menu(6, 50, DESCRIPTION_TYPE_MENU);
+                how = choose_menu(0);
+            }
+            if (how == 1) {
+                description.fill(' ');
+                description[DESCRIPTION_SIZE] = 0;
+                const label_text& label = file_menu.labels[chosen];
+                for (int i = 0; i < DESCRIPTION_SIZE && label[i] != 0; ++i) description[i] = label[i];
+            } else {
+                ask_description(description);
+            }
+            break;
+        }
+    }
+
+    // 2. The file, whole: a new one is created only under a name nobody has taken (a name taken
+    //    meanwhile moves on to the next free one); an old one is replaced only once the new text is
+    //    complete on the disk.
+    saved_game& game = restore_scratch;
+    capture_saved_game(game, description.data());
+    std::string text = format_saved_game(game);
+    int16_t result = FILE_OK;
+    if (new_file) {
+        for (int attempt = 0; attempt < 1000; ++attempt) {
+            result = devices.files->create_file(name.c_str(), text);
+            if (result != DOS_FILE_EXISTS) break;
+            number = first_free_save_number(number + 1);
+            name = saved_game_name(number);
+        }
+    } else {
+        result = devices.files->replace_file(name.c_str(), text);
+    }
+    if (result != FILE_OK) {
+        report_write_failure();
+        return;
+    }
+    colour_normal();
+}
+
+int erase_game() {
+    int chosen = choose_saved_file(true, 18, "Select Game To Erase");
+    if (chosen < 0) return -1;
+    if (chosen > 0) {
+        devices.files->remove_file(file_menu.names[chosen].c_str());
+        system_error_text();  // a failed deletion is not reported
+    }
+    return 0;
+}

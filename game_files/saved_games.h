@@ -86,6 +86,9 @@ std::vector<std::string> list_files(const char* pattern, int attributes);
 // The file name of save number n: "ocsavgm.000" for 0, "ocsavgm.%03d" with n otherwise.
 std::string saved_game_name(int n);
 
+// The first number n from `from` on whose saved_game_name cannot be opened for reading.
+int first_free_save_number(int from);
+
 // The first name of the sequence "ocsavgm.000", "ocsavgm.001", ... that cannot be opened for
 // reading.
 std::string first_free_save_name();
