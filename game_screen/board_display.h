@@ -30,7 +30,7 @@ struct board_display_data {
     square_layout_table square_layout{};  // filled by draw_board; read by draw_square
     fill_text light_fill{};               // six LIGHT_SHADE characters
     fill_text dark_fill{};                // six DARK_SHADE characters
-    int16_t pace_ms = 2;                  // milliseconds slept after each flicker step; 0 in tests
+    int16_t pace_ms = 3;                  // milliseconds each flicker step stays on the screen; 0: none
 };
 extern board_display_data board_display;
 

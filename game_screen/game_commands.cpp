@@ -1,7 +1,267 @@
 #include "game_screen/game_commands.h"
 
-void give_hint() {}
-void take_back_ply() {}
-void edit_board() {}
-char choose_promotion() { return 'q'; }
-void show_about() {}
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/sounds.h"
+#include "game_screen/board_display.h"
+#include "game_screen/move_entry.h"
+#include "game_screen/notation.h"
+#include "game_screen/thinking_display.h"
+#include "platform/devices.h"
+#include "position/attack_test.h"
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+#include "search/computer_turn.h"
+#include "toolkit/menus.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+inline constexpr int MAX_PIECES = 16;  // pieces of one side, king included
+
+// clang-format off
+const std::array<menu_item, 5> PROMOTION_MENU = {{
+    {1, "Queen", "", ""}, {2, "Knight", "", ""}, {3, "Bishop", "", ""}, {4, "Rook", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+}};
+const std::array<menu_item, 4> EDIT_MENU = {{
+    {1, "Return To Main Menu", "", ""}, {2, "Edit Board", "", ""}, {3, "Clear Board", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+}};
+const std::array<menu_item, 3> COLOUR_MENU = {{
+    {1, "White", "", ""}, {2, "Black", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+}};
+const std::array<menu_item, 8> TYPE_MENU = {{
+    {1, "Queen", "", ""}, {2, "Knight", "", ""}, {3, "Bishop", "", ""}, {4, "Rook", "", ""},
+    {5, "Pawn", "", ""}, {6, "King", "", ""}, {7, "Empty Square", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+}};
+// clang-format on
+
+// Piece kinds of the type menu's items, by id.
+inline constexpr std::array<int16_t, 8> TYPE_KINDS = {NO_PIECE, QUEEN, KNIGHT, BISHOP, ROOK, PAWN, KING, NO_PIECE};
+
+void hint_box(const char* text) {
+    window_store('s', 4, 11, 13, 16, 64);
+    frame_window({11, 16, 13, 64});
+    colour_title();
+    print_at(12, 18, text);
+    colour_normal();
+    wait_seconds(5);
+    window_store('r', 4, 11, 13, 16, 64);
+}
+
+// Asks for a square until the text is a file letter and a rank digit.
+int ask_square() {
+    for (;;) {
+        clear_area(6, 50, 20, 79);
+        candidate_text text{};
+        read_entry_field("Enter Square:", text);
+        if (text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8') {
+            return (text[1] - '1') * 8 + (text[0] - 'a');
+        }
+        print_at(10, 50, "Illegal Entry");
+        sound_error();
+        wait_seconds(3);
+        print_at(10, 50, "             ");
+    }
+}
+
+// The rule of a playable position that the board breaks, or nullptr when it keeps them all.
+const char* broken_rule() {
+    std::array<int, 2> kings{};
+    std::array<int, 2> pieces{};
+    for (int square = 0; square < 64; square++) {
+        const int side = position.square_side[square];
+        if (side == NEUTRAL || position.square_kind[square] == NO_PIECE) continue;
+        pieces[side]++;
+        if (position.square_kind[square] == KING) kings[side]++;
+    }
+    if (kings[WHITE] != 1) return "White Must Have Exactly One King.";
+    if (kings[BLACK] != 1) return "Black Must Have Exactly One King.";
+    if (pieces[WHITE] > MAX_PIECES) return "White Has More Than 16 Pieces.";
+    if (pieces[BLACK] > MAX_PIECES) return "Black Has More Than 16 Pieces.";
+    refresh_position_data();
+    if (is_attacked(position.piece_squares[computer_side][0], human_side)) {
+        return "My King Is In Check On Your Move.";
+    }
+    return nullptr;
+}
+
+// Piece lists hold 16 pieces a side; a board with more is rebuilt only once it fits again.
+bool fits_piece_lists() {
+    std::array<int, 2> pieces{};
+    for (int square = 0; square < 64; square++) {
+        const int side = position.square_side[square];
+        if (side != NEUTRAL && position.square_kind[square] != NO_PIECE) pieces[side]++;
+    }
+    return pieces[WHITE] <= MAX_PIECES && pieces[BLACK] <= MAX_PIECES;
+}
+
+void after_edit() {
+    for (int square = 0; square < 64; square++) {
+        position.touch_count[square] = position.square_kind[square] == start_kind[square] ? 0 : 10;
+    }
+    last_played = -1;
+    irreversible_at = 0;
+    turn.search_depth = 0;
+    if (fits_piece_lists()) refresh_position_data();
+    for (int square = 0; square < 64; square++) {
+        draw_square(square, position.square_side[square], position.square_kind[square]);
+    }
+}
+
+}  // namespace
+
+void give_hint() {
+    char text[64];
+    format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
+    if (move_text[0] == 0 && thinking.mate_line[2] != 0) {
+        format_move(thinking.mate_line[2] >> 8, thinking.mate_line[2] & 0xFF, 0);
+    }
+    if (move_text[0] != 0) {
+        std::snprintf(text, sizeof text, "Why don't you try %s, %s.", move_text.data(), player_name.data());
+    } else {
+        std::snprintf(text, sizeof text, "I have no hint for you %s.", player_name.data());
+    }
+    hint_box(text);
+}
+
+char choose_promotion() {
+    clear_area(6, 50, 21, 79);
+    for (;;) {
+        titled_frame(6, 50, 11, 79, "Promote To");
+        show_menu(6, 50, PROMOTION_MENU.data());
+        switch (choose_menu(0)) {
+            case 1: return 'q';
+            case 2: return 'n';
+            case 3: return 'b';
+            case 4: return 'r';
+            default: break;
+        }
+    }
+}
+
+void take_back_ply() {
+    if (last_played < 0) return;
+    game_entry& entry = game_record[last_played];
+    const int from = entry.move >> 8;
+    const int to = entry.move & 0xFF;
+
+    // 1. Castling: the king moved two files; the entry's captured side is the side that castled.
+    if (position.square_kind[to] == KING && king_distance[to][from] > 1) {
+        castling(entry.captured_side, from, to, CASTLE_UNDO);
+        animate_move(to, from);
+        if (from == 4) {
+            if (to == 6) {
+                animate_move(5, 7);
+            } else {
+                animate_move(3, 0);
+            }
+        } else if (from == 60) {
+            if (to == 62) {
+                animate_move(61, 63);
+            } else {
+                animate_move(59, 56);
+            }
+        }
+    } else {
+        // 2. A promotion always started as a pawn on the seventh or second rank.
+        if ((entry.marks & GM_PROMOTED) != 0) position.square_kind[to] = PAWN;
+        position.square_kind[from] = position.square_kind[to];
+        position.square_side[from] = position.square_side[to];
+        position.square_kind[to] = static_cast<int16_t>(entry.captured_kind);
+        position.square_side[to] = static_cast<int16_t>(entry.captured_side);
+        if ((entry.marks & GM_EN_PASSANT) != 0) {
+            const int behind = from > to ? to + 8 : to - 8;
+            const int taken_side = opponent_of[position.square_side[from]];
+            position.square_kind[behind] = PAWN;
+            position.square_side[behind] = static_cast<int16_t>(taken_side);
+            draw_square(behind, taken_side, PAWN);
+            draw_square(from, position.square_side[from], PAWN);
+        } else {
+            animate_move(to, from);
+        }
+        draw_square(to, position.square_side[to], position.square_kind[to]);
+        if (position.square_kind[to] != NO_PIECE) position.touch_count[to]--;
+        position.touch_count[from]--;
+    }
+
+    // 3. The period count comes back; the seconds spent stay spent.
+    if (game_clock.tournament_mode) game_clock.moves_to_go[position.square_side[from]]++;
+    entry.marks = 0;
+    last_played--;
+    computer_side = static_cast<int16_t>(opponent_of[computer_side]);
+    human_side = static_cast<int16_t>(opponent_of[human_side]);
+    game_over = 0;
+    turn.search_depth = 0;
+    refresh_position_data();
+}
+
+void edit_board() {
+    for (;;) {
+        clear_area(6, 50, 20, 79);
+        titled_frame(6, 50, 10, 79, "Edit Board");
+        show_menu(6, 50, EDIT_MENU.data());
+        const int choice = choose_menu(0);
+        if (choice == 2) {
+            const int square = ask_square();
+            clear_area(6, 50, 10, 79);
+            titled_frame(6, 50, 9, 79, "Piece Color");
+            show_menu(6, 50, COLOUR_MENU.data());
+            position.square_side[square] = static_cast<int16_t>(choose_menu(0) == 2 ? BLACK : WHITE);
+            clear_area(6, 50, 9, 79);
+            titled_frame(6, 50, 14, 79, "Piece Type");
+            show_menu(6, 50, TYPE_MENU.data());
+            const int type = choose_menu(0);
+            if (type >= 1 && type <= 7) {
+                position.square_kind[square] = TYPE_KINDS[type];
+                if (type == 7) position.square_side[square] = NEUTRAL;
+            }
+        } else if (choice == 3) {
+            for (int square = 0; square < 64; square++) {
+                position.square_kind[square] = NO_PIECE;
+                position.square_side[square] = NEUTRAL;
+            }
+        }
+        after_edit();
+        if (choice == 1) {
+            // The game goes on from this position, so it must be one the program can play.
+            const char* rule = broken_rule();
+            if (rule == nullptr) break;
+            notice_box(rule);
+        }
+    }
+    book_open = nullptr;
+}
+
+void show_about() {
+    clear_area(0, 0, 25, 80);
+    print_at(1, 30, "O C H E S S   C H E S S");
+    print_at(3, 32, "Version ");
+    print_at(3, 40, "3.80");
+    print_at(5, 14, "ochess is a chess game for the text terminal, in which you play");
+    print_at(6, 24, "against the computer, Orvandelkin.");
+    print_at(8, 4, "Terms of copying:");
+    print_at(10, 9, "This program is free software. You may copy it, give it away");
+    print_at(11, 9, "and change it, provided that you pass on these terms with it");
+    print_at(12, 9, "and say what you changed. It comes with no warranty of any");
+    print_at(13, 9, "kind: you use it at your own risk, and its authors answer for");
+    print_at(14, 9, "no damage that its use may cause.");
+    print_at(16, 9, "Updates come with the source: rebuild with ./play in its folder");
+    print_at(17, 9, "to get the newest version of the game and its opening book.");
+    print_at(19, 25, "The ochess authors");
+    print_at(20, 25, "written for any terminal of 80 x 25");
+    print_at(21, 25, "reach us where you found the source");
+    colour_title();
+    print_at(24, 26, "Hit Any Key To Continue ...");
+    colour_normal();
+    devices.keyboard->read_raw();
+}

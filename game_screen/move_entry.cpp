@@ -1,12 +1,283 @@
 #include "game_screen/move_entry.h"
 
+#include <cstring>
+
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/mouse.h"
+#include "devices/sounds.h"
+#include "game_screen/board_display.h"
+#include "game_screen/game_commands.h"
+#include "game_screen/notation.h"
+#include "game_screen/pointer_entry.h"
+#include "platform/devices.h"
+#include "position/attack_test.h"
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+#include "search/computer_turn.h"
+#include "toolkit/input_fields.h"
+#include "toolkit/windows.h"
+
 move_entry_data move_entry;
 
-int human_turn() { return -1; }
-int accept_move(candidate_text&, int, uint16_t& move) {
-    move = 0;
+namespace {
+
+// The move made by the last ACCEPT_TRY and what apply_move handed back for it, kept for the UNDO.
+struct tried_move_data {
+    move_node node{};          // the chosen entry of the move list
+    int16_t captured_kind = 0;  // kind found on the to-square before the move
+    int16_t captured_side = 0;  // side of that piece, NEUTRAL if none
+    int16_t from_score = 0;     // square_value of the from-square before the move
+    int16_t to_score = 0;       // square_value of the to-square before the move
+};
+tried_move_data tried;
+
+// The entry field of the move form: a label line and a 20-column input line below it.
+// clang-format off
+field_spec MOVE_LABEL_SPEC = {16, "Enter Your Move:", "", 's', 0, 0};
+field_spec MOVE_INPUT_SPEC = {0, "", "", 's', 20, 0};
+std::array<input_field, 4> move_form = {{
+    {0, 0, 0, 0, nullptr},
+    {1, 'D', 21, 50, &MOVE_LABEL_SPEC},
+    {2, 'I', 22, 50, &MOVE_INPUT_SPEC},
+    {0, 0, 0, 0, nullptr},
+}};
+// clang-format on
+
+// Shows text over the board between columns left and right for two seconds with the error sound.
+void error_box(const char* text, int left, int right) {
+    window_store('s', 1, 10, 12, left, right);
+    frame_window({10, static_cast<int16_t>(left), 12, static_cast<int16_t>(right)});
+    colour_title();
+    print_at(11, left + 1, text);
+    sound_error();
+    wait_seconds(2);
+    colour_normal();
+    window_store('r', 1, 10, 12, left, right);
+}
+
+// True when text and move_text agree over at most limit characters, stopping at the end of text.
+bool same_move(const candidate_text& text, int limit) {
+    for (int i = 0; i < limit; i++) {
+        if (text[i] != move_text[i]) return false;
+        if (text[i] == 0) return true;
+    }
+    return true;
+}
+
+// Typed entry: the instructions, the field, then the normalised candidate. -1 asks for the menu.
+int typed_entry(candidate_text& text) {
+    titled_frame(9, 50, 15, 79, "Move Instructions");
+    print_at(10, 54, "To Move Algebraically:");
+    print_at(11, 54, "Give <from sq><to sq>");
+    print_at(12, 54, "Pawn to King 4 is e2e4.");
+    print_at(14, 54, "M Returns to Main Menu.");
+    read_entry_field(move_form[1].spec->label, text);
+    return text[0] == 'm' ? -1 : 0;
+}
+
+void rook_of_castling(int from, int to) {
+    if (from == 4) {
+        if (to == 6) {
+            animate_move(7, 5);
+        } else {
+            animate_move(0, 3);
+        }
+    } else if (from == 60) {
+        if (to == 62) {
+            animate_move(63, 61);
+        } else {
+            animate_move(56, 59);
+        }
+    }
+}
+
+}  // namespace
+
+void read_entry_field(const char* label, candidate_text& text) {
+    std::memset(input_text.data(), 0, input_text.size());
+    std::memset(input_text.data(), ' ', 5);
+    colour_title();
+    print_at(21, 50, label);
+    get_input(move_form.data(), 2);
+    colour_normal();
+    text = {};
+    for (int i = 0; i < CANDIDATE_SIZE - 1 && input_text[i] != 0; i++) text[i] = input_text[i];
+    print_at(21, 50, "                      ");
+    print_at(22, 50, "                      ");
+    // The first blank ends the text; what comes before it is lowered.
+    for (int i = 0; i < CANDIDATE_SIZE; i++) {
+        if (text[i] == ' ' || text[i] == 0) {
+            for (int j = i; j < CANDIDATE_SIZE; j++) text[j] = 0;
+            break;
+        }
+        if (text[i] >= 'A' && text[i] <= 'Z') text[i] = static_cast<char>(text[i] - 'A' + 'a');
+    }
+}
+
+int human_turn() {
+    back_to_menu = 0;
+    game_clock.ahead_seconds = 0;
+    uint16_t move = 0;
+
+    // 1. Think ahead on the human's time, with the expected reply made silently on the board.
+    if (turn.expected_reply != 0 && think_ahead && book_open == nullptr) {
+        game_clock.turn_start = calendar_seconds();
+        format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
+        candidate_text text{};
+        for (int i = 0; i < CANDIDATE_SIZE - 1 && move_text[i] != 0; i++) text[i] = move_text[i];
+        const int16_t ep_before = position.ep_target;
+        if (accept_move(text, ACCEPT_TRY, move) == 1) {
+            computer_turn(computer_side, 2);
+            candidate_text unused{};
+            accept_move(unused, ACCEPT_UNDO, move);
+            if (turn.search_depth > 0) turn.search_depth--;
+        }
+        game_clock.ahead_seconds = calendar_seconds() - game_clock.turn_start;
+        position.ep_target = ep_before;
+    }
+
+    // 2. Ask until a move is accepted.
+    for (;;) {
+        clear_area(9, 50, 22, 79);
+        candidate_text text{};
+        int result = 0;
+        if (move_entry.input_method == INPUT_CURSOR) {
+            result = cursor_entry(text);
+        } else if (move_entry.input_method == INPUT_MOUSE) {
+            result = click_entry(text);
+        } else {
+            result = typed_entry(text);
+        }
+        if (result != 0) return -1;
+        if (accept_move(text, ACCEPT_PLAY, move) == 1) {
+            if (move != turn.expected_reply) {
+                turn.search_depth = 0;
+                game_clock.ahead_seconds = 0;
+            }
+            break;
+        }
+    }
+    clock_poll(1);
     return 0;
 }
-void check_box(int) {}
-void ui_defaults() {}
-void read_entry_field(const char*, candidate_text& text) { text = {}; }
+
+int accept_move(candidate_text& text, int mode, uint16_t& move) {
+    move = 0;
+    if (mode == ACCEPT_UNDO) {
+        retract_move(human_side, tried.node, tried.captured_kind, tried.captured_side, tried.from_score,
+                     tried.to_score);
+        return 0;
+    }
+
+    // 1. The human's pseudo-legal moves; a match compares the four coordinate characters.
+    list_moves(human_side, 2);
+    const int first = ply_first[2];
+    const int last = ply_first[3];
+    int matches = 0;
+    move_node chosen{};
+    for (int i = first; i < last; i++) {
+        const move_node& node = move_buffer[i];
+        format_move(node.from, node.to, node.flags);
+        if (same_move(text, 4)) {
+            matches++;
+            chosen = node;
+        }
+    }
+
+    // 2. The four promotions of one pawn move: the menu decides, whatever letter was typed.
+    if (matches > 1) {
+        text[4] = choose_promotion();
+        text[5] = 0;
+        matches = 0;
+        for (int i = first; i < last; i++) {
+            const move_node& node = move_buffer[i];
+            format_move(node.from, node.to, node.flags);
+            if (same_move(text, CANDIDATE_SIZE)) {
+                matches++;
+                chosen = node;
+            }
+        }
+    }
+    if (matches != 1) {
+        error_box("Illegal Move.", 18, 32);
+        return 0;
+    }
+
+    // 3. Make it, and take it back when it leaves the human's king attacked.
+    tried.node = chosen;
+    apply_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score, tried.to_score);
+    if (is_attacked(position.piece_squares[human_side][0], computer_side)) {
+        retract_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
+                     tried.to_score);
+        error_box("Illegal Move (Trying To Move Into Check).", 3, 45);
+        return 0;
+    }
+    if (mode == ACCEPT_TRY) return 1;
+
+    // 4. Show it, and record what the listing and the fifty-move count need.
+    const int from = chosen.from;
+    const int to = chosen.to;
+    animate_move(from, to);
+    if ((chosen.flags & CASTLING) != 0) rook_of_castling(from, to);
+    if ((chosen.flags & CASTLING) != 0 || position.square_kind[to] == PAWN || (chosen.flags & CAPTURING) != 0) {
+        irreversible_at = last_played;
+    }
+    game_entry& entry = game_record[last_played];
+    entry.score = 0;
+    entry.depth = 0;
+    entry.nodes = 0;
+    if ((chosen.flags & EN_PASSANT) != 0) draw_square(to > from ? to - 8 : to + 8, 0, 0);
+    if (game_over) {
+        entry.marks |= GM_FINAL;
+    } else if (is_attacked(position.piece_squares[computer_side][0], human_side)) {
+        colour_title();
+        print_at(7, 50, "Check!");
+        colour_normal();
+        check_box(0);
+        entry.marks |= GM_CHECK;
+        wait_seconds(3);
+        check_box(1);
+    }
+    if ((chosen.flags & PROMOTION) != 0) entry.marks = static_cast<int16_t>(entry.marks | position.square_kind[to] << GM_PROMOTED_SHIFT);
+
+    // 5. Charge the human's clock.
+    clock_poll(1);
+    entry.seconds = static_cast<int16_t>(game_clock.elapsed & 0xFFFF);
+    game_clock.seconds_left[human_side] -= game_clock.elapsed;
+    game_clock.moves_to_go[human_side]--;
+    move = static_cast<uint16_t>(from << 8 | to);
+    format_move(from, to, 0);
+    return 1;
+}
+
+void check_box(int op) {
+    if (op == 0) {
+        window_store('s', 3, 11, 13, 19, 28);
+        frame_window({11, 19, 13, 28});
+        colour_title();
+        print_at(12, 21, "Check!");
+        colour_normal();
+        move_entry.check_box_up = 1;
+    } else if (op == 1 && move_entry.check_box_up == 1) {
+        window_store('r', 3, 11, 13, 19, 28);
+        move_entry.check_box_up = 0;
+    }
+}
+
+void ui_defaults() {
+    if (pointer_reset() != 0) {
+        move_entry.input_method = INPUT_MOUSE;
+        pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
+        pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
+    } else {
+        move_entry.input_method = INPUT_CURSOR;
+    }
+    announce_openings = 1;
+    show_thinking = 1;
+    think_ahead = 0;
+    sound_on = 1;
+    alarm_on = 0;
+}

@@ -1,13 +1,265 @@
 #include "game_screen/thinking_display.h"
 
+#include <cstdio>
+#include <cstring>
+
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/sounds.h"
+#include "eval/position_score.h"
+#include "game_screen/board_display.h"
+#include "game_screen/notation.h"
+#include "platform/devices.h"
+#include "position/attack_test.h"
+#include "position/board_model.h"
+#include "position/move_generation.h"
+#include "search/alpha_beta.h"
+#include "search/computer_turn.h"
+#include "toolkit/input_fields.h"
+#include "toolkit/windows.h"
+
 thinking_data thinking;
 
-void show_thinking_header(int) {}
-void show_iteration(int score, const uint16_t* line, char) {
+namespace {
+
+inline constexpr int MATED_SCORE = -29999;   // the computer is checkmated and has no move
+inline constexpr int MATING_SCORE = 29998;   // the computer's move mates at once
+inline constexpr int RESIGN_SCORE = 2000;    // beyond this the game is lost for one side
+
+// Writes up to MAX_SHOWN_MOVES moves of line, two to a row from first_row, odd entries at
+// odd_column and even entries at even_column.
+void write_line(const line_table& line, int first_row, int odd_column, int even_column) {
+    int row = first_row;
+    for (int i = 1; i < LINE_SIZE && i <= MAX_SHOWN_MOVES && line[i] != 0; i++) {
+        format_move(line[i] >> 8, line[i] & 0xFF, 0);
+        if (i % 2 == 1) {
+            print_at(row, odd_column, move_text.data());
+        } else {
+            print_at(row, even_column, move_text.data());
+            row++;
+        }
+    }
+}
+
+// Reads raw keys until one of Y, y, N or n; true for yes.
+bool read_yes_no() {
+    for (;;) {
+        const int key = devices.keyboard->read_raw();
+        if (key == 'Y' || key == 'y') return true;
+        if (key == 'N' || key == 'n') return false;
+    }
+}
+
+game_entry& last_entry() { return game_record[last_played]; }
+
+// The computer has no move. In check it is mated; otherwise it is stalemated, which is a draw.
+bool computer_is_mated() {
+    return is_attacked(position.piece_squares[computer_side][0], human_side) != 0;
+}
+
+void announce_draw() {
+    print_at(4, 50, "The Game Is A Draw!           ");
+    if (sound_on) sound_siren();
+    game_over = 1;
+    if (last_played >= 0) last_entry().marks |= GM_DRAW;
+}
+
+void offer_resignation() {
+    thinking.resign_offered = 1;
+    char text[64];
+    std::snprintf(text, sizeof text, "You have Outplayed Me %s", player_name.data());
+    window_store('s', 1, 10, 15, 17, 63);
+    frame_window({10, 17, 15, 63});
+    colour_title();
+    print_at(12, 19, text);
+    print_at(13, 19, "Will You Accept My Resignation? (Y/N)");
+    if (sound_on) sound_siren();
+    if (read_yes_no()) {
+        game_over = 1;
+        last_entry().marks |= GM_RESIGNED;
+    }
+    window_store('r', 1, 10, 15, 17, 63);
+}
+
+void urge_resignation() {
+    thinking.resign_urged = 1;
+    char text[80];
+    std::snprintf(text, sizeof text, "You're Getting Dusted, Maybe You Should Resign %s", player_name.data());
+    if (sound_on) sound_warning();
+    window_store('s', 1, 10, 12, 5, 75);
+    frame_window({10, 5, 12, 75});
+    colour_title();
+    print_at(11, 7, text);
+    wait_seconds(7);
+    window_store('r', 1, 10, 12, 5, 75);
+}
+
+void ring_alarm() {
+    window_store('s', 1, 10, 12, 10, 61);
+    frame_window({10, 10, 12, 61});
+    colour_title();
+    print_at(11, 12, "I've made my move.  Hit any key to cancel alarm.");
+    do {
+        sound_alarm();
+    } while (key_waiting() == 0);
+    window_store('r', 1, 10, 12, 10, 61);
+    colour_normal();
+}
+
+}  // namespace
+
+void show_thinking_header(int side) {
+    if (!show_thinking) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "M = %d  T = %ld  Clock: %ld", game_clock.control_moves - game_clock.moves_to_go[side] + 1,
+                  static_cast<long>(turn.base_time), static_cast<long>(game_clock.seconds_left[side]));
+    print_at(3, 50, text);
+    print_at(4, 50, "Level  Score  Time  Node Count");
+    titled_frame(7, 56, 20, 73, "Line Of Play");
+}
+
+void show_iteration(int score, const uint16_t* line, char marker) {
     thinking.shown_score = static_cast<int16_t>(score);
     for (int i = 0; i < LINE_SIZE; i++) thinking.shown_line[i] = line[i];
+    if (!show_thinking) return;
+    char text[64];
+    std::snprintf(text, sizeof text, "%2d%c   %6d  %4ld  %8ld", static_cast<int>(turn.search_depth), marker, score,
+                  static_cast<long>(game_clock.elapsed), static_cast<long>(search.node_count));
+    print_at(5, 50, text);
+    clear_area(8, 57, 17, 72);
+    write_line(thinking.shown_line, 8, 60, 66);
 }
-void show_my_move() {}
-void announce_move() {}
-void show_line_screen() {}
-void notice_box(const char*) {}
+
+void show_my_move() {
+    // 1. Nothing was formatted when the computer has no move; the sound still plays.
+    const char to_rank = move_text[3];
+    if (to_rank >= '1' && to_rank <= '8') {
+        const int from = (move_text[1] - '1') * 8 + (move_text[0] - 'a');
+        const int to = (move_text[3] - '1') * 8 + (move_text[2] - 'a');
+        static constexpr std::array<const char*, 7> PIECE_NAMES = {"      ", "Pawn  ", "Knight", "Bishop",
+                                                                   "Rook  ", "Queen ", "King  "};
+        const int kind = position.square_kind[to];
+        char text[64];
+        std::snprintf(text, sizeof text, "My Move: %s From %c%c To %c%c.", PIECE_NAMES[kind], move_text[0],
+                      move_text[1], move_text[2], move_text[3]);
+        colour_title();
+        print_at(3, 50, text);
+        colour_normal();
+        std::snprintf(text, sizeof text, "N=%ld  E=%ld  R=%ld", static_cast<long>(search.node_count),
+                      static_cast<long>(eval_score.eval_count), static_cast<long>(game_clock.node_rate));
+        print_at(5, 50, text);
+        std::snprintf(text, sizeof text, "Score = %d.", static_cast<int>(move_buffer[0].score));
+        print_at(4, 50, text);
+
+        // 2. The move, and the rook of a castling king move.
+        animate_move(from, to);
+        if (kind == KING) {
+            if (from == 4 && to == 6) animate_move(7, 5);
+            if (from == 4 && to == 2) animate_move(0, 3);
+            if (from == 60 && to == 62) animate_move(63, 61);
+            if (from == 60 && to == 58) animate_move(56, 59);
+        }
+    }
+    if (sound_on) sound_move();
+}
+
+void announce_move() {
+    const int score = move_buffer[0].score;
+    clear_area(3, 50, 22, 79);
+    colour_title();
+
+    // 1. No move: mate when the computer's king is attacked, otherwise stalemate, a draw.
+    if (score == MATED_SCORE) {
+        if (computer_is_mated()) {
+            print_at(4, 50, "Checkmate! You Win!           ");
+            draw_square(position.piece_squares[computer_side][0], computer_side, SHOW_MATED_KING);
+            colour_normal();
+            if (sound_on) sound_siren();
+        } else {
+            colour_normal();
+            announce_draw();
+        }
+        return;
+    }
+
+    // 2. The computer's move mates.
+    if (score == MATING_SCORE) {
+        show_my_move();
+        colour_title();
+        print_at(4, 50, "Checkmate! Orvandelkin Wins!  ");
+        draw_square(position.piece_squares[human_side][0], human_side, SHOW_MATED_KING);
+        colour_normal();
+        if (sound_on) sound_siren();
+        return;
+    }
+
+    // 3. The move, then the first announcement that applies.
+    show_my_move();
+    if ((move_buffer[0].flags & DRAWN) != 0) {
+        announce_draw();
+    } else if (score < -MATE_BOUND) {
+        colour_title();
+        print_at(4, 50, "You will soon win!            ");
+        colour_normal();
+    } else if (score > MATE_BOUND) {
+        colour_title();
+        // Mate at ply p scores 29999 - p, so the mover's moves to mate are (29998 - score) / 2.
+        thinking.mate_moves = static_cast<int16_t>((MATING_SCORE - score) / 2);
+        char text[32];
+        std::snprintf(text, sizeof text, "Mate In %d Move(s)!  ", static_cast<int>(thinking.mate_moves));
+        print_at(4, 50, text);
+        colour_normal();
+        thinking.mate_line = thinking.shown_line;
+        if (sound_on) sound_warning();
+    } else if (score < -RESIGN_SCORE && thinking.resign_offered == 0) {
+        offer_resignation();
+    } else if (score > RESIGN_SCORE && thinking.resign_urged == 0) {
+        urge_resignation();
+    }
+
+    // 4. The alarm, only when the human is not thinking on and the move was searched.
+    colour_normal();
+    if (!think_ahead && sound_on && alarm_on && book_open == nullptr) ring_alarm();
+}
+
+void show_line_screen() {
+    if (think_ahead) {
+        notice_box("You Must Toggle Think Ahead Off To Use This Option.");
+        return;
+    }
+    window_store('s', 2, 0, 23, 0, 79);
+    window_store('s', 3, 24, 24, 0, 78);
+    clear_area(0, 0, 24, 79);
+    colour_title();
+    print_at(2, 30, "PRINCIPAL VARIATION");
+    colour_normal();
+    char text[32];
+    const int score = move_buffer[0].score;
+    if (score > MATE_BOUND) {
+        std::snprintf(text, sizeof text, "Mate In %d Move(s)!", (MATING_SCORE - score) / 2);
+    } else {
+        std::snprintf(text, sizeof text, "Score:  %6d", static_cast<int>(thinking.shown_score));
+    }
+    print_at(5, 39 - static_cast<int>(std::strlen(text)) / 2, text);
+    write_line(thinking.shown_line, 8, 27, 47);
+    colour_title();
+    print_at(24, 26, "Hit Any Key To Continue ...");
+    colour_normal();
+    devices.keyboard->read_raw();
+    window_store('r', 2, 0, 23, 0, 79);
+    window_store('r', 3, 24, 24, 0, 78);
+}
+
+void notice_box(const char* text) {
+    devices.display->beep();
+    devices.display->beep();
+    window_store('s', 2, 9, 14, 5, 79);
+    frame_window({9, 5, 14, 79});
+    colour_alert();
+    print_at(11, 42 - static_cast<int>(std::strlen(text)) / 2, text);
+    print_at(12, 27, "Hit Any Key To Continue");
+    colour_normal();
+    devices.keyboard->read_raw();
+    window_store('r', 2, 0, 23, 0, 79);
+}
