@@ -1,7 +1,214 @@
 #include "search/alpha_beta.h"
 
+#include <algorithm>
+
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "eval/position_score.h"
+#include "game_screen/thinking_display.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+#include "search/computer_turn.h"
+#include "search/move_ordering.h"
+
 search_data search;
 
-void count_repetitions(int16_t& count) { count = 0; }
+namespace {
 
-int alpha_beta(int, int, int, int, int, search_line&, int16_t&) { return 0; }
+using square_counters = std::array<int16_t, 64>;  // indexed by square, a1 = 0 .. h8 = 63
+
+// The root time adjustment, made before every root entry after the first is searched: more time
+// while no move reaches the window or the best score has dropped well below the average, less when
+// the best move is safely ahead of the entry about to be searched.
+void adjust_root_time(int best, int alpha, int entry_score) {
+    const int32_t base = turn.base_time;
+    const int d = best - turn.score_average;
+    const int d2 = best - entry_score;
+    const int margin = turn.score_margin;
+    if (best < alpha) {
+        turn.extra_time = 10 * base;
+    } else if (d > -margin && d2 > 4 * margin) {
+        turn.extra_time = -(base / 3);
+    } else if (d > -margin) {
+        turn.extra_time = 0;
+    } else if (d > -3 * margin) {
+        turn.extra_time = base;
+    } else if (d > -9 * margin) {
+        turn.extra_time = 3 * base;
+    } else {
+        turn.extra_time = 5 * base;
+    }
+}
+
+// Moves root entry i to the front, the entries before it keeping their order one place later.
+void move_to_front(int first, int i) {
+    const move_node chosen = move_buffer[i];
+    for (int k = i; k > first; k--) move_buffer[k] = move_buffer[k - 1];
+    move_buffer[first] = chosen;
+}
+
+}  // namespace
+
+void count_repetitions(int16_t& count) {
+    count = 0;
+    if (irreversible_at + 3 >= last_played) return;
+    square_counters counter{};
+    int balance = 0;
+    int found = 0;
+    // Walking back from the newest move, a square's counter is 0 when the moves so far left it as it
+    // was; balance counts the squares that differ, so 0 means the same placement as now.
+    for (int i = last_played; i > irreversible_at; i--) {
+        const uint16_t move = game_record[i].move;
+        const int from = code_from(move) & 63;
+        const int to = code_to(move) & 63;
+        if (++counter[from] == 0) balance--; else balance++;
+        if (--counter[to] == 0) balance--; else balance++;
+        if (balance == 0) found++;
+    }
+    count = static_cast<int16_t>(found);
+}
+
+int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions) {
+    // 1. Count the node.
+    search.node_count++;
+    const int opponent = opponent_of[side];
+    if (depth < 0) depth = 0;
+    const int search_depth = turn.search_depth;
+
+    // 2. A placement seen once before since the last irreversible move scores as a draw inside the
+    //    tree; deep in the line the test is not worth its cost.
+    if (ply > search_depth + 3) {
+        repetitions = 0;
+    } else {
+        count_repetitions(repetitions);
+    }
+    if (repetitions == 1 && ply > 1) return 0;
+
+    // 3. The static score; a score beyond the mate bound means the last move left its king en prise.
+    const int stand = static_score(side, opponent, ply, alpha, beta);
+    if (stand > MATE_BOUND) {
+        line[ply] = 0;
+        return stand;
+    }
+    const bool in_check = eval_score.side_in_check != 0;
+    search.in_check_at[ply] = in_check ? 1 : 0;
+
+    // 4. Extensions: checks, pawns reaching the seventh rank and capture sequences deepen the search;
+    //    at the horizon, checks, threats and double-piece checks get one more full-width ply.
+    if (depth > 0) {
+        if (in_check) {
+            depth = std::max(depth, 2);
+        } else if (search.seventh_at[ply - 1] != 0) {
+            depth++;
+        } else if (search.capture_extension != 0 && alpha < stand && stand < beta && ply > 2 &&
+                   search.capture_at[ply - 1] != 0 && search.capture_at[ply - 2] != 0) {
+            depth++;
+        }
+    }
+    if (depth <= 0) {
+        if (stand >= alpha && (in_check || search.seventh_at[ply - 1] != 0 ||
+                               (eval_score.hung_count[side] > 1 && ply == search_depth + 1))) {
+            depth = 1;
+        } else if (stand <= beta && ply < search_depth + 4 && ply > 4 && eval_score.check_piece_at[ply - 1] != 0 &&
+                   eval_score.check_piece_at[ply - 3] != 0 && eval_score.check_piece_at[ply - 1] != eval_score.check_piece_at[ply - 3]) {
+            depth = 1;
+        }
+    }
+
+    // 5. The hard ply limit, tighter in the first iteration.
+    const int limit = search_depth == 1 ? 7 : 11;
+    if (ply > search_depth + limit) return stand;
+
+    // 6. Stand pat in the quiescence phase.
+    if (depth < 1 && stand > beta) return stand;
+
+    // 7. The moves: all of them at full width, captures and promotions in the quiescence phase. The
+    //    root list is computer_turn's, in the order it keeps.
+    if (ply > 1) {
+        if (depth > 0) {
+            list_moves(side, ply);
+        } else {
+            list_captures(side, opponent, ply);
+        }
+    }
+    const int first = ply_first[ply];
+    if (first == ply_first[ply + 1]) return stand;
+
+    // 8. Far in the quiescence phase, a capture that cannot lift the score to alpha ends the list.
+    const bool futile = depth < 1 && ply > search_depth + 1 && eval_score.check_piece_at[ply - 1] == 0 && eval_score.lone_king == 0;
+
+    // 9. Full-width nodes start from nothing; quiescence nodes may stand on their static score.
+    int best = depth > 0 ? NO_SCORE : stand;
+    if (best > alpha) alpha = best;
+    int best_index = first;
+    search_line local;
+
+    // 10. Try the moves, best ordering score first, until one refutes the window.
+    for (int i = first; i < ply_first[ply + 1] && best <= beta; i++) {
+        if (ply > 1) pick_best(i, ply_first[ply + 1] - 1);
+        move_node& e = move_buffer[i];
+        const uint16_t code = static_cast<uint16_t>((e.from << 8) | e.to);
+        local[ply + 1] = 0;
+        if (futile && e.score + stand < alpha) break;
+        if (ply == 1 && i > first) adjust_root_time(best, alpha, e.score);
+
+        if ((e.flags & DECIDED) == 0) {
+            int16_t captured_kind = 0;
+            int16_t captured_side = 0;
+            int16_t from_score = 0;
+            int16_t to_score = 0;
+            apply_move(side, e, captured_kind, captured_side, from_score, to_score);
+            search.capture_at[ply] = static_cast<int16_t>(e.flags & CAPTURING);
+            search.seventh_at[ply] = static_cast<int16_t>(e.flags & TO_SEVENTH);
+            search.move_score_at[ply] = e.score;
+            search.reply_hint = e.reply;
+            int16_t child_repetitions = 0;
+            const int score = -alpha_beta(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions);
+            e.score = static_cast<int16_t>(score);
+            if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
+            // A third occurrence, the fifty-move rule, or a side with no legal move that is not in
+            // check: a draw, worth the contempt to the computer.
+            const bool stalemate = score == MATE_SCORE - ply && search.in_check_at[ply + 1] == 0;
+            if (child_repetitions >= 2 || last_played - irreversible_at > 99 || stalemate) {
+                e.flags |= DRAWN | DECIDED;
+                e.score = static_cast<int16_t>(side == computer_side ? search.contempt : -search.contempt);
+            }
+            e.reply = local[ply + 1];
+            retract_move(side, e, captured_kind, captured_side, from_score, to_score);
+        }
+
+        if (e.score > best && turn.stop_search == 0) {
+            // The depth bonus lets a line found at greater depth win a tie with a shallower one.
+            if (depth > 0 && e.score > alpha && (e.flags & DECIDED) == 0) {
+                e.score = static_cast<int16_t>(e.score + depth);
+            }
+            best = e.score;
+            best_index = i;
+            if (best > alpha) alpha = best;
+            int j = ply + 1;
+            for (; local[j] != 0; j++) line[j] = local[j];
+            line[j] = 0;
+            line[ply] = code;
+            if (ply == 1) {
+                if (move_buffer[first].score < best) {
+                    move_to_front(first, i);
+                    best_index = first;
+                }
+                if (search_depth > 4) {
+                    const char marker = best > beta ? '+' : (best < alpha ? '-' : '&');
+                    show_iteration(best, line.data(), marker);
+                }
+            }
+        }
+
+        if (search.node_count > search.poll_threshold) clock_poll(0);
+        // An interrupted node hands its caller's entry back the score it had before.
+        if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
+    }
+
+    // 11. Teach the move ordering what worked here.
+    if (depth > 0) record_best_move(side, ply, depth, move_buffer[best_index], best, beta);
+
+    // 12. Fail soft: the best score, even outside the window.
+    return best;
+}

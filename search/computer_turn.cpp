@@ -1,8 +1,259 @@
 #include "search/computer_turn.h"
 
+#include <cstdlib>
+
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/sounds.h"
+#include "eval/position_score.h"
+#include "eval/stage.h"
+#include "game_screen/board_display.h"
+#include "game_screen/move_entry.h"
+#include "game_screen/notation.h"
+#include "game_screen/thinking_display.h"
+#include "position/attack_test.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+#include "search/move_ordering.h"
+#include "toolkit/windows.h"
+
 turn_data turn;
 iteration_hook iteration_report = nullptr;
 
-void computer_turn(int, int) {}
+namespace {
 
-void follow_mate_line() {}
+inline constexpr int MATED = -29999;      // the computer has no legal move
+inline constexpr int MATES_AT_ONCE = 29998;  // the computer's move mates
+inline constexpr int CLEAR_AHEAD = 250;   // lead over the second move that needs no more time
+
+// Narrows a score computed in int to the 16 bits it is stored in, saturating instead of wrapping.
+int16_t to_score(int value) {
+    if (value > INT16_MAX) return INT16_MAX;
+    if (value < INT16_MIN) return INT16_MIN;
+    return static_cast<int16_t>(value);
+}
+
+int root_first() { return ply_first[1]; }
+int root_last() { return ply_first[2] - 1; }
+
+// The score of root entry 1, the best move after entry 0; a list with a single move has no second
+// move, which then counts as one that loses at once.
+int second_root_score() {
+    if (root_last() <= root_first()) return NO_SCORE;
+    return move_buffer[root_first() + 1].score;
+}
+
+void copy_line_to_mate_killers() {
+    for (int p = 1; p <= turn.search_depth; p++) ordering.mate_killer[p] = turn.principal_line[p];
+}
+
+// 4. A fresh search: clear what the last turn learned, list and sort the root moves, and ask the
+//    book and the announced mating line whether a search is needed at all.
+void start_fresh_search(int side, int mode) {
+    show_thinking_header(side);
+    reset_move_ordering();
+    last_from = -1;
+    last_to = -1;
+    search.reply_hint = 0;
+    if (mode == TURN_PLAY) turn.expected_reply = 0;
+    turn.principal_line = {};
+
+    turn.root_alpha = to_score(turn.root_score - 90);
+    turn.root_beta = to_score(turn.root_score + 90);
+    turn.root_repetitions = 0;
+
+    ply_first[1] = 0;
+    list_moves(side, 1);
+    for (int i = root_first(); i <= root_last(); i++) pick_best(i, root_last());
+    // With no move at all, entry 0 holds no move, scored as the computer being mated.
+    if (root_last() < root_first()) move_buffer[root_first()] = move_node{0, 0, MATED, 0, 0};
+
+    if (book_open != nullptr) {
+        book_move();
+        if (book_open != nullptr) turn.stop_search = 1;
+    }
+    if (thinking.mate_moves != -1) {
+        follow_mate_line();
+        if (thinking.mate_moves != -1) turn.stop_search = 1;
+    }
+
+    search.node_count = 0;
+    eval_score.eval_count = 0;
+    search.poll_threshold = 0;
+    turn.score_average = 0;
+    turn.score_margin = 20;
+}
+
+// 5. One iteration at the current depth with its re-searches, then the decision to go on and the
+//    window of the next iteration.
+void run_iteration(int side) {
+    turn.search_depth++;
+    const int depth = turn.search_depth;
+    int score = alpha_beta(side, 1, depth, turn.root_alpha, turn.root_beta, turn.principal_line, turn.root_repetitions);
+    copy_line_to_mate_killers();
+    if (score < turn.root_alpha) {
+        // Failing low means trouble: give the search all the time it may need to find a way out.
+        turn.extra_time = 10 * turn.base_time;
+        score = alpha_beta(side, 1, depth, -MATE_BOUND, score, turn.principal_line, turn.root_repetitions);
+    }
+    if (score > turn.root_beta && (move_buffer[root_first()].flags & DECIDED) == 0) {
+        turn.extra_time = 0;
+        score = alpha_beta(side, 1, depth, score, MATE_BOUND, turn.principal_line, turn.root_repetitions);
+    }
+    const int root_score = move_buffer[root_first()].score;
+    turn.root_score = to_score(root_score);
+
+    if (turn.stop_search == 0) {
+        for (int i = root_first() + 1; i <= root_last(); i++) pick_best(i, root_last());
+    }
+    show_iteration(root_score, turn.principal_line.data(), '.');
+    copy_line_to_mate_killers();
+    if (iteration_report != nullptr) iteration_report(root_score);
+
+    const int average = turn.score_average;
+    const int margin = turn.score_margin;
+    const int second = second_root_score();
+    if (average - margin < root_score && second + CLEAR_AHEAD < root_score) {
+        turn.extra_time = 0;
+    } else if (average - 3 * margin < root_score) {
+        turn.extra_time = turn.base_time;
+    } else {
+        turn.extra_time = 3 * turn.base_time;
+    }
+
+    // Stop when the result is certain, when every other move loses at once, or when another
+    // iteration would probably not finish in the time left.
+    if ((move_buffer[root_first()].flags & DECIDED) != 0 || second < -MATE_BOUND ||
+        2 * turn.base_time + turn.extra_time < 4 * game_clock.elapsed) {
+        turn.stop_search = 1;
+    }
+
+    if (turn.stop_search == 0) {
+        search.move_score_at[0] = to_score(root_score);
+        turn.score_average = to_score(average == 0 ? root_score : (average + root_score) / 2);
+    }
+
+    turn.score_margin = to_score(std::abs(turn.score_average / 12) + 20);
+    turn.root_beta = to_score(root_score + turn.window_above);
+    turn.root_alpha = to_score(std::min<int>(turn.score_average, root_score) - turn.window_below - turn.score_margin);
+}
+
+// 11-16. Records the move just played in the game record and charges it to the clock.
+void record_computer_move(int side, bool played) {
+    const move_node& best = move_buffer[root_first()];
+    if (played && ((best.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[best.to] == PAWN)) {
+        irreversible_at = last_played;
+    }
+
+    check_box(1);
+    if (game_over != 0) {
+        game_record[last_played].marks |= GM_FINAL;
+    } else if (is_attacked(position.piece_squares[human_side][0], computer_side) != 0) {
+        colour_title();
+        print_at(7, 50, "Check!");
+        colour_normal();
+        check_box(0);
+        wait_seconds(3);
+        check_box(1);
+        game_record[last_played].marks |= GM_CHECK;
+    }
+
+    if (played && (best.flags & PROMOTION) != 0) {
+        game_record[last_played].marks |= static_cast<uint16_t>(position.square_kind[best.to] * 256);
+    }
+    if (played && (best.flags & EN_PASSANT) != 0) {
+        game_record[last_played].marks |= GM_EN_PASSANT;
+        draw_square(best.to < best.from ? best.to + 8 : best.to - 8, 0, 0);
+    }
+
+    game_entry& entry = game_record[last_played];
+    entry.score = turn.root_score;
+    entry.nodes = search.node_count;
+    entry.depth = turn.search_depth;
+    charge_time(side);
+    if (last_played > MAX_GAME_PLIES - 2) game_over = 1;
+}
+
+}  // namespace
+
+void computer_turn(int side, int mode) {
+    // 1. The panel.
+    clear_area(3, 50, 22, 79);
+    turn.stop_search = 0;
+    colour_title();
+    if (mode == TURN_THINK_AHEAD) {
+        print_at(21, 52, "Hit Any Key To Enter Move.");
+    } else {
+        print_at(21, 58, "It's My Move.");
+        print_at(22, 52, "Hit Any Key To Force Move.");
+    }
+    colour_normal();
+
+    // 2-3. The time for this move and the evaluation tables for this root position.
+    allot_time(side, mode);
+    prepare_evaluation();
+    int16_t static_root = 0;
+    position_score(side, static_root);
+    turn.root_score = static_root;
+
+    if (turn.search_depth == 0) start_fresh_search(side, mode);
+
+    const bool has_moves = root_last() >= root_first();
+    while (has_moves && turn.stop_search == 0 && turn.search_depth < turn.max_search_depth) run_iteration(side);
+
+    // 6. A repeated position or a broken-off search with no score is a draw.
+    move_node& best = move_buffer[root_first()];
+    turn.root_score = best.score;
+    if (turn.root_repetitions >= 2 || turn.root_score < -32000) best.flags |= DRAWN;
+    if (mode == TURN_THINK_AHEAD) return;
+
+    // 7. The reply to expect, and the end of this turn's timing.
+    if (book_open == nullptr) turn.expected_reply = turn.principal_line[2];
+    clock_poll(1);
+
+    // 8-10. Play the move unless the computer is mated or the position came up a third time.
+    const bool played = turn.root_score > MATED && turn.root_repetitions <= 2;
+    if (played) {
+        int16_t captured_kind = 0;
+        int16_t captured_side = 0;
+        int16_t from_score = 0;
+        int16_t to_score_value = 0;
+        apply_move(side, best, captured_kind, captured_side, from_score, to_score_value);
+        format_move(best.from, best.to, best.flags);
+    } else {
+        format_move(0, 0, 0);
+    }
+    announce_move();
+    if (turn.root_score == MATED || turn.root_score == MATES_AT_ONCE) game_over = 1;
+    if (game_over != 0) turn.expected_reply = 0;
+
+    record_computer_move(side, played);
+
+    // 17. The next turn starts afresh.
+    turn.search_depth = 0;
+}
+
+void follow_mate_line() {
+    line_table& line = thinking.mate_line;
+    // 1. The opponent left the line: forget it.
+    if (line[2] != game_record[last_played].move) {
+        line = {};
+        thinking.mate_moves = -1;
+        return;
+    }
+    // 2. Put the line's next move first with its mate score, and keep the line for the next turn.
+    const uint16_t next = line[3];
+    turn.expected_reply = line[4];
+    const int16_t score = static_cast<int16_t>(30000 - 2 * thinking.mate_moves);
+    for (int i = root_first(); i <= root_last(); i++) {
+        move_node& e = move_buffer[i];
+        if (((e.from << 8) | e.to) == next) {
+            e.score = score;
+            thinking.shown_score = score;
+        }
+    }
+    pick_best(root_first(), root_last());
+    thinking.mate_moves--;
+    for (int i = 2; i < LINE_SIZE; i++) thinking.shown_line[i - 2] = line[i];
+}
