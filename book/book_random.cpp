@@ -1,6 +1,6 @@
 #include "book/book_random.h"
 
-random_data random_state;
+random_generator random_state;
 
 void seed_random(uint16_t n) { random_state.state = n; }
 

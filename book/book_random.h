@@ -5,11 +5,11 @@
 // The program's one random generator, a linear congruential one with a 32-bit state, so that a
 // seed repeats a sequence exactly. The opening book seeds it from the turn's start time.
 
-struct random_data {
+struct random_generator {
     uint32_t state = 1;  // the generator's state; 1 at start
-    bool operator==(const random_data&) const = default;
+    bool operator==(const random_generator&) const = default;
 };
-extern random_data random_state;
+extern random_generator random_state;
 
 // Sets the state to n (16 bits, zero-extended).
 void seed_random(uint16_t n);
