@@ -1,0 +1,98 @@
+#include "tools/ochess_tool/search_command.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "eval/position_score.h"
+#include "game_screen/notation.h"
+#include "game_screen/thinking_display.h"
+#include "position/move_generation.h"
+#include "search/alpha_beta.h"
+#include "search/computer_turn.h"
+#include "tools/ochess_tool/position_setup.h"
+#include "tools/ochess_tool/tool_commands.h"
+
+namespace {
+
+inline constexpr int32_t HEADLESS_SECONDS = 99999;  // seconds per move: the clock never stops it
+
+// One iteration: depth, root score, counters and the principal line as the thinking display
+// writes its moves.
+void print_iteration(int score) {
+    std::printf("depth %d score %d nodes %ld evals %ld pv", turn.search_depth, score,
+                static_cast<long>(search.node_count), static_cast<long>(eval_score.eval_count));
+    for (int i = 1; i < MAX_PLY && turn.principal_line[i] != 0; i++) {
+        const move_code move = turn.principal_line[i];
+        format_move(code_from(move), code_to(move), 0);
+        std::printf(" %s", move_text.data());
+    }
+    std::printf("\n");
+}
+
+int search_command(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: ochess-tool search FEN DEPTH\n");
+        return 2;
+    }
+    char* end = nullptr;
+    const long depth = std::strtol(argv[1], &end, 10);
+    if (end == argv[1] || *end != '\0' || depth < 1 || depth > MAX_SEARCH_DEPTH) {
+        std::fprintf(stderr, "ochess-tool search: DEPTH must be a number from 1 to %d\n", MAX_SEARCH_DEPTH);
+        return 2;
+    }
+    headless_result result;
+    std::string error;
+    if (!run_headless_search(argv[0], static_cast<int>(depth), true, result, error)) {
+        std::fprintf(stderr, "ochess-tool search: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+const bool registered = register_tool_command("search", search_command, "search FEN DEPTH");
+
+}  // namespace
+
+bool run_headless_search(const char* fen, int depth, bool print, headless_result& result, std::string& error) {
+    int side = WHITE;
+    if (!setup_position_from_fen(fen, side, error)) return false;
+    computer_side = static_cast<int16_t>(side);
+    human_side = opponent_of[side];
+
+    // Nothing drawn, nothing waited for: no book, no mating line, no taunts or alarm that would
+    // wait for a key.
+    book_open = nullptr;
+    thinking.mate_moves = -1;
+    thinking.mate_line = {};
+    thinking.resign_offered = 1;
+    thinking.resign_urged = 1;
+    show_thinking = 0;
+    sound_on = 0;
+    alarm_on = 0;
+    think_ahead = 0;
+
+    game_clock.tournament_mode = 0;
+    game_clock.seconds_per_move = HEADLESS_SECONDS;
+    game_clock.ahead_seconds = 0;
+    turn.search_depth = 0;
+    turn.max_search_depth = static_cast<int16_t>(depth);
+
+    iteration_report = print ? print_iteration : nullptr;
+    computer_turn(side, TURN_PLAY);
+    iteration_report = nullptr;
+
+    const move_node& best = move_buffer[ply_first[1]];
+    format_move(best.from, best.to, best.flags);
+    result.nodes = search.node_count;
+    result.evals = eval_score.eval_count;
+    result.score = best.score;
+    result.best = move_text.data();
+    if (print) {
+        std::printf("bestmove %s score %d nodes %ld evals %ld\n", result.best.c_str(), result.score,
+                    static_cast<long>(result.nodes), static_cast<long>(result.evals));
+    }
+    return true;
+}
