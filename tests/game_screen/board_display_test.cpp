@@ -1,0 +1,93 @@
+#include "game_screen/board_display.h"
+
+#include "position/board_model.h"
+#include "tests/game_screen/screen_fixture.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+using board_display_test = game_screen_test;
+
+TEST_F(board_display_test, InitialPositionWithWhiteAtTheBottom) {
+    draw_board(0);
+    const char* expected[] = {
+        R"( ▓╬╬╬▓▓▒[^║▒▒▓╓Ω╖▓▓▒╘╧╛▒▒▓ ┼ ▓▓▒╓Ω╖▒▒▓[^║▓▓▒╬╬╬▒▒)",
+        R"(8▓║R║▓▓▒ N║▒▒▓║B║▓▓▒║Q║▒▒▓║K║▓▓▒║B║▒▒▓ N║▓▓▒║R║▒▒)",
+        R"( ▓╚═╝▓▓▒ ╘╨▒▒▓╚═╝▓▓▒╚═╝▒▒▓╚═╝▓▓▒╚═╝▒▒▓ ╘╨▓▓▒╚═╝▒▒)",
+        R"( ▒ P ▒▒▓ P ▓▓▒ P ▒▒▓ P ▓▓▒ P ▒▒▓ P ▓▓▒ P ▒▒▓ P ▓▓)",
+        R"(7▒╔╧╗▒▒▓╔╧╗▓▓▒╔╧╗▒▒▓╔╧╗▓▓▒╔╧╗▒▒▓╔╧╗▓▓▒╔╧╗▒▒▓╔╧╗▓▓)",
+        R"( ▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓)",
+        R"( ▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒)",
+    };
+    for (int r = 0; r < 7; r++) EXPECT_EQ(board_row(r), expected[r]) << "row " << r;
+    EXPECT_EQ(board_row(21), R"( ▒╬╬╬▒▒▓[^║▓▓▒╓Ω╖▒▒▓╘╧╛▓▓▒ ┼ ▒▒▓╓Ω╖▓▓▒[^║▒▒▓╬╬╬▓▓)");
+    EXPECT_EQ(board_row(22), R"(1▒║R║▒▒▓ N║▓▓▒║B║▒▒▓║Q║▓▓▒║K║▒▒▓║B║▓▓▒ N║▒▒▓║R║▓▓)");
+    EXPECT_EQ(board_row(24), "   A     B     C     D     E     F     G     H");
+    // The two sides' colours, the coordinates' colour and the squares' colour.
+    EXPECT_EQ(dev->display.attribute(22, 2), 0x70);
+    EXPECT_EQ(dev->display.attribute(1, 2), 0x07);
+    EXPECT_EQ(dev->display.attribute(22, 1), 0x17);
+    EXPECT_EQ(dev->display.attribute(22, 0), 0x1E);
+    EXPECT_EQ(dev->display.attribute(24, 45), 0x1E);
+    EXPECT_EQ(dev->display.character(10, 49), ' ');
+    EXPECT_EQ(window_state.current_attr, 0x17);
+}
+
+TEST_F(board_display_test, SquaresOnlyLeavesEveryFillAndTheLayout) {
+    draw_board(1);
+    for (int square = 0; square < 64; square++) {
+        const square_place& place = board_display.square_layout[square];
+        SCOPED_TRACE(square);
+        EXPECT_EQ(place.top, 21 - 3 * rank_of(square));
+        EXPECT_EQ(place.left, 1 + 6 * file_of(square));
+        EXPECT_EQ(place.light, (file_of(square) + rank_of(square)) % 2);
+        const char* fill = place.light ? "▓▓▓▓▓▓" : "▒▒▒▒▒▒";
+        EXPECT_EQ(square_rows(dev->display, square), std::string(fill) + "|" + fill + "|" + fill);
+    }
+}
+
+TEST_F(board_display_test, PawnPictureKeepsTheFillAroundIt) {
+    draw_board(1);
+    draw_square(12, WHITE, PAWN);  // e2, a light square
+    EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");
+    draw_square(12, 0, NO_PIECE);
+    EXPECT_EQ(square_rows(dev->display, 12), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
+}
+
+TEST_F(board_display_test, MarkOpensTheOuterColumnsAndUnmarkClosesThem) {
+    draw_board(0);
+    draw_square(4, 0, MARK_SQUARE);  // e1, dark, with the white king
+    EXPECT_EQ(square_rows(dev->display, 4), "  ┼ ▒ | ║K║▒ | ╚═╝▒ ");
+    draw_square(4, 0, UNMARK_SQUARE);
+    EXPECT_EQ(square_rows(dev->display, 4), "▒ ┼ ▒▒|▒║K║▒▒|▒╚═╝▒▒");
+    draw_square(60, 0, MARK_SQUARE);  // e8, light
+    draw_square(60, 0, UNMARK_SQUARE);
+    EXPECT_EQ(square_rows(dev->display, 60), "▓ ┼ ▓▓|▓║K║▓▓|▓╚═╝▓▓");
+}
+
+TEST_F(board_display_test, MatedKingPictureStaysOnItsSquare) {
+    draw_board(1);
+    draw_square(60, BLACK, SHOW_MATED_KING);
+    EXPECT_EQ(square_rows(dev->display, 60), "▓ ═╗▓▓|▓+K║▓▓|▓ ═╝▓▓");
+    EXPECT_EQ(dev->display.attribute(1, 27), 0x07);
+    EXPECT_EQ(window_state.current_attr, 0x17);
+}
+
+TEST_F(board_display_test, AnimatedCaptureLeavesTheCapturerAndAnEmptyFromSquare) {
+    place("4k3/8/8/3p4/4N3/8/8/4K3");
+    // The knight takes on d5 (square 35) from e4 (28): the board already shows the move made.
+    position.square_kind[35] = KNIGHT;
+    position.square_side[35] = WHITE;
+    position.square_kind[28] = NO_PIECE;
+    position.square_side[28] = NEUTRAL;
+    const int64_t slept_before = dev->clock.slept_ms;
+    animate_move(28, 35);
+    EXPECT_EQ(square_rows(dev->display, 35), "▓[^║▓▓|▓ N║▓▓|▓ ╘╨▓▓");
+    EXPECT_EQ(square_rows(dev->display, 28), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
+    // The flicker is paced on the clock, and the whole move stays well under a second.
+    const int64_t slept = dev->clock.slept_ms - slept_before;
+    EXPECT_GT(slept, 40);
+    EXPECT_LT(slept, 400);
+}
+
+}  // namespace
