@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/devices.h"
+
+// The files, the clock and the process exit of the real system (POSIX).
+
+// What a failed system call means to the program: a DOS error code, and whether the failure is one
+// the player is told about (recorded through the critical-error hook).
+struct file_error_mapping {
+    int16_t code;   // DOS numbering (files.h)
+    bool recorded;  // false for "not found" and "exists", which callers report themselves
+    bool operator==(const file_error_mapping&) const = default;
+};
+
+// The error table: ENOENT 2, ENOTDIR and ENAMETOOLONG 3 (not recorded); EEXIST 80 (not recorded);
+// EMFILE and ENFILE 4; EACCES, EPERM, EISDIR and ELOOP 5; ENOMEM 8; EROFS 19; ENOSPC, EDQUOT and
+// EFBIG 29; EIO 29 when writing, 30 when reading; EBUSY and ETXTBSY 32; anything else 31.
+file_error_mapping map_errno(int error_number, bool writing);
+
+struct system_files : files_device {
+    int16_t read_file(const char* name, std::string& contents) override;
+    int16_t replace_file(const char* name, const std::string& contents) override;
+    int16_t create_file(const char* name, const std::string& contents) override;
+    int16_t remove_file(const char* name) override;
+    int16_t list_files(const char* pattern, std::vector<std::string>& names) override;
+};
+
+struct system_clock : clock_device {
+    int32_t seconds() override;
+    int32_t ticks() override;
+    calendar_fields local_time() override;
+    void sleep_ms(int32_t milliseconds) override;
+};
+
+// Restores the terminal (restore_terminal) before it ends the process.
+struct system_process : process_device {
+    [[noreturn]] void exit_program(int status) override;
+    [[noreturn]] void exit_with_message(const char* message, int status) override;
+};
+
+extern system_files the_system_files;
+extern system_clock the_system_clock;
+extern system_process the_system_process;
