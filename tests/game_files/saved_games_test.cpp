@@ -1,0 +1,263 @@
+// Save, restore and erase through the in-memory devices: the first free name, the file menus, the
+// round trip, damaged files and failed writes that leave the game and the old file as they were.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "devices/printer_errors.h"
+#include "game_files/saved_games.h"
+#include "platform/memory/memory_devices.h"
+#include "position/board_model.h"
+#include "toolkit/input_fields.h"
+#include "toolkit/windows.h"
+
+namespace {
+
+std::string read_fixture(const char* name) {
+    std::ifstream in(std::string(OCHESS_SOURCE_DIR) + "/tests/game_files/data/" + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Files whose writes fail as on a read-only disk, and whose reads of one name fail.
+struct failing_files : memory_files {
+    bool writes_fail = false;
+    std::string unreadable;
+
+    int16_t replace_file(const char* name, const std::string& contents) override {
+        if (writes_fail) return fail_file_operation(DOS_WRITE_PROTECTED, true);
+        return memory_files::replace_file(name, contents);
+    }
+    int16_t create_file(const char* name, const std::string& contents) override {
+        if (writes_fail) return fail_file_operation(DOS_WRITE_PROTECTED, true);
+        return memory_files::create_file(name, contents);
+    }
+    int16_t read_file(const char* name, std::string& contents) override {
+        if (unreadable == name) return fail_file_operation(DOS_FILE_NOT_FOUND, false);
+        return memory_files::read_file(name, contents);
+    }
+};
+
+class saved_games_test : public ::testing::Test {
+  protected:
+    memory_devices* machine = nullptr;
+    failing_files files;
+
+    void SetUp() override {
+        machine = &install_memory_devices();
+        devices.files = &files;
+        install_critical_error_handler();
+        toolkit_init();
+        init_distances();
+        init_ray_tables();
+        new_game();
+    }
+
+    void keys(std::initializer_list<int> codes) {
+        for (int code : codes) machine->keyboard.push_key(code);
+    }
+    void type(const char* text) { machine->keyboard.push_text(text); }
+    std::string row(int r) const { return machine->display.row_bytes(r); }
+    bool screen_has(const char* text) const {
+        return machine->display.screen_text().find(text) != std::string::npos;
+    }
+
+    // Saves to a new file with a description.
+    void save_new(const char* description) {
+        keys({KEY_DOWN, KEY_ENTER});
+        type(description);
+        keys({KEY_ENTER});
+        save_game();
+    }
+};
+
+TEST_F(saved_games_test, save_takes_the_first_free_name) {
+    save_new("First");
+    ASSERT_EQ(files.files.count("ocsavgm.000"), 1u);
+    EXPECT_EQ(files.files["ocsavgm.000"].substr(0, 47), "First                                        \r\n");
+
+    save_new("Second");
+    save_new("Third");
+    EXPECT_EQ(files.files.count("ocsavgm.002"), 1u);
+
+    files.files.erase("ocsavgm.000");
+    files.files.erase("ocsavgm.002");
+    save_new("Again");
+    EXPECT_EQ(files.files["ocsavgm.000"].substr(0, 5), "Again");
+    EXPECT_EQ(files.files["ocsavgm.001"].substr(0, 6), "Second");
+}
+
+TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
+    std::string fixture = read_fixture("two_moves.sav");
+    ASSERT_EQ(parse_saved_game(fixture.data(), fixture.size(), restore_scratch), SAVED_GAME_OK);
+    install_saved_game(restore_scratch);
+    std::memcpy(player_name.data(), "Ann                 ", NAME_SIZE + 1);
+    computer_side = WHITE;
+    human_side = BLACK;
+    game_clock.seconds_left = {321, 654};
+    const position_data saved_position = position;
+    const game_record_table saved_record = game_record;
+    const clock_data saved_clock = game_clock;
+    save_new("Round trip");
+
+    // Another game on the board: nothing of the saved one left.
+    position = {};
+    game_record = {};
+    last_played = -1;
+    computer_side = BLACK;
+    human_side = WHITE;
+    game_clock.seconds_left = {0, 0};
+    game_clock.moves_to_go = {0, 0};
+    std::memcpy(player_name.data(), "Somebody else       ", NAME_SIZE + 1);
+    keys({KEY_ENTER});  // the first and only file
+    EXPECT_EQ(restore_game(), 0);
+    EXPECT_EQ(position.square_kind, saved_position.square_kind);
+    EXPECT_EQ(position.square_side, saved_position.square_side);
+    EXPECT_EQ(position.touch_count, saved_position.touch_count);
+    EXPECT_EQ(last_played, 1);
+    for (int i = 0; i <= 1; ++i) EXPECT_EQ(game_record[i], saved_record[i]);
+    EXPECT_STREQ(player_name.data(), "Ann                 ");
+    EXPECT_EQ(computer_side, WHITE);
+    EXPECT_EQ(human_side, BLACK);
+    EXPECT_EQ(game_clock.seconds_left, saved_clock.seconds_left);
+    EXPECT_EQ(game_clock.moves_to_go, saved_clock.moves_to_go);
+    EXPECT_EQ(row(0).substr(57, 20), "Orvandelkin         ");
+    EXPECT_EQ(row(1).substr(57, 20), "Ann                 ");
+    EXPECT_EQ(row(2).substr(57, 23), "40 Moves In 120 Minutes");
+}
+
+TEST_F(saved_games_test, the_file_written_is_the_fixture) {
+    std::string fixture = read_fixture("two_moves.sav");
+    ASSERT_EQ(parse_saved_game(fixture.data(), fixture.size(), restore_scratch), SAVED_GAME_OK);
+    install_saved_game(restore_scratch);
+    save_new("Opening test");
+    EXPECT_EQ(files.files["ocsavgm.000"], fixture);
+}
+
+TEST_F(saved_games_test, reuse_keeps_or_replaces_the_description) {
+    files.files["ocsavgm.000"] = read_fixture("two_moves.sav");
+    files.files["ocsavgm.001"] = "Short\n";  // listed with its short first line
+    keys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_DOWN, KEY_ENTER, KEY_ENTER});  // reuse 001, same description
+    save_game();
+    EXPECT_EQ(files.files["ocsavgm.001"].substr(0, 47), "Short                                        \r\n");
+    EXPECT_EQ(files.files["ocsavgm.001"].substr(47, 20), "Human               ");
+
+    keys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ESC, KEY_DOWN, KEY_ENTER});  // Esc: the first file
+    type("Renamed");
+    keys({KEY_ENTER});
+    save_game();
+    EXPECT_EQ(files.files["ocsavgm.000"].substr(0, 9), "Renamed  ");
+}
+
+TEST_F(saved_games_test, the_file_menu_lists_the_descriptions) {
+    files.files["ocsavgm.000"] = read_fixture("two_moves.sav");
+    files.files["ocsavgm.001"] = "Short\r\n";
+    try {
+        restore_game();  // no key queued: it stops in the menu
+    } catch (const keyboard_exhausted&) {
+    }
+    EXPECT_NE(row(5).find("Select Game To Restore"), std::string::npos);
+    EXPECT_EQ(row(6).substr(20, 45), "Opening test                                 ");
+    EXPECT_EQ(row(7).substr(20, 6), "Short ");
+}
+
+TEST_F(saved_games_test, no_files_and_unreadable_files_are_reported) {
+    EXPECT_THROW(restore_game(), keyboard_exhausted);  // stopped in the notice, which is showing
+    EXPECT_TRUE(screen_has("No Saved Game Files In This Directory."));
+
+    files.files["ocsavgm.000"] = read_fixture("two_moves.sav");
+    files.unreadable = "ocsavgm.000";
+    const position_data before = position;
+    EXPECT_THROW(restore_game(), keyboard_exhausted);
+    EXPECT_TRUE(screen_has("Saved Game File ocsavgm.000 Does Not Exist."));
+    EXPECT_EQ(position, before);
+}
+
+TEST_F(saved_games_test, a_damaged_file_leaves_the_game_unchanged) {
+    std::string damaged = read_fixture("two_moves.sav");
+    damaged.replace(damaged.find("1537 0"), 6, "0 0");  // no white king
+    files.files["ocsavgm.000"] = damaged;
+    const position_data before = position;
+    const game_record_table record = game_record;
+    const name_text name = player_name;
+    const int16_t last = last_played;
+    keys({KEY_ENTER});
+    EXPECT_THROW(restore_game(), keyboard_exhausted);
+    EXPECT_TRUE(screen_has("Saved Game File ocsavgm.000 Is Damaged."));
+    machine->keyboard.push_key(' ');
+    keys({KEY_ENTER, ' '});
+    EXPECT_EQ(restore_game(), -1);
+    EXPECT_EQ(position, before);
+    EXPECT_EQ(game_record, record);
+    EXPECT_EQ(player_name, name);
+    EXPECT_EQ(last_played, last);
+}
+
+TEST_F(saved_games_test, a_failed_write_keeps_the_old_file_and_says_why) {
+    const std::string old = read_fixture("two_moves.sav");
+    files.files["ocsavgm.000"] = old;
+    files.writes_fail = true;
+    // The reason shown is the device error the failed write recorded.
+    fail_file_operation(DOS_WRITE_PROTECTED, true);
+    const std::string expected_reason = system_error_text();
+    keys({KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_ENTER, KEY_ENTER});
+    EXPECT_THROW(save_game(), keyboard_exhausted);  // in the notice
+    EXPECT_EQ(files.files["ocsavgm.000"], old);
+    EXPECT_TRUE(screen_has(expected_reason.c_str()));
+    EXPECT_TRUE(screen_has("Hit Any Key To Continue"));
+
+    keys({KEY_DOWN, KEY_ENTER});
+    type("New");
+    keys({KEY_ENTER, ' '});
+    save_game();
+    EXPECT_EQ(files.files.size(), 1u);
+}
+
+TEST_F(saved_games_test, a_name_taken_meanwhile_moves_on_to_the_next) {
+    // A link or a file that cannot be read but exists: the exclusive creation refuses the name.
+    struct taken_files : failing_files {
+        int16_t create_file(const char* name, const std::string& contents) override {
+            if (std::string(name) == "ocsavgm.000") return fail_file_operation(DOS_FILE_EXISTS, false);
+            return memory_files::create_file(name, contents);
+        }
+    } taken;
+    devices.files = &taken;
+    keys({KEY_DOWN, KEY_ENTER});
+    type("Moved on");
+    keys({KEY_ENTER});
+    save_game();
+    EXPECT_EQ(taken.files.count("ocsavgm.000"), 0u);
+    EXPECT_EQ(taken.files["ocsavgm.001"].substr(0, 8), "Moved on");
+    devices.files = &files;
+}
+
+TEST_F(saved_games_test, erase_deletes_the_chosen_file_and_abort_keeps_all) {
+    files.files["ocsavgm.000"] = read_fixture("two_moves.sav");
+    files.files["ocsavgm.001"] = "Other\r\n";
+    EXPECT_THROW(erase_game(), keyboard_exhausted);
+    EXPECT_TRUE(screen_has("Abort Erase Game"));
+    keys({KEY_ESC});
+    EXPECT_EQ(erase_game(), 0);
+    EXPECT_EQ(files.files.size(), 2u);
+
+    keys({KEY_DOWN, KEY_DOWN, KEY_ENTER});
+    EXPECT_EQ(erase_game(), 0);
+    EXPECT_EQ(files.files.count("ocsavgm.001"), 0u);
+    EXPECT_EQ(files.files.count("ocsavgm.000"), 1u);
+}
+
+TEST_F(saved_games_test, the_save_menu_returns_without_writing) {
+    keys({KEY_ENTER});
+    save_game();
+    EXPECT_TRUE(files.files.empty());
+    EXPECT_NE(row(6).find("Select File Type"), std::string::npos);
+}
+
+}  // namespace
