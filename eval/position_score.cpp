@@ -1,7 +1,260 @@
 #include "eval/position_score.h"
 
+#include <algorithm>
+
+#include "eval/lone_king.h"
+#include "eval/slider_scan.h"
+#include "eval/stage.h"
+#include "position/attack_test.h"
+#include "position/make_unmake.h"
+#include "search/computer_turn.h"
+
 score_data eval_score;
 
-int static_score(int, int, int, int, int) { return 0; }
-void position_score(int, int16_t& score) { score = 0; }
-int piece_score(int, int) { return 0; }
+namespace {
+
+// Below this much non-pawn material a side without pawns cannot win: a lone minor piece.
+constexpr int WINNING_MATERIAL = 550;
+// More than a minor piece against a bare king: the ending is won, so it is worth pressing.
+constexpr int MATING_MATERIAL = 355;
+constexpr int MATING_BONUS = 200;
+
+// The lazy path ends in a lone-king ending or a plain estimate; the full path in position_score.
+bool wants_full_score(int ply, int lazy, int alpha, int beta) {
+    const int depth = turn.search_depth;
+    if (eval_score.lone_king) return false;
+    if (ply == 1 || ply < depth) return true;
+    if (ply == depth + 1 || ply == depth + 2) {
+        const int window = eval_score.lazy_window;
+        return alpha - window < lazy && lazy < beta + window;
+    }
+    if (ply > depth + 2) return alpha - LAZY_MARGIN <= lazy && lazy <= beta + LAZY_MARGIN;
+    return false;
+}
+
+int pawn_score(int sq, int side, int c, int e, int a1, int a2) {
+    const stage_data& g = eval_stage;
+    const attack_words& ours = eval_tables.attack_map[c];
+    const attack_words& theirs = eval_tables.attack_map[e];
+    const int forward = c == WHITE ? 8 : -8;
+    const int front = sq + forward;
+    const int f = file_of(sq);
+    const file_counts& own_pawns = position.file_pawns[c];
+    const file_counts& enemy_pawns = position.file_pawns[e];
+    const bool front_occupied = position.square_kind[front] != NO_PIECE;
+    // 1. The prepared square value.
+    int v = eval_tables.pawn_table[c][sq];
+    // 2. A centre pawn on its home square with its way blocked holds back the bishops.
+    const bool centre_home = c == WHITE ? (sq == 11 || sq == 12) : (sq == 51 || sq == 52);
+    if (centre_home && front_occupied) v += g.w_blocked_centre_pawn;
+    // 3. Isolated, else doubled.
+    if ((f == 0 || own_pawns[f - 1] == 0) && (f == 7 || own_pawns[f + 1] == 0)) {
+        v += isolated_penalty[f];
+    } else if (own_pawns[f] > 1) {
+        v += g.w_doubled;
+    }
+    // 4. Backward: no own pawn defends it now, nor the square it would advance to.
+    if (a1 < PAWN_ATTACK && ours[front] < PAWN_ATTACK) {
+        v += backward_penalty[std::min(a2 & COUNT_MASK, static_cast<int>(backward_penalty.size()) - 1)];
+        if (enemy_pawns[f] == 0) v += g.w_backward_open;
+        if (front_occupied) v += g.w_backward_blocked;
+    }
+    // 5. Passed: no enemy pawn on its file.
+    if (enemy_pawns[f] == 0) {
+        const int rank = rank_of(sq);
+        const int ek = eval_tables.king_square[e];
+        const int ek_rank = rank_of(ek);
+        // 5.1 With the enemy to move its king is a tempo nearer.
+        int er = rank;
+        if (side == e) er = c == WHITE ? rank - 1 : rank + 1;
+        // 5.2 The enemy king inside the pawn's square.
+        const bool inside = c == WHITE ? ek_rank >= er && king_distance[sq][ek] < 8 - er
+                                       : ek_rank <= er && king_distance[sq][ek] < er + 1;
+        // 5.3 The path to the last rank: covered by an enemy pawn (2) or watched or blocked (1).
+        int path = (a2 != 0 && side == e) ? 1 : 0;
+        for (int u = front; u >= 0 && u < SQUARE_COUNT; u += forward) {
+            if (theirs[u] >= PAWN_ATTACK) {
+                path = 2;
+                break;
+            }
+            if (theirs[u] > 0 || position.square_kind[u] != NO_PIECE) path = 1;
+        }
+        // 5.4 The bonus by relative rank, growing with the stage unless nothing can stop it.
+        const int r = c == WHITE ? rank : 7 - rank;
+        if (path == 2) {
+            v += passed_covered[r] * g.stage / 10;
+        } else if (inside || path == 1) {
+            v += passed_stopped[r] * g.stage / 10;
+        } else if (g.nonpawn_material[e] > 0) {
+            v += passed_free[r] * g.stage / 10;
+        } else {
+            v += passed_runner[r];
+        }
+    }
+    return v;
+}
+
+int rook_score(int sq, int c, int e) {
+    const stage_data& g = eval_stage;
+    const int f = file_of(sq);
+    int v = g.w_rook_base;
+    int count = 0;
+    slider_scan(sq, v, count);
+    v += rook_mobility[count];
+    if (position.file_pawns[c][f] == 0) v += g.w_rook_half_open;
+    if (position.file_pawns[e][f] == 0) v += g.w_rook_open;
+    if (rank_of(sq) == seventh_rank[c] && position.pawn_sum[e] > 100) v += 10;
+    if (g.stage > 2) v += 14 - manhattan_distance[sq][eval_tables.king_square[e]];
+    return v;
+}
+
+int king_score(int sq, int c, int e) {
+    const stage_data& g = eval_stage;
+    // 1. The prepared square value.
+    int v = eval_tables.king_table[c][sq];
+    // 2. Safety matters while the enemy has pieces out to attack with.
+    if (g.w_king_safety > 0 && (g.developed[e] || g.stage > 0)) king_safety(sq, v);
+    // 3. Castled, or moved and lost the right.
+    if (position.castled_flag[c]) {
+        v += g.w_castled;
+    } else if (position.touch_count[king_home[c]] != 0) {
+        v += g.w_king_moved;
+    }
+    // 4. Open files on and beside the king.
+    const int f = file_of(sq);
+    const auto weigh_file = [&](int file) {
+        if (position.file_pawns[c][file] == 0) v += g.w_king_file_own;
+        if (position.file_pawns[e][file] == 0) v += g.w_king_file_enemy;
+    };
+    weigh_file(f);
+    if (f == 1 || f == 2 || f == 3 || f == 7) weigh_file(f - 1);
+    if (f == 0 || f == 4 || f == 5 || f == 6) weigh_file(f + 1);
+    if (f == 2) weigh_file(0);
+    if (f == 5) weigh_file(7);
+    return v;
+}
+
+}  // namespace
+
+int static_score(int side, int opponent, int ply, int alpha, int beta) {
+    score_data& s = eval_score;
+    const auto& material = position.material;
+    // 1. The estimate: the parent's positional part, seen from this side, changed by the last move.
+    const int lazy = -s.positional_at[ply - 1] + material[side] - material[opponent] - move_gain;
+    // 2. Only a full scoring finds hung pieces.
+    s.hung_count = {};
+    // 3. A bare king against no pawns or no pieces; the non-pawn material is the last one computed.
+    const auto& nonpawn = eval_stage.nonpawn_material;
+    s.lone_king = static_cast<int16_t>(
+        (material[WHITE] == piece_value[KING] && (position.pawn_sum[BLACK] == 0 || nonpawn[BLACK] == 0)) ||
+        (material[BLACK] == piece_value[KING] && (position.pawn_sum[WHITE] == 0 || nonpawn[WHITE] == 0)));
+    const int own_king = position.piece_squares[side][0];
+    const int enemy_king = position.piece_squares[opponent][0];
+    int16_t score = 0;
+    if (wants_full_score(ply, lazy, alpha, beta)) {
+        // 5. Full scoring; the attack maps double as the test for an illegal last move and check.
+        s.eval_count++;
+        attack_words& ours = eval_tables.attack_map[side];
+        attack_words& theirs = eval_tables.attack_map[opponent];
+        build_attacks(side, ours);
+        if (ours[enemy_king] != 0) return EVAL_KING_TAKEN - ply;
+        build_attacks(opponent, theirs);
+        s.side_in_check = static_cast<int16_t>(theirs[own_king] != 0);
+        position_score(side, score);
+    } else {
+        // 6. The estimate, or the lone-king ending's own score.
+        if (is_attacked(enemy_king, side)) return EVAL_KING_TAKEN - ply;
+        s.side_in_check = static_cast<int16_t>(is_attacked(own_king, opponent));
+        score = static_cast<int16_t>(lazy);
+        if (s.lone_king) lone_king_score(side, score);
+    }
+    // 7. What the children's estimates start from, and the checking piece for the extensions.
+    s.positional_at[ply] = static_cast<int16_t>(score - material[side] + material[opponent]);
+    s.check_piece_at[ply] = s.side_in_check ? position.list_slot[last_to] : static_cast<int16_t>(0);
+    return score;
+}
+
+void position_score(int side, int16_t& score) {
+    const stage_data& g = eval_stage;
+    const int opponent = opponent_of[side];
+    // 1. The kings where they stand now, and the stage of the material on the board.
+    for (int c = WHITE; c <= BLACK; c++) eval_tables.king_square[c] = position.piece_squares[c][0];
+    update_stage();
+    // 2. Every piece, kings first; each score is kept on its square for apply_move.
+    std::array<int, 2> sum = {0, 0};
+    for (int c = WHITE; c <= BLACK; c++) {
+        for (int slot = 0; slot <= position.last_slot[c]; slot++) {
+            const int sq = position.piece_squares[c][slot];
+            const int v = piece_score(sq, side);
+            sum[c] += v;
+            position.square_value[sq] = static_cast<int16_t>(v);
+        }
+    }
+    // 3. Two loose pieces at once rarely both survive.
+    if (eval_score.hung_count[side] > 1) sum[side] += g.w_two_hung;
+    if (eval_score.hung_count[opponent] > 1) sum[opponent] += g.w_two_hung;
+    // 4. The balance for the side to move, with the tempo.
+    const auto& material = position.material;
+    int s = sum[side] - sum[opponent] + material[side] - material[opponent] + TEMPO_BONUS;
+    // 5. Without pawns a lone minor piece cannot win and a small edge is hard to convert.
+    const auto& nonpawn = g.nonpawn_material;
+    if (s > 0 && position.pawn_sum[side] == 0) {
+        if (nonpawn[side] < WINNING_MATERIAL) {
+            s = 0;
+        } else if (s < WINNING_MATERIAL) {
+            s = s / 2;
+        }
+    }
+    if (s < 0 && position.pawn_sum[opponent] == 0) {
+        if (nonpawn[opponent] < WINNING_MATERIAL) {
+            s = 0;
+        } else if (-s < WINNING_MATERIAL) {
+            s = s / 2;
+        }
+    }
+    // 6. Against a bare king, enough material to mate is worth going for.
+    if (material[opponent] == piece_value[KING] && nonpawn[side] > MATING_MATERIAL) s += MATING_BONUS;
+    if (material[side] == piece_value[KING] && nonpawn[opponent] > MATING_MATERIAL) s -= MATING_BONUS;
+    score = static_cast<int16_t>(s);
+}
+
+int piece_score(int sq, int side) {
+    const stage_data& g = eval_stage;
+    const int c = position.square_side[sq];
+    const int e = opponent_of[c];
+    const int kind = position.square_kind[sq];
+    const int a1 = eval_tables.attack_map[c][sq] & CLASS_MASK;
+    const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
+    const int ek = eval_tables.king_square[e];
+    int v = 0;
+    switch (kind) {
+    case PAWN: v = pawn_score(sq, side, c, e, a1, a2); break;
+    case KNIGHT: v = eval_tables.knight_table[c][sq]; break;
+    case BISHOP: {
+        v = eval_tables.bishop_table[c][sq];
+        int count = 0;
+        slider_scan(sq, v, count);
+        v += bishop_mobility[count];
+        break;
+    }
+    case ROOK: v = rook_score(sq, c, e); break;
+    case QUEEN:
+        if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
+        if (king_distance[sq][ek] < 3) v += 12;
+        break;
+    case KING: v = king_score(sq, c, e); break;
+    default: break;
+    }
+    // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class.
+    if (a2 > 0) {
+        const int ctl = attack_bits[kind] & CLASS_MASK;
+        if (a1 == 0 || ctl + 1 < a2) {
+            v += g.w_hung;
+            eval_score.hung_count[c]++;
+            if (kind != KING && trapped(sq, kind)) eval_score.hung_count[c]++;
+        } else if (!(kind == PAWN && a2 <= a1) && (a2 >= ctl || a1 < PAWN_ATTACK)) {
+            v += g.w_attacked;
+        }
+    }
+    return v;
+}

@@ -1,5 +1,152 @@
 #include "eval/slider_scan.h"
 
-void slider_scan(int, int&, int& count) { count = 0; }
-void king_safety(int, int&) {}
-int trapped(int, int) { return 0; }
+#include "eval/position_score.h"
+#include "eval/stage.h"
+#include "position/board_model.h"
+
+namespace {
+
+// The last square of its ray: from there an empty square and a blocker lead to the same place.
+bool ends_ray(int t, int o, int u) { return ray_continue[t][o][u] == ray_break[t][o][u]; }
+
+// Counts the square u around or on the lines to c's king as weak when e attacks it with one of the
+// classes in bits and does not stand on it: weak when c does not defend it or e attacks it more
+// than once; a square c holds against a single attacker costs 3.
+void weigh_square(int u, int c, int e, int bits, int& weak, int& v) {
+    const int theirs = eval_tables.attack_map[e][u];
+    if ((theirs & bits) == 0 || position.square_side[u] == e) return;
+    if (eval_tables.attack_map[c][u] == 0 || (theirs & COUNT_MASK) > 1) {
+        weak++;
+    } else {
+        v -= 3;
+    }
+}
+
+// Applies weigh_square along every ray of type t from sq, each ray up to its first occupied square.
+void weigh_rays(int t, int sq, int c, int e, int bits, int& weak, int& v) {
+    int u = ray_continue[t][sq][sq];
+    while (u != sq) {
+        weigh_square(u, c, e, bits, weak, v);
+        u = position.square_kind[u] == NO_PIECE ? ray_continue[t][sq][u] : ray_break[t][sq][u];
+    }
+}
+
+}  // namespace
+
+void slider_scan(int sq, int& v, int& count) {
+    const int c = position.square_side[sq];
+    const int e = opponent_of[c];
+    const int kind = position.square_kind[sq];
+    const int t = kind;
+    const stage_data& g = eval_stage;
+    const turn_tables& tables = eval_tables;
+    // 1. Nothing seen yet.
+    count = 0;
+    int first = -1;
+    int u = ray_continue[t][sq][sq];
+    while (u != sq) {
+        // 2.1 Every square looked at near the enemy king counts, also behind a first piece.
+        v += tables.king_zone[c][u];
+        // 2.2 Empty squares are mobility, also behind a first piece.
+        if (position.square_kind[u] == NO_PIECE) {
+            count++;
+            if (ends_ray(t, sq, u)) first = -1;
+            u = ray_continue[t][sq][u];
+            continue;
+        }
+        // 2.3 The first piece: pawns and kings end the look; other pieces are looked through.
+        if (first < 0) {
+            const int k = position.square_kind[u];
+            if (k == PAWN || k == KING || ends_ray(t, sq, u)) {
+                u = ray_break[t][sq][u];
+            } else {
+                first = u;
+                u = ray_continue[t][sq][u];
+            }
+            continue;
+        }
+        // 2.4 The second piece: a worthwhile or loose enemy target behind the first piece makes a
+        //     pin (enemy first piece) or a discovered attack in waiting (own first piece).
+        if (position.square_side[u] == e && (position.square_kind[u] > kind || tables.attack_map[e][u] == 0)) {
+            if (position.square_side[first] == e) {
+                v += g.w_pin;
+                if (tables.attack_map[e][first] == 0 ||
+                    attack_bits[position.square_kind[first]] + 1 < tables.attack_map[c][first])
+                    eval_score.hung_count[e]++;
+            } else {
+                v += g.w_discovery;
+            }
+        }
+        first = -1;
+        u = ray_break[t][sq][u];
+    }
+}
+
+void king_safety(int sq, int& v) {
+    const int c = position.square_side[sq];
+    const int e = opponent_of[c];
+    const turn_tables& tables = eval_tables;
+    const int safety = eval_stage.w_king_safety;
+    // 1 - 4. Weak squares on the lines and knight squares the enemy's pieces can use against the king.
+    int weak = 0;
+    if (tables.bishop_count[e] != 0 || tables.queen_count[e] != 0)
+        weigh_rays(BISHOP, sq, c, e, BISHOP_CLASS | QUEEN_ATTACK, weak, v);
+    if (tables.rook_count[e] != 0 || tables.queen_count[e] != 0)
+        weigh_rays(ROOK, sq, c, e, ROOK_ATTACK | QUEEN_ATTACK, weak, v);
+    if (tables.knight_count[e] != 0) {
+        for (int u = ray_continue[KNIGHT][sq][sq]; u != sq; u = ray_continue[KNIGHT][sq][u])
+            weigh_square(u, c, e, KNIGHT_CLASS, weak, v);
+    }
+    // 5. The danger grows with the weak squares, less so as the pieces come off.
+    v += king_danger[weak] * safety / 16;
+    // 6. The squares next to the king: controlled by the enemy, or by an enemy queen with support.
+    int lost = 0;
+    bool shield = false;
+    for (int u = ray_continue[KING][sq][sq]; u != sq; u = ray_continue[KING][sq][u]) {
+        if (position.square_kind[u] == PAWN) shield = true;
+        const int theirs = tables.attack_map[e][u];
+        const int ours = tables.attack_map[c][u];
+        if (theirs > ours) {
+            lost++;
+            if ((theirs & QUEEN_ATTACK) != 0 && theirs > (QUEEN_ATTACK | 1) && ours < QUEEN_ATTACK) v -= 4 * safety;
+        }
+    }
+    // 7. No pawn beside the king, or more than one square lost around it.
+    if (!shield) v -= safety;
+    if (lost > 1) v -= safety;
+}
+
+int trapped(int sq, int kind) {
+    const int c = position.square_side[sq];
+    const int e = opponent_of[c];
+    const attack_words& ours = eval_tables.attack_map[c];
+    const attack_words& theirs = eval_tables.attack_map[e];
+    if (kind == PAWN) {
+        const int t = ray_type[c][PAWN];
+        const int p1 = ray_continue[t][sq][sq];
+        const bool p1_empty = position.square_kind[p1] == NO_PIECE;
+        // A push to a square held at least as well as the enemy holds it.
+        if (p1_empty && ours[p1] >= theirs[p1]) return 0;
+        // The double step, when no enemy pawn watches the square it passes.
+        const int p2 = ray_continue[t][sq][p1];
+        if (p1_empty && theirs[p1] < PAWN_ATTACK && p2 != sq && position.square_kind[p2] == NO_PIECE &&
+            ours[p2] >= theirs[p2])
+            return 0;
+        // A capture.
+        const int c1 = ray_break[t][sq][sq];
+        if (c1 != sq) {
+            if (position.square_side[c1] == e) return 0;
+            const int c2 = ray_break[t][sq][c1];
+            if (c2 != sq && position.square_side[c2] == e) return 0;
+        }
+        return 1;
+    }
+    // Any square the enemy does not attack, or a capture of a piece at least as valuable.
+    const int t = ray_type[c][kind];
+    int u = ray_continue[t][sq][sq];
+    while (u != sq) {
+        if (position.square_side[u] != c && (theirs[u] == 0 || position.square_kind[u] >= kind)) return 0;
+        u = position.square_kind[u] == NO_PIECE ? ray_continue[t][sq][u] : ray_break[t][sq][u];
+    }
+    return 1;
+}

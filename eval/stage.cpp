@@ -3,7 +3,307 @@
 stage_data eval_stage;
 turn_tables eval_tables;
 
-void build_attacks(int, attack_words& map) { map = {}; }
-void update_stage() {}
-void prepare_evaluation() {}
-void reset_stage() {}
+namespace {
+
+// Above this much non-pawn material on the board the game is in its opening (stage 0).
+constexpr int OPENING_MATERIAL = 6600;
+// Below this much the game is a bare endgame (stage 10).
+constexpr int ENDGAME_MATERIAL = 1400;
+// Each stage takes this much non-pawn material off the board.
+constexpr int STAGE_STEP = 520;
+// late_stage starts to rise below this much, a step each STAGE_LATE_STEP.
+constexpr int LATE_MATERIAL = 3600;
+constexpr int LATE_STEP = 220;
+
+void add_attack(attack_words& map, int square, uint16_t bits) {
+    map[square] = static_cast<uint16_t>((map[square] + 1) | bits);
+}
+
+void set_weights(int s) {
+    stage_data& g = eval_stage;
+    g.w_blocked_centre_pawn = -15;
+    g.w_backward_blocked = -4;
+    g.w_doubled = -14;
+    g.w_backward_open = -4;
+    g.w_pawn_shelter = static_cast<int16_t>(10 - s);
+    g.w_advance = 10;
+    g.w_advance_isolated = 7;
+    g.w_pawn_base = static_cast<int16_t>(s);
+    g.w_knight_near_enemy = static_cast<int16_t>((s + 2) / 3);
+    g.w_knight_safe_file = static_cast<int16_t>((s + 6) / 2);
+    g.w_bishop_safe_file = static_cast<int16_t>((s + 6) / 2);
+    g.w_bishop_base = static_cast<int16_t>(2 * s);
+    g.w_rook_half_open = 10;
+    g.w_rook_open = 4;
+    g.w_rook_base = static_cast<int16_t>(6 * s);
+    g.w_discovery = 8;
+    g.w_pin = 10;
+    g.w_king_file_own = static_cast<int16_t>((3 * s - 30) / 2);
+    g.w_king_file_enemy = static_cast<int16_t>(g.w_king_file_own / 2);
+    g.w_castled = static_cast<int16_t>(10 - s);
+    g.w_king_moved = static_cast<int16_t>(-40 / (s + 1));
+    g.w_king_zone = static_cast<int16_t>((10 - s) / 2);
+    g.w_king_safety = static_cast<int16_t>(s < 8 ? 16 - 2 * s : 0);
+    g.w_attacked = -6;
+    g.w_hung = -8;
+    g.w_two_hung = -12;
+}
+
+// True when no square from sq onward in steps of step (up or down the file) has an attack word of
+// side's enemy pawns: no enemy pawn can ever attack a piece standing there.
+bool safe_from_pawns(int sq, int step, const attack_words& enemy) {
+    for (int u = sq; u >= 0 && u < SQUARE_COUNT; u += step) {
+        if (enemy[u] >= PAWN_ATTACK) return false;
+    }
+    return true;
+}
+
+// True when the pawn on p of the side moving by step has no pawn in front of it and no square
+// ahead that an enemy pawn attacks together with other pieces or more than once.
+bool is_free_pawn(int p, int step, const attack_words& enemy) {
+    for (int u = p + step; u >= 0 && u < SQUARE_COUNT; u += step) {
+        if (position.square_kind[u] == PAWN || enemy[u] > PAWN_ATTACK) return false;
+    }
+    return true;
+}
+
+bool has_pawns_beside(int side, int f) {
+    const file_counts& pawns = position.file_pawns[side];
+    return (f > 0 && pawns[f - 1] != 0) || (f < 7 && pawns[f + 1] != 0);
+}
+
+// The pawns' stop squares, each with the weight of the king's pull towards it: five for a passed
+// pawn, one for any other.
+struct pawn_stops {
+    std::array<int16_t, 2 * PIECE_SLOTS> square;  // the stop squares
+    std::array<int16_t, 2 * PIECE_SLOTS> weight;  // 5 or 1
+    int count;                                     // entries in use
+};
+
+pawn_stops find_pawn_stops() {
+    pawn_stops stops{};
+    for (int side = WHITE; side <= BLACK; side++) {
+        const int step = side == WHITE ? 8 : -8;
+        const attack_words& enemy = eval_tables.attack_map[opponent_of[side]];
+        const piece_list& pieces = position.piece_squares[side];
+        for (int slot = 1; slot <= position.last_slot[side]; slot++) {
+            const int p = pieces[slot];
+            if (position.square_kind[p] != PAWN) continue;
+            stops.square[stops.count] = static_cast<int16_t>(rank_of(p) == seventh_rank[side] ? p + step : p + 2 * step);
+            stops.weight[stops.count] = static_cast<int16_t>(is_free_pawn(p, step, enemy) ? 5 : 1);
+            stops.count++;
+        }
+    }
+    return stops;
+}
+
+// The pull of the pawns' stop squares on a king standing on sq.
+int pawn_stop_pull(const pawn_stops& stops, int sq) {
+    int pull = 0;
+    for (int i = 0; i < stops.count; i++) pull += stops.weight[i] * manhattan_distance[sq][stops.square[i]];
+    return pull;
+}
+
+}  // namespace
+
+void build_attacks(int side, attack_words& map) {
+    map = {};
+    const piece_list& pieces = position.piece_squares[side];
+    for (int slot = position.last_slot[side]; slot >= 0; slot--) {
+        const int o = pieces[slot];
+        const int kind = position.square_kind[o];
+        const uint16_t bits = attack_bits[kind];
+        const int t = ray_type[side][kind];
+        if (kind == PAWN) {
+            const int c1 = ray_break[t][o][o];
+            if (c1 == o) continue;
+            add_attack(map, c1, bits);
+            const int c2 = ray_break[t][o][c1];
+            if (c2 != o) add_attack(map, c2, bits);
+        } else if (is_slider[kind]) {
+            int u = ray_continue[t][o][o];
+            while (u != o) {
+                add_attack(map, u, bits);
+                u = position.square_kind[u] == NO_PIECE ? ray_continue[t][o][u] : ray_break[t][o][u];
+            }
+        } else {
+            for (int u = ray_continue[t][o][o]; u != o; u = ray_continue[t][o][u]) add_attack(map, u, bits);
+        }
+    }
+}
+
+void update_stage() {
+    stage_data& g = eval_stage;
+    // 1. Nothing to do while the material is what the last call saw.
+    if (position.material[WHITE] == g.stage_material[WHITE] && position.material[BLACK] == g.stage_material[BLACK])
+        return;
+    for (int side = WHITE; side <= BLACK; side++) {
+        g.stage_material[side] = position.material[side];
+        g.nonpawn_material[side] =
+            static_cast<int16_t>(position.material[side] - position.pawn_sum[side] - piece_value[KING]);
+    }
+    // 2. The stage from the non-pawn material of both sides.
+    const int total = g.nonpawn_material[WHITE] + g.nonpawn_material[BLACK];
+    int s = 0;
+    if (total > OPENING_MATERIAL) {
+        s = 0;
+    } else if (total < ENDGAME_MATERIAL) {
+        s = MAX_STAGE;
+    } else {
+        s = (OPENING_MATERIAL - total) / STAGE_STEP;
+    }
+    if (s == g.stage) return;
+    // 3. A new stage: late_stage and the weights follow it, and only it.
+    g.stage = static_cast<int16_t>(s);
+    int late = 0;
+    if (total > LATE_MATERIAL) {
+        late = 0;
+    } else if (total < ENDGAME_MATERIAL) {
+        late = MAX_STAGE;
+    } else {
+        late = (LATE_MATERIAL - total) / LATE_STEP;
+    }
+    g.late_stage = static_cast<int16_t>(late);
+    set_weights(s);
+}
+
+void prepare_evaluation() {
+    stage_data& g = eval_stage;
+    turn_tables& t = eval_tables;
+    // 1. The kings and the root's attack maps.
+    for (int side = WHITE; side <= BLACK; side++) {
+        t.king_square[side] = position.piece_squares[side][0];
+        build_attacks(side, t.attack_map[side]);
+    }
+    // 2. Recompute the non-pawn material whatever the cache says; the weights follow the stage.
+    g.stage_material = {};
+    update_stage();
+    const int s = g.stage;
+    // 3. Piece counts.
+    t.pawn_count = {};
+    t.knight_count = {};
+    t.bishop_count = {};
+    t.rook_count = {};
+    t.queen_count = {};
+    for (int side = WHITE; side <= BLACK; side++) {
+        for (int slot = 1; slot <= position.last_slot[side]; slot++) {
+            switch (position.square_kind[position.piece_squares[side][slot]]) {
+            case PAWN: t.pawn_count[side]++; break;
+            case KNIGHT: t.knight_count[side]++; break;
+            case BISHOP: t.bishop_count[side]++; break;
+            case ROOK: t.rook_count[side]++; break;
+            case QUEEN: t.queen_count[side]++; break;
+            default: break;
+            }
+        }
+    }
+    // 4. A side is developed once no minor piece, of either colour, stands on its minors' home
+    //    squares; the flag never clears during the game.
+    for (int side = WHITE; side <= BLACK; side++) {
+        const int home = side == WHITE ? 0 : 56;
+        const auto& kind = position.square_kind;
+        if (!g.developed[side] && kind[home + 1] != KNIGHT && kind[home + 2] != BISHOP && kind[home + 5] != BISHOP &&
+            kind[home + 6] != KNIGHT)
+            g.developed[side] = 1;
+    }
+    const int wk = t.king_square[WHITE];
+    const int bk = t.king_square[BLACK];
+    const int wk_file = file_of(wk);
+    const int bk_file = file_of(bk);
+    // 5. Kings on opposite wings before the late middlegame make pawn storms worth while.
+    if (!g.opposite_wings && s < 5 && ((wk_file < 3 && bk_file > 4) || (bk_file < 3 && wk_file > 4)))
+        g.opposite_wings = 1;
+    // 6. The base tables; the king's blends from the opening table to the endgame one with the stage.
+    t.knight_table = {knight_base, knight_base};
+    t.bishop_table = {bishop_base, bishop_base};
+    for (int sq = 0; sq < SQUARE_COUNT; sq++) {
+        const int v = (king_endgame[sq] * s + (10 - s) * king_opening[sq]) / 10;
+        t.king_table[WHITE][sq] = static_cast<int16_t>(v);
+        t.king_table[BLACK][sq] = static_cast<int16_t>(v);
+    }
+    // 7. The square-by-square terms.
+    const pawn_stops stops = find_pawn_stops();
+    const bool white_king_home = position.touch_count[king_home[WHITE]] == 0;
+    const bool black_king_home = position.touch_count[king_home[BLACK]] == 0;
+    for (int sq = 0; sq < SQUARE_COUNT; sq++) {
+        const int f = file_of(sq);
+        const int r = rank_of(sq);
+        const bool wing = f < 2 || f > 5;
+        // 7.1 Squares that no enemy pawn attacks now or further along the file.
+        const bool free_white = safe_from_pawns(sq, 8, t.attack_map[BLACK]);
+        const bool free_black = safe_from_pawns(sq, -8, t.attack_map[WHITE]);
+        // 7.2, 7.3 Pawn advance, scaled down on files where the pawn would be isolated.
+        const int white_scale = has_pawns_beside(WHITE, f) ? g.w_advance : g.w_advance_isolated;
+        const int black_scale = has_pawns_beside(BLACK, f) ? g.w_advance : g.w_advance_isolated;
+        int white_pawn = pawn_advance[sq] * white_scale / 10 + g.w_pawn_base;
+        int black_pawn = pawn_advance[63 - sq] * black_scale / 10 + g.w_pawn_base;
+        // 7.4 Shelter: near a king that has left home, or on the wings while it is still there.
+        if (!white_king_home) {
+            if (f != 3 && f != 4 && king_distance[sq][wk] < 3) white_pawn += g.w_pawn_shelter;
+        } else if (r < 3 && wing) {
+            white_pawn += g.w_pawn_shelter / 2;
+        }
+        if (!black_king_home) {
+            if (f != 3 && f != 4 && king_distance[sq][bk] < 3) black_pawn += g.w_pawn_shelter;
+        } else if (r > 4 && wing) {
+            black_pawn += g.w_pawn_shelter / 2;
+        }
+        // 7.5 With the kings on opposite wings, pawns on the far wing are pushed forward.
+        if (g.opposite_wings) {
+            if ((wk_file < 4 && f > 4) || (wk_file > 3 && f < 3)) white_pawn += 3 * r - 21;
+            if ((bk_file < 4 && f > 4) || (bk_file > 3 && f < 3)) black_pawn -= 3 * r;
+        }
+        t.pawn_table[WHITE][sq] = static_cast<int16_t>(white_pawn);
+        t.pawn_table[BLACK][sq] = static_cast<int16_t>(black_pawn);
+        // 7.6 Knights like to be near both kings; 7.8 and near enemy pieces.
+        int white_knight = t.knight_table[WHITE][sq] + (5 - king_distance[sq][bk]) + (5 - king_distance[sq][wk]);
+        int black_knight = t.knight_table[BLACK][sq] + (5 - king_distance[sq][bk]) + (5 - king_distance[sq][wk]);
+        // 7.7 Bishops gain with the stage.
+        int white_bishop = t.bishop_table[WHITE][sq] + g.w_bishop_base;
+        int black_bishop = t.bishop_table[BLACK][sq] + g.w_bishop_base;
+        for (int slot = 0; slot <= position.last_slot[BLACK]; slot++) {
+            if (king_distance[sq][position.piece_squares[BLACK][slot]] <= 2) white_knight += g.w_knight_near_enemy;
+        }
+        for (int slot = 0; slot <= position.last_slot[WHITE]; slot++) {
+            if (king_distance[sq][position.piece_squares[WHITE][slot]] <= 2) black_knight += g.w_knight_near_enemy;
+        }
+        // 7.9 Outposts no enemy pawn can chase away.
+        if (free_white) {
+            white_knight += g.w_knight_safe_file;
+            white_bishop += g.w_bishop_safe_file;
+        }
+        if (free_black) {
+            black_knight += g.w_knight_safe_file;
+            black_bishop += g.w_bishop_safe_file;
+        }
+        // 7.10 The bishop pair and the knight pair.
+        if (t.bishop_count[WHITE] == 2) white_bishop += 8;
+        if (t.bishop_count[BLACK] == 2) black_bishop += 8;
+        if (t.knight_count[WHITE] == 2) white_knight += 5;
+        if (t.knight_count[BLACK] == 2) black_knight += 5;
+        t.knight_table[WHITE][sq] = static_cast<int16_t>(white_knight);
+        t.knight_table[BLACK][sq] = static_cast<int16_t>(black_knight);
+        t.bishop_table[WHITE][sq] = static_cast<int16_t>(white_bishop);
+        t.bishop_table[BLACK][sq] = static_cast<int16_t>(black_bishop);
+        // 7.11 The colour of the last bishop found, for the bishop and knight ending.
+        if (position.square_kind[sq] == BISHOP) g.bishop_corner = static_cast<int16_t>((f & 1) == (r & 1) ? 0 : 7);
+        // 7.12 Sliders that look at the squares next to the enemy king.
+        t.king_zone[BLACK][sq] = static_cast<int16_t>(king_distance[sq][wk] == 1 ? g.w_king_zone : 0);
+        t.king_zone[WHITE][sq] = static_cast<int16_t>(king_distance[sq][bk] == 1 ? g.w_king_zone : 0);
+        // 7.13 In the late stages the kings head for the pawns' stop squares, passed pawns first.
+        const int pull = pawn_stop_pull(stops, sq);
+        if (pull != 0) {
+            const int cut = pull * g.late_stage / 10;
+            t.king_table[WHITE][sq] = static_cast<int16_t>(t.king_table[WHITE][sq] - cut);
+            t.king_table[BLACK][sq] = static_cast<int16_t>(t.king_table[BLACK][sq] - cut);
+        }
+    }
+}
+
+void reset_stage() {
+    eval_stage.stage = -1;
+    eval_stage.late_stage = -1;
+    eval_stage.stage_material = {};
+    eval_stage.developed = {};
+    eval_stage.opposite_wings = 0;
+}
