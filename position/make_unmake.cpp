@@ -1,17 +1,218 @@
 #include "position/make_unmake.h"
 
 #include "control/game_state.h"
+#include "eval/stage.h"
 
 int16_t last_from = -1;
 int16_t last_to = -1;
 int16_t move_gain = 0;
 
-void apply_move(int, const move_node&, int16_t&, int16_t&, int16_t&, int16_t&) {}
+namespace {
 
-void retract_move(int, const move_node&, int16_t, int16_t, int16_t, int16_t) {}
+// Pawn structure penalty of a pawn capture, in the mover's favour when positive.
+constexpr int PAWN_FILE_GAIN = 15;
 
-void refresh_position_data() {}
+// The evaluation's count of side's pieces of kind, which a promotion changes.
+int16_t& kind_count(int side, int kind) {
+    switch (kind) {
+        case QUEEN: return eval_tables.queen_count[side];
+        case ROOK: return eval_tables.rook_count[side];
+        case BISHOP: return eval_tables.bishop_count[side];
+        default: return eval_tables.knight_count[side];
+    }
+}
 
-void update_piece_squares(int, int, int) {}
+}  // namespace
 
-void ep_capture(int, int, int, int) {}
+void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t& captured_side,
+                int16_t& from_score, int16_t& to_score) {
+    position_data& p = position;
+    const int f = node.from;
+    const int t = node.to;
+    const int opponent = opponent_of[side];
+    // 1. Any earlier en passant chance ends with this move.
+    p.ep_target = -1;
+    last_from = static_cast<int16_t>(f);
+    last_to = static_cast<int16_t>(t);
+    move_gain = 0;
+    // 2. The record always holds the line from the start of the game to this node.
+    last_played++;
+    game_entry& entry = game_record[last_played];
+    entry.move = make_move_code(f, t);
+    // 3. Castling moves king and rook; take back reads the castling side from the entry.
+    if ((node.flags & CASTLING) != 0) {
+        entry.captured_kind = NO_PIECE;
+        entry.captured_side = static_cast<int16_t>(side);
+        castling(side, f, t, CASTLE_DO);
+        return;
+    }
+    // 4. What retract_move needs to put back.
+    captured_side = p.square_side[t];
+    captured_kind = p.square_kind[t];
+    from_score = p.square_value[f];
+    to_score = p.square_value[t];
+    entry.captured_kind = captured_kind;
+    entry.captured_side = captured_side;
+    const int mover_kind = p.square_kind[f];
+    // 5. A capture takes the piece out of its side's list and counts.
+    if (captured_side != NEUTRAL) {
+        update_piece_squares(captured_side, t, SLOT_REMOVE);
+        if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]--;
+        if (mover_kind == PAWN) {
+            // The capturing pawn changes file: doubling it costs, undoubling gains, and joining a
+            // file with no pawn of the side beyond it leaves it isolated on that wing.
+            const int cf = file_of(f);
+            const int ct = file_of(t);
+            auto& files = p.file_pawns[side];
+            files[cf]--;
+            files[ct]++;
+            const int on_to = files[ct];
+            const int on_from = files[cf] + 1;
+            if (on_to > on_from) {
+                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
+            } else if (on_to < on_from) {
+                move_gain = static_cast<int16_t>(move_gain + PAWN_FILE_GAIN);
+            } else if (ct == 0 || ct == 7 || files[2 * ct - cf] == 0) {
+                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
+            }
+        }
+        p.material[opponent] = static_cast<int16_t>(p.material[opponent] - piece_value[captured_kind]);
+        if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] - 100);
+        move_gain = static_cast<int16_t>(move_gain + to_score);
+        p.touch_count[t]++;
+    }
+    // 6. The piece moves with its slot and its positional score.
+    p.square_side[t] = p.square_side[f];
+    p.square_kind[t] = p.square_kind[f];
+    p.square_value[t] = p.square_value[f];
+    p.list_slot[t] = p.list_slot[f];
+    p.piece_squares[side][p.list_slot[t]] = static_cast<int16_t>(t);
+    p.square_side[f] = NEUTRAL;
+    p.square_kind[f] = NO_PIECE;
+    // 7. A double step opens the square passed over to an en passant capture.
+    if (mover_kind == PAWN) {
+        if (t - f == 16) p.ep_target = static_cast<int16_t>(f + 8);
+        if (f - t == 16) p.ep_target = static_cast<int16_t>(f - 8);
+    }
+    // 8. Promotion: the pawn's positional score no longer counts for the new piece.
+    if ((node.flags & PROMOTION) != 0) {
+        const int kind = node.flags & PROMO_KIND;
+        p.square_kind[t] = static_cast<int16_t>(kind);
+        kind_count(side, kind)++;
+        p.file_pawns[side][file_of(t)]--;
+        p.material[side] = static_cast<int16_t>(p.material[side] + piece_value[kind] - 100);
+        p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] - 100);
+        move_gain = static_cast<int16_t>(move_gain - from_score);
+    }
+    // 9. The pawn taken en passant stands beside the to-square.
+    if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_REMOVE);
+    // 10.
+    p.touch_count[f]++;
+}
+
+void retract_move(int side, const move_node& node, int16_t captured_kind, int16_t captured_side,
+                  int16_t from_score, int16_t to_score) {
+    position_data& p = position;
+    const int f = node.from;
+    const int t = node.to;
+    const int opponent = opponent_of[side];
+    // 1. The en passant square before the move is not kept; a caller that needs it saves it.
+    p.ep_target = -1;
+    last_played--;
+    // 2.
+    if ((node.flags & CASTLING) != 0) {
+        castling(side, f, t, CASTLE_UNDO);
+        return;
+    }
+    // 3. The piece goes back with its slot; the to-square gets what stood there.
+    p.square_side[f] = p.square_side[t];
+    p.square_kind[f] = p.square_kind[t];
+    p.square_value[f] = from_score;
+    p.list_slot[f] = p.list_slot[t];
+    p.piece_squares[side][p.list_slot[f]] = static_cast<int16_t>(f);
+    p.square_side[t] = captured_side;
+    p.square_kind[t] = captured_kind;
+    p.square_value[t] = to_score;
+    // 4.
+    if ((node.flags & PROMOTION) != 0) {
+        const int kind = node.flags & PROMO_KIND;
+        p.square_kind[f] = PAWN;
+        kind_count(side, kind)--;
+        p.file_pawns[side][file_of(t)]++;
+        p.material[side] = static_cast<int16_t>(p.material[side] + 100 - piece_value[kind]);
+        p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] + 100);
+    }
+    // 5. The captured piece comes back at the end of its side's list.
+    if (captured_side != NEUTRAL) {
+        update_piece_squares(captured_side, t, SLOT_ADD);
+        if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]++;
+        if (p.square_kind[f] == PAWN) {
+            p.file_pawns[side][file_of(t)]--;
+            p.file_pawns[side][file_of(f)]++;
+        }
+        p.material[opponent] = static_cast<int16_t>(p.material[opponent] + piece_value[captured_kind]);
+        if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] + 100);
+        p.touch_count[t]--;
+    }
+    // 6.
+    if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_RESTORE);
+    // 7.
+    p.touch_count[f]--;
+}
+
+void refresh_position_data() {
+    position_data& p = position;
+    // 1.
+    p.ep_target = -1;
+    p.file_pawns = {};
+    p.pawn_sum = {};
+    p.material = {};
+    p.last_slot = {};
+    // 2. Slots follow square order, a1 first, each king in slot 0.
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        const int kind = p.square_kind[s];
+        if (kind == NO_PIECE) continue;
+        const int c = p.square_side[s];
+        p.material[c] = static_cast<int16_t>(p.material[c] + piece_value[kind]);
+        if (kind == PAWN) {
+            p.pawn_sum[c] = static_cast<int16_t>(p.pawn_sum[c] + 100);
+            p.file_pawns[c][file_of(s)]++;
+        }
+        if (kind == KING) {
+            p.list_slot[s] = 0;
+        } else {
+            p.last_slot[c]++;
+            p.list_slot[s] = p.last_slot[c];
+        }
+        p.piece_squares[c][p.list_slot[s]] = static_cast<int16_t>(s);
+    }
+}
+
+void update_piece_squares(int side, int square, int op) {
+    position_data& p = position;
+    auto& squares = p.piece_squares[side];
+    if (op == SLOT_REMOVE) {
+        // The pieces after the removed one keep their order and move down one slot.
+        p.last_slot[side]--;
+        for (int i = p.list_slot[square]; i <= p.last_slot[side]; i++) {
+            squares[i] = squares[i + 1];
+            p.list_slot[squares[i]] = static_cast<int16_t>(i);
+        }
+    } else {
+        p.last_slot[side]++;
+        squares[p.last_slot[side]] = static_cast<int16_t>(square);
+        p.list_slot[square] = p.last_slot[side];
+    }
+}
+
+void ep_capture(int captured_side, int from, int to, int op) {
+    const int taken = to > from ? to - 8 : to + 8;
+    if (op == EP_REMOVE) {
+        position.square_kind[taken] = NO_PIECE;
+        position.square_side[taken] = NEUTRAL;
+    } else {
+        position.square_kind[taken] = PAWN;
+        position.square_side[taken] = static_cast<int16_t>(captured_side);
+    }
+    refresh_position_data();
+}

@@ -1,15 +1,180 @@
 #include "position/move_generation.h"
 
+#include <utility>
+
 #include "position/attack_test.h"
 #include "search/move_ordering.h"
 
 move_buffer_table move_buffer;
 ply_index_table ply_first;
 
-void list_moves(int, int) {}
+namespace {
 
-void list_captures(int, int, int) {}
+// Appends one list_captures entry to the list of ply.
+inline void append_capture(int ply, int from, int to, int score, uint16_t flags) {
+    const int slot = ply_first[ply + 1];
+    move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(score), 0, flags};
+    ply_first[ply + 1] = static_cast<int16_t>(slot + 1);
+}
 
-void list_piece_moves(int, int, int, int) {}
+}  // namespace
 
-int castling(int, int, int, int) { return 0; }
+void list_moves(int side, int ply) {
+    const int opponent = opponent_of[side];
+    ply_first[ply + 1] = ply_first[ply];
+    load_ordering_context(ply);
+    // The other pieces from the highest slot down, the king last.
+    const auto& squares = position.piece_squares[side];
+    for (int i = position.last_slot[side]; i >= 0; i--) list_piece_moves(ply, squares[i], side, opponent);
+    // Castling last, the king's side first.
+    if (position.castled_flag[side] == 0) {
+        const int king = squares[0];
+        if (castling(side, king, king + 2, CASTLE_TEST)) add_move(ply, king, king + 2, CASTLING, opponent);
+        if (castling(side, king, king - 2, CASTLE_TEST)) add_move(ply, king, king - 2, CASTLING, opponent);
+    }
+}
+
+void list_piece_moves(int ply, int square, int side, int opponent) {
+    const position_data& p = position;
+    const int type = ray_type[side][p.square_kind[square]];
+    const auto& next = ray_continue[type][square];
+    const auto& jump = ray_break[type][square];
+    if (p.square_kind[square] == PAWN) {
+        // Forward: the double step only when the single one is free too. Where there is no double
+        // step the table returns the pawn's own square, which is never empty.
+        int u = next[square];
+        if (p.square_kind[u] == NO_PIECE) {
+            add_move(ply, square, u, 0, opponent);
+            u = next[u];
+            if (p.square_kind[u] == NO_PIECE) add_move(ply, square, u, 0, opponent);
+        }
+        // Exactly the two capture squares, the first one first; the second is the origin on an
+        // edge file, which holds the pawn itself and is never ep_target.
+        const int c1 = jump[square];
+        if (c1 == square) return;
+        if (p.square_side[c1] == opponent || c1 == p.ep_target) add_move(ply, square, c1, CAPTURING, opponent);
+        const int c2 = jump[c1];
+        if (c2 != square && (p.square_side[c2] == opponent || c2 == p.ep_target)) {
+            add_move(ply, square, c2, CAPTURING, opponent);
+        }
+        return;
+    }
+    int u = next[square];
+    while (u != square) {
+        if (p.square_kind[u] == NO_PIECE) {
+            add_move(ply, square, u, 0, opponent);
+            u = next[u];
+        } else {
+            if (p.square_side[u] == opponent) add_move(ply, square, u, CAPTURING, opponent);
+            u = jump[u];
+        }
+    }
+}
+
+void list_captures(int side, int opponent, int ply) {
+    const position_data& p = position;
+    ply_first[ply + 1] = ply_first[ply];
+    const auto& squares = p.piece_squares[side];
+    const int last = p.last_slot[side];
+    // The king first, then the slots upwards.
+    for (int i = 0; i <= last; i++) {
+        const int s = squares[i];
+        const int kind = p.square_kind[s];
+        if (is_slider[kind]) {
+            const auto& next = ray_continue[kind][s];
+            const auto& jump = ray_break[kind][s];
+            int u = next[s];
+            while (u != s) {
+                if (p.square_kind[u] == NO_PIECE) {
+                    u = next[u];
+                } else {
+                    if (p.square_side[u] == opponent) append_capture(ply, s, u, capture_score(s, u), CAPTURING);
+                    u = jump[u];
+                }
+            }
+            continue;
+        }
+        const int type = ray_type[side][kind];
+        const auto& jump = ray_break[type][s];
+        if (kind == PAWN && rank_of(s) == seventh_rank[side]) {
+            // A pawn about to promote: queen promotions only, captures first.
+            const int c1 = jump[s];
+            if (c1 != s) {
+                if (p.square_side[c1] == opponent) {
+                    append_capture(ply, s, c1, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
+                }
+                const int c2 = jump[c1];
+                if (c2 != s && p.square_side[c2] == opponent) {
+                    append_capture(ply, s, c2, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
+                }
+            }
+            const int u = ray_continue[type][s][s];
+            if (p.square_kind[u] == NO_PIECE) append_capture(ply, s, u, QUIET_PROMOTION_SCORE, PROMOTION | QUEEN);
+            continue;
+        }
+        // Knights, the king and other pawns: every ray_break link is the next target square (for a
+        // pawn its capture squares only; en passant is left to the full-width lists).
+        for (int c = jump[s]; c != s; c = jump[c]) {
+            if (p.square_side[c] == opponent) append_capture(ply, s, c, capture_score(s, c), CAPTURING);
+        }
+    }
+}
+
+int castling(int side, int king_from, int king_to, int op) {
+    position_data& p = position;
+    int rook_from = 0;
+    int rook_to = 0;
+    if (king_to > king_from) {
+        rook_from = king_from + 3;
+        rook_to = king_to - 1;
+    } else {
+        rook_from = king_from - 4;
+        rook_to = king_to + 1;
+    }
+    if (op == CASTLE_TEST) {
+        const int opponent = opponent_of[side];
+        // The rook must be the castling side's own: a board set up by hand may put an enemy rook
+        // on an untouched rook square.
+        if (king_from != king_home[side]) return 0;
+        if (p.square_kind[king_from] != KING) return 0;
+        if (p.square_kind[rook_from] != ROOK || p.square_side[rook_from] != side) return 0;
+        if (p.touch_count[king_from] != 0 || p.touch_count[rook_from] != 0) return 0;
+        // On the queen's side king_to - 1 is the b-file square; on the king's side it is rook_to.
+        if (p.square_kind[king_to] != NO_PIECE || p.square_kind[rook_to] != NO_PIECE ||
+            p.square_kind[king_to - 1] != NO_PIECE) {
+            return 0;
+        }
+        if (is_attacked(king_from, opponent) || is_attacked(king_to, opponent) || is_attacked(rook_to, opponent)) {
+            return 0;
+        }
+        return 1;
+    }
+    // 1. The flag and the touch counts; taking back swaps the squares so the moves run backwards.
+    if (op == CASTLE_DO) {
+        p.castled_flag[side] = 1;
+        p.touch_count[king_from]++;
+        p.touch_count[rook_from]++;
+    } else {
+        p.castled_flag[side] = 0;
+        p.touch_count[king_from]--;
+        p.touch_count[rook_from]--;
+        std::swap(king_from, king_to);
+        std::swap(rook_from, rook_to);
+    }
+    // 2. The king.
+    p.square_kind[king_to] = KING;
+    p.square_side[king_to] = static_cast<int16_t>(side);
+    p.list_slot[king_to] = 0;
+    p.square_kind[king_from] = NO_PIECE;
+    p.square_side[king_from] = NEUTRAL;
+    // 3. The rook keeps its slot.
+    p.square_kind[rook_to] = ROOK;
+    p.square_side[rook_to] = static_cast<int16_t>(side);
+    p.list_slot[rook_to] = p.list_slot[rook_from];
+    p.square_kind[rook_from] = NO_PIECE;
+    p.square_side[rook_from] = NEUTRAL;
+    // 4.
+    p.piece_squares[side][0] = static_cast<int16_t>(king_to);
+    p.piece_squares[side][p.list_slot[rook_to]] = static_cast<int16_t>(rook_to);
+    return 1;
+}

@@ -2,6 +2,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/memory/memory_devices.h"
+#include "position/board_model.h"
+#include "toolkit/windows.h"
 #include "tools/ochess_tool/tool_commands.h"
 
 namespace {
@@ -45,6 +48,12 @@ int main(int argc, char** argv) {
         print_usage();
         return 2;
     }
+    // The engine's start-up: the in-memory devices absorb every screen write and answer every
+    // clock and key question, then the screen and the tables the generators walk.
+    install_memory_devices();
+    toolkit_init();
+    init_distances();
+    init_ray_tables();
     const tool_command_table& table = commands();
     for (int i = 0; i < table.count; i++) {
         if (std::strcmp(table.entries[i].name, argv[1]) == 0) return table.entries[i].run(argc - 2, argv + 2);
