@@ -53,16 +53,13 @@ void delay_tenths(int n) {
 int32_t tone_divisor(int freq) { return freq > 0 ? TIMER_INPUT_HZ / freq : 0; }
 
 void tone(int freq, int tenths) {
-    // 1. The speaker plays the timer's input clock divided by the divisor, not freq itself.
+    // 1. A frequency the timer cannot divide down to (0 or below) gives silence for the length.
     const int32_t divisor = tone_divisor(freq);
     const int32_t ticks = tenths * 18 / 10;
     const int32_t end = read_ticks() + ticks;
     // 2. The tone sounds for the whole ticks of the delay; the wait for the tick count to pass the
     // end then covers the part of a tick left over, in silence.
-    if (divisor > 0 && ticks > 0) {
-        const int played = static_cast<int>((TIMER_INPUT_HZ + divisor / 2) / divisor);
-        devices.speaker->play_tone(played, ticks_to_ms(ticks));
-    }
+    if (divisor > 0 && ticks > 0) devices.speaker->play_tone(freq, ticks_to_ms(ticks));
     wait_ticks_past(end);
 }
 
