@@ -132,9 +132,10 @@ void show_iteration(int score, const uint16_t* line, char marker) {
 }
 
 void show_my_move() {
-    // 1. Nothing was formatted when the computer has no move; the sound still plays.
+    // 1. The text is empty when the computer has no move (older characters may stand behind its
+    // end, so the length counts too); the sound still plays.
     const char to_rank = move_text[3];
-    if (to_rank >= '1' && to_rank <= '8') {
+    if (std::strlen(move_text.data()) >= 4 && to_rank >= '1' && to_rank <= '8') {
         const int from = (move_text[1] - '1') * 8 + (move_text[0] - 'a');
         const int to = (move_text[3] - '1') * 8 + (move_text[2] - 'a');
         static constexpr std::array<const char*, 7> PIECE_NAMES = {"      ", "Pawn  ", "Knight", "Bishop",
