@@ -169,18 +169,25 @@ std::string to_code_page_437(const std::string& utf8) {
 std::string shorten_name(const std::string& name, std::size_t limit) {
     if (name.size() <= limit) return name;
 
-    // 1. Abbreviate the common words, one kind at a time, so that most names keep every part.
+    // 1. Abbreviate the common words, one kind at a time, so that most names keep every part: in
+    // the variation first, so that the family reads as it always does, then in the family too.
     std::string text = name;
-    for (const auto& [word, short_form] : ABBREVIATIONS) {
-        replace_all(text, word, short_form);
-        if (text.size() <= limit) return text;
+    const std::size_t family_end = text.find(": ");
+    std::string family = family_end == std::string::npos ? std::string() : text.substr(0, family_end);
+    std::string variation = family_end == std::string::npos ? text : text.substr(family_end);
+    for (std::string* part : {&variation, &family}) {
+        for (const auto& [word, short_form] : ABBREVIATIONS) {
+            replace_all(*part, word, short_form);
+            text = family + variation;
+            if (text.size() <= limit) return text;
+        }
     }
 
     // 2. Leave out the middle parts of the variation, then its first part: the last part names the
     // line itself.
     const std::size_t colon = text.find(": ");
     if (colon != std::string::npos) {
-        const std::string family = text.substr(0, colon);
+        family = text.substr(0, colon);
         std::vector<std::string> parts = split(text.substr(colon + 2), ',');
         for (std::string& part : parts) {
             if (!part.empty() && part[0] == ' ') part.erase(0, 1);
