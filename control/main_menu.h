@@ -51,8 +51,8 @@ inline constexpr std::array<const char*, SECONDARY_MENU_SIZE> SECONDARY_MENU_LAB
     "Toggle Alarm",         "Toggle Think Ahead",
     "Select Input Method",  "Show Principal Variation"};
 
-inline constexpr const char* OWNERSHIP_LINE_1 = "ochess: an open re-creation";  // row 23, column 54
-inline constexpr const char* OWNERSHIP_LINE_2 = "free software, built by its authors";  // row 24, column 51
+inline constexpr const char* OWNERSHIP_LINE_1 = "ochess, by its authors";     // row 23, column 54
+inline constexpr const char* OWNERSHIP_LINE_2 = "Free to copy and to change."; // row 24, column 51
 
 struct main_menu_data {
     int16_t highlight = MAKE_A_MOVE_INDEX;  // index of the main-menu item chosen last (its id - 1)
