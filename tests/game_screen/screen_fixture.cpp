@@ -32,10 +32,44 @@ std::string cells_text(const memory_display& display, int row, int first, int la
     return text;
 }
 
+void keep_screen(const memory_display& display, std::vector<std::string>& screens) {
+    std::string text = display.screen_text();
+    if (screens.empty() || screens.back() != text) screens.push_back(std::move(text));
+}
+
 }  // namespace
+
+void watching_clock::sleep_ms(int32_t milliseconds) {
+    keep_screen(*display, *screens);
+    inner->sleep_ms(milliseconds);
+}
+
+int watching_keyboard::read_raw() {
+    keep_screen(*display, *screens);
+    return inner->read_raw();
+}
+
+void game_screen_test::watch_screen() {
+    watch_clock.inner = &dev->clock;
+    watch_clock.display = &dev->display;
+    watch_clock.screens = &screens;
+    watch_keyboard.inner = &dev->keyboard;
+    watch_keyboard.display = &dev->display;
+    watch_keyboard.screens = &screens;
+    devices.clock = &watch_clock;
+    devices.keyboard = &watch_keyboard;
+}
+
+bool game_screen_test::seen(const std::string& text) const {
+    for (const std::string& screen : screens) {
+        if (screen.find(text) != std::string::npos) return true;
+    }
+    return false;
+}
 
 void game_screen_test::SetUp() {
     dev = &install_memory_devices();
+    screens.clear();
     toolkit_init();
     init_distances();
     build_ray_tables();

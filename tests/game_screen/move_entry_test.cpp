@@ -1,0 +1,181 @@
+#include "game_screen/move_entry.h"
+
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "game_screen/board_display.h"
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "search/computer_turn.h"
+#include "tests/game_screen/screen_fixture.h"
+
+namespace {
+
+class move_entry_test : public game_screen_test {
+  protected:
+    void SetUp() override {
+        game_screen_test::SetUp();
+        game_clock.seconds_left = {7200, 7200};
+        game_clock.moves_to_go = {40, 40};
+    }
+};
+
+TEST_F(move_entry_test, TypedMoveIsPlayedOnTheBoardAndRecorded) {
+    watch_screen();
+    game_clock.turn_start = dev->clock.seconds();
+    dev->clock.advance_ms(12000);
+    type("E2E4");
+    EXPECT_EQ(human_turn(), 0);
+    EXPECT_TRUE(seen("║   To Move Algebraically:   ║"));
+    EXPECT_TRUE(seen("Enter Your Move:"));
+    EXPECT_EQ(position.square_kind[28], PAWN);
+    EXPECT_EQ(position.square_kind[12], NO_PIECE);
+    EXPECT_EQ(square_rows(dev->display, 28), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");
+    EXPECT_EQ(square_rows(dev->display, 12), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
+    EXPECT_EQ(last_played, 0);
+    EXPECT_EQ(game_record[0].move, make_move_code(12, 28));
+    EXPECT_EQ(game_record[0].seconds, 12);
+    EXPECT_EQ(irreversible_at, 0);
+    EXPECT_EQ(game_clock.seconds_left[WHITE], 7200 - 12);
+    EXPECT_EQ(game_clock.moves_to_go[WHITE], 39);
+    EXPECT_EQ(panel_row(21), "");
+    EXPECT_EQ(panel_row(22), "");
+}
+
+TEST_F(move_entry_test, TextIsCutAtItsFirstBlankAndItsFifthCharacterIgnored) {
+    type("g1f3x");
+    EXPECT_EQ(human_turn(), 0);
+    EXPECT_EQ(position.square_kind[21], KNIGHT);
+    type("b1 c3");  // "b1": no move
+    type("m");
+    EXPECT_EQ(human_turn(), -1);
+    EXPECT_EQ(position.square_kind[1], KNIGHT);
+}
+
+TEST_F(move_entry_test, MenuLettersReturnWithoutAMove) {
+    for (const char* text : {"m", "M", "menu", "Mx"}) {
+        SCOPED_TRACE(text);
+        type(text);
+        EXPECT_EQ(human_turn(), -1);
+        EXPECT_EQ(last_played, -1);
+    }
+}
+
+TEST_F(move_entry_test, IllegalTextsShowTheBoxAndChangeNothing) {
+    watch_screen();
+    const position_data before = position;
+    for (const char* text : {"e2e", "", "e7e5", "e2e5", "z9z9"}) {
+        SCOPED_TRACE(text);
+        screens.clear();
+        dev->speaker.tones.clear();
+        candidate_text candidate{};
+        for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
+        uint16_t move = 1;
+        EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
+        EXPECT_EQ(move, 0);
+        EXPECT_TRUE(seen("╔═════════════╗"));
+        EXPECT_TRUE(seen("║Illegal Move.║"));
+        ASSERT_EQ(dev->speaker.tones.size(), 2u);
+        EXPECT_EQ(dev->speaker.tones[1].frequency, 100);
+        EXPECT_EQ(position, before);
+        EXPECT_EQ(last_played, -1);
+    }
+    EXPECT_EQ(board_row(11), " ▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓");
+}
+
+TEST_F(move_entry_test, MoveIntoCheckIsTakenBack) {
+    place("4r1k1/8/8/8/8/8/4B3/4K3");
+    watch_screen();
+    const position_data before = position;
+    candidate_text candidate = {'e', '2', 'd', '3'};
+    uint16_t move = 0;
+    EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
+    EXPECT_TRUE(seen("║Illegal Move (Trying To Move Into Check).║"));
+    position.ep_target = before.ep_target;
+    EXPECT_EQ(position.square_kind, before.square_kind);
+    EXPECT_EQ(position.square_side, before.square_side);
+    EXPECT_EQ(position.touch_count, before.touch_count);
+    EXPECT_EQ(last_played, -1);
+    EXPECT_EQ(game_clock.seconds_left[WHITE], 7200);
+    EXPECT_EQ(game_clock.moves_to_go[WHITE], 40);
+}
+
+TEST_F(move_entry_test, CastlingMovesTheRookOnTheScreen) {
+    place("4k3/8/8/8/8/8/8/4K2R");
+    type("e1g1");
+    EXPECT_EQ(human_turn(), 0);
+    EXPECT_EQ(square_rows(dev->display, 6), "▒ ┼ ▒▒|▒║K║▒▒|▒╚═╝▒▒");
+    EXPECT_EQ(square_rows(dev->display, 5), "▓╬╬╬▓▓|▓║R║▓▓|▓╚═╝▓▓");
+    EXPECT_EQ(square_rows(dev->display, 7), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
+    EXPECT_EQ(square_rows(dev->display, 4), "▒▒▒▒▒▒|▒▒▒▒▒▒|▒▒▒▒▒▒");
+    EXPECT_EQ(position.castled_flag[WHITE], 1);
+    EXPECT_EQ(irreversible_at, 0);
+}
+
+TEST_F(move_entry_test, PromotionPieceComesFromTheMenu) {
+    place("7k/P7/8/8/8/8/8/4K3");
+    watch_screen();
+    type("a7a8q");
+    dev->keyboard.push_extended(80);  // Knight
+    dev->keyboard.push_char(13);
+    EXPECT_EQ(human_turn(), 0);
+    EXPECT_TRUE(seen("[Promote To]"));
+    EXPECT_EQ(position.square_kind[56], KNIGHT);
+    EXPECT_EQ(square_rows(dev->display, 56), "▓[^║▓▓|▓ N║▓▓|▓ ╘╨▓▓");
+    EXPECT_EQ(game_record[0].marks & GM_PROMOTED, KNIGHT << GM_PROMOTED_SHIFT);
+    // A promotion that does not capture leaves no pawn on the to-square: not irreversible.
+    EXPECT_EQ(irreversible_at, 0);
+}
+
+TEST_F(move_entry_test, EnPassantCaptureClearsTheTakenPawn) {
+    place("4k3/8/8/3pP3/8/8/8/4K3");
+    position.ep_target = 43;  // black has just played d7d5
+    type("e5d6");
+    EXPECT_EQ(human_turn(), 0);
+    EXPECT_EQ(position.square_kind[35], NO_PIECE);
+    EXPECT_EQ(square_rows(dev->display, 35), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
+    EXPECT_EQ(square_rows(dev->display, 43), "▒ P ▒▒|▒╔╧╗▒▒|▒▒▒▒▒▒");
+}
+
+TEST_F(move_entry_test, CheckIsShownOnThePanelAndInABoxForThreeSeconds) {
+    place("6k1/8/8/8/8/8/8/R3K3");
+    watch_screen();
+    const int64_t slept_before = dev->clock.slept_ms;
+    type("a1a8");
+    EXPECT_EQ(human_turn(), 0);
+    EXPECT_TRUE(seen("║ Check! ║"));
+    EXPECT_GE(dev->clock.slept_ms - slept_before, 2000);
+    EXPECT_EQ(panel_row(7), "Check!");
+    EXPECT_EQ(game_record[0].marks & GM_CHECK, GM_CHECK);
+    EXPECT_EQ(move_entry.check_box_up, 0);
+    EXPECT_EQ(board_row(12).find("Check"), std::string::npos);
+}
+
+TEST_F(move_entry_test, TryAndUndoLeaveThePositionAsItWas) {
+    const position_data before = position;
+    candidate_text candidate = {'e', '2', 'e', '4'};
+    uint16_t move = 0;
+    EXPECT_EQ(accept_move(candidate, ACCEPT_TRY, move), 1);
+    EXPECT_EQ(position.square_kind[28], PAWN);
+    EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn
+    accept_move(candidate, ACCEPT_UNDO, move);
+    position.ep_target = before.ep_target;
+    EXPECT_EQ(position, before);
+    EXPECT_EQ(last_played, -1);
+}
+
+TEST_F(move_entry_test, DefaultsFollowTheMouse) {
+    dev->mouse.buttons_present = 0;
+    ui_defaults();
+    EXPECT_EQ(move_entry.input_method, INPUT_CURSOR);
+    EXPECT_EQ(announce_openings, 1);
+    EXPECT_EQ(show_thinking, 1);
+    EXPECT_EQ(think_ahead, 0);
+    EXPECT_EQ(sound_on, 1);
+    EXPECT_EQ(alarm_on, 0);
+    dev->mouse.buttons_present = 2;
+    ui_defaults();
+    EXPECT_EQ(move_entry.input_method, INPUT_MOUSE);
+    EXPECT_EQ(dev->mouse.limits, (std::array<int, 4>{8, 384, 0, 184}));
+}
+
+}  // namespace
