@@ -194,8 +194,9 @@ int32_t system_clock::ticks() {
     tm local{};
     ::localtime_r(&now.tv_sec, &local);
     const int64_t seconds_today = local.tm_hour * 3600 + local.tm_min * 60 + std::min(local.tm_sec, 59);
-    const int64_t ns_today = seconds_today * 1000000000LL + now.tv_nsec;
-    const int64_t ticks = ns_today * TIMER_INPUT_HZ / (static_cast<int64_t>(TIMER_TICK_DIVISOR) * 1000000000LL);
+    // In timer input periods (1193180 a second) first; nanoseconds times the rate would overflow.
+    const int64_t periods = seconds_today * TIMER_INPUT_HZ + now.tv_nsec * TIMER_INPUT_HZ / 1000000000LL;
+    const int64_t ticks = periods / TIMER_TICK_DIVISOR;
     return static_cast<int32_t>(std::min<int64_t>(ticks, TICKS_PER_DAY - 1));
 }
 

@@ -1,0 +1,159 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/system/system_devices.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each test works in a fresh temporary directory, made the current one as the game's is.
+struct system_files_test : ::testing::Test {
+    fs::path previous;
+    fs::path dir;
+    system_files files;
+    void SetUp() override {
+        previous = fs::current_path();
+        char name[] = "/tmp/ochess-files.XXXXXX";
+        ASSERT_NE(::mkdtemp(name), nullptr);
+        dir = name;
+        fs::current_path(dir);
+        devices.critical_error = nullptr;
+        last_dos_error = 0;
+    }
+    void TearDown() override {
+        fs::current_path(previous);
+        fs::permissions(dir, fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(dir);
+    }
+    static std::string contents_of(const fs::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    }
+    static std::vector<std::string> entries() {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+};
+
+TEST_F(system_files_test, round_trip_list_and_remove) {
+    const std::string text = "Line one\r\nline two\r\n\x1A binary \0 too";
+    EXPECT_EQ(files.create_file("ocsavgm.000", text), FILE_OK);
+    EXPECT_EQ(files.replace_file("ocsavgm.003", "three"), FILE_OK);
+    EXPECT_EQ(files.replace_file("ochess.bk", "book"), FILE_OK);
+    fs::create_directory("ocsavgm.009");
+    fs::create_symlink("ocsavgm.000", "ocsavgm.010");
+    std::string read;
+    EXPECT_EQ(files.read_file("ocsavgm.000", read), FILE_OK);
+    EXPECT_EQ(read, text);
+    std::vector<std::string> names;
+    EXPECT_EQ(files.list_files("ocsavgm.*", names), FILE_OK);
+    EXPECT_EQ(names, (std::vector<std::string>{"ocsavgm.000", "ocsavgm.003"}));
+    EXPECT_EQ(files.remove_file("ocsavgm.003"), FILE_OK);
+    EXPECT_EQ(files.remove_file("ocsavgm.003"), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(files.read_file("ocsavgm.003", read), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(last_dos_error, DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(files.read_file("VORIDI/topic", read), DOS_FILE_NOT_FOUND);
+    // No temporary file is left behind.
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ochess.bk", "ocsavgm.000", "ocsavgm.009", "ocsavgm.010"}));
+}
+
+TEST_F(system_files_test, replace_is_atomic_and_never_writes_through_a_link) {
+    EXPECT_EQ(files.replace_file("ocsavgm.001", "old game"), FILE_OK);
+    EXPECT_EQ(files.replace_file("ocsavgm.001", "new game"), FILE_OK);
+    EXPECT_EQ(contents_of("ocsavgm.001"), "new game");
+    // A link of the save name to another file: the link is replaced, its target left alone.
+    { std::ofstream("precious") << "keep me"; }
+    fs::create_symlink("precious", "ocsavgm.002");
+    EXPECT_EQ(files.replace_file("ocsavgm.002", "saved"), FILE_OK);
+    EXPECT_EQ(contents_of("precious"), "keep me");
+    EXPECT_FALSE(fs::is_symlink("ocsavgm.002"));
+    EXPECT_EQ(contents_of("ocsavgm.002"), "saved");
+    // A target that cannot be replaced (a directory) fails, recorded, and leaves nothing behind.
+    static int hook_calls = 0;
+    hook_calls = 0;
+    devices.critical_error = [](uint16_t, int) { ++hook_calls; };
+    fs::create_directory("ocsavgm.003");
+    EXPECT_EQ(files.replace_file("ocsavgm.003", "x"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(hook_calls, 1);
+    devices.critical_error = nullptr;
+    EXPECT_TRUE(fs::is_directory("ocsavgm.003"));
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ocsavgm.001", "ocsavgm.002", "ocsavgm.003", "precious"}));
+}
+
+TEST_F(system_files_test, create_is_exclusive_and_refuses_links) {
+    EXPECT_EQ(files.create_file("ocsavgm.001", "first"), FILE_OK);
+    EXPECT_EQ(files.create_file("ocsavgm.001", "second"), DOS_FILE_EXISTS);
+    EXPECT_EQ(contents_of("ocsavgm.001"), "first");
+    fs::create_symlink("elsewhere", "ocsavgm.002");  // dangling: creating would make "elsewhere"
+    EXPECT_EQ(files.create_file("ocsavgm.002", "x"), DOS_FILE_EXISTS);
+    EXPECT_FALSE(fs::exists("elsewhere"));
+    EXPECT_EQ(files.create_file("no_such_dir/ocsavgm.000", "x"), DOS_FILE_NOT_FOUND);
+}
+
+TEST_F(system_files_test, failures_in_a_read_only_directory_keep_the_old_file) {
+    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+    EXPECT_EQ(files.replace_file("ocsavgm.000", "old"), FILE_OK);
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+    static int hook_calls = 0;
+    hook_calls = 0;
+    devices.critical_error = [](uint16_t, int) { ++hook_calls; };
+    EXPECT_EQ(files.replace_file("ocsavgm.000", "new"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(hook_calls, 1);
+    EXPECT_EQ(last_dos_error, DOS_ACCESS_DENIED);
+    EXPECT_EQ(contents_of("ocsavgm.000"), "old");
+    devices.critical_error = nullptr;
+}
+
+TEST(errno_mapping, table) {
+    struct mapping_case {
+        int error_number;
+        bool writing;
+        file_error_mapping mapping;
+    };
+    const mapping_case cases[] = {
+        {ENOENT, false, {DOS_FILE_NOT_FOUND, false}},  {ENOTDIR, false, {DOS_PATH_NOT_FOUND, false}},
+        {ENAMETOOLONG, true, {DOS_PATH_NOT_FOUND, false}}, {EEXIST, true, {DOS_FILE_EXISTS, false}},
+        {EACCES, true, {DOS_ACCESS_DENIED, true}},     {EPERM, true, {DOS_ACCESS_DENIED, true}},
+        {EISDIR, true, {DOS_ACCESS_DENIED, true}},     {ELOOP, false, {DOS_ACCESS_DENIED, true}},
+        {EROFS, true, {DOS_WRITE_PROTECTED, true}},    {ENOSPC, true, {DOS_WRITE_FAULT, true}},
+        {EDQUOT, true, {DOS_WRITE_FAULT, true}},       {EIO, true, {DOS_WRITE_FAULT, true}},
+        {EIO, false, {DOS_READ_FAULT, true}},          {EMFILE, false, {DOS_TOO_MANY_FILES, true}},
+        {ENOMEM, false, {DOS_INSUFFICIENT_MEMORY, true}}, {EBUSY, true, {DOS_SHARING_VIOLATION, true}},
+        {EXDEV, true, {DOS_GENERAL_FAILURE, true}},
+    };
+    for (const mapping_case& c : cases) EXPECT_EQ(map_errno(c.error_number, c.writing), c.mapping) << c.error_number;
+}
+
+TEST(system_clock, agrees_with_the_system) {
+    system_clock clock;
+    const int32_t before = static_cast<int32_t>(std::time(nullptr));
+    const int32_t seconds = clock.seconds();
+    EXPECT_GE(seconds, before);
+    EXPECT_LE(seconds, before + 1);
+    const calendar_fields now = clock.local_time();
+    const int32_t ticks = clock.ticks();
+    const int32_t expected = static_cast<int32_t>((now.hour * 3600LL + now.minute * 60 + now.second) * 1193180 / 65536);
+    EXPECT_NEAR(ticks, expected, 40);
+    EXPECT_GE(now.year, 2024);
+    const auto start = std::chrono::steady_clock::now();
+    clock.sleep_ms(30);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(30));
+}
+
+}  // namespace
