@@ -10,8 +10,8 @@ input_buffer input_text{};
 
 namespace {
 
-inline constexpr int FIRST_TEXT_KEY = 32;   // the characters a text field takes: 32 ...
-inline constexpr int LAST_TEXT_KEY = 125;   // ... to 125; '~' (126) counts as Enter
+inline constexpr int FIRST_TEXT_KEY = 32;  // the characters a text field takes: 32 ...
+inline constexpr int LAST_TEXT_KEY = 125;  // ... to 125; '~' (126) counts as Enter
 
 // Reads one raw key: an extended key arrives as 0 and then its scan code.
 int read_key_code() {

@@ -30,22 +30,22 @@ inline constexpr int KEY_DEL = -83;
 
 // The description of a field's label and value.
 struct field_spec {
-    int16_t label_len = 0;         // columns the label takes; the text starts at col + label_len
-    const char* label = nullptr;   // shown in colour_title at (row, col); empty for input lines
-    const char* help = nullptr;    // empty in every field
-    int16_t type = 's';            // 's': a text field taking the characters 32 to 125
-    int16_t width = 0;             // set by the callers; not read for text fields
-    int16_t decimals = 0;          // 0 in every field; not read for text fields
+    int16_t label_len = 0;        // columns the label takes; the text starts at col + label_len
+    const char* label = nullptr;  // shown in colour_title at (row, col); empty for input lines
+    const char* help = nullptr;   // empty in every field
+    int16_t type = 's';           // 's': a text field taking the characters 32 to 125
+    int16_t width = 0;            // set by the callers; not read for text fields
+    int16_t decimals = 0;         // 0 in every field; not read for text fields
 };
 
 // One record of a field table. A table's first record (index 0) and last record are all zero;
 // fields are addressed by index from 1.
 struct input_field {
-    int16_t id = 0;                     // returned by get_input
-    int16_t kind = 0;                   // 'D' a label line, 'I' an input line; for the callers only
-    int16_t row = 0;                    // screen row of the label
-    int16_t col = 0;                    // screen column of the label
-    const field_spec* spec = nullptr;   // the field's description
+    int16_t id = 0;                    // returned by get_input
+    int16_t kind = 0;                  // 'D' a label line, 'I' an input line; for the callers only
+    int16_t row = 0;                   // screen row of the label
+    int16_t col = 0;                   // screen column of the label
+    const field_spec* spec = nullptr;  // the field's description
 };
 
 // The text being edited: the caller fills it (its length, up to 80 characters, is the field's

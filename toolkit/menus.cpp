@@ -29,7 +29,8 @@ void move_bar(int i) {
 void show_menu(int top, int left, const menu_item* items) {
     int count = 0;
     while (items[count].id != MENU_END) count++;
-    menu_state = {items, static_cast<int16_t>(count), static_cast<int16_t>(top + 1), static_cast<int16_t>(left + 1), 0};
+    menu_state = {items, static_cast<int16_t>(count), static_cast<int16_t>(top + 1),
+                  static_cast<int16_t>(left + 1), 0};
     colour_normal();
     for (int i = 0; i < count; i++) draw_item(i);
 }

@@ -15,7 +15,8 @@ namespace {
 
 inline constexpr const char* BOX_KEY_PROMPT =
     "                        Press any key to Continue.                       ";
-inline constexpr const char* HELP_END_PROMPT = "                        Press any Key to Continue.                 ";
+inline constexpr const char* HELP_END_PROMPT =
+    "                        Press any Key to Continue.                 ";
 inline constexpr const char* HELP_PAGE_PROMPT =
     "            Press any Key to Continue or <ESC> to Return to Menu            ";
 inline constexpr const char* NO_HELP_TEXT =
@@ -176,7 +177,8 @@ void format_date_time(char* buffer) {
     calendar_fields now = devices.clock->local_time();
     // Each field is two decimal digits, as the real-time clock gives them, so the text is always
     // 20 characters long: "12/17/1991  07:30:05".
-    std::array<int, 7> fields = {now.month, now.day, now.year / 100, now.year, now.hour, now.minute, now.second};
+    std::array<int, 7> fields = {now.month, now.day,    now.year / 100, now.year,
+                                 now.hour,  now.minute, now.second};
     static constexpr char PATTERN[] = "##/##/####  ##:##:##";
     int field = 0;
     int digit = 0;

@@ -66,7 +66,8 @@ void move_cursor(int row, int col) {
     if (screen_state.output_live == 0) return;
     // The hardware cursor can only stand on the screen; an off-screen position leaves it where it is.
     int index = screen_state.cell_index;
-    if (index >= 0 && index < SCREEN_CELLS) devices.display->set_cursor(index / SCREEN_COLUMNS, index % SCREEN_COLUMNS);
+    if (index >= 0 && index < SCREEN_CELLS)
+        devices.display->set_cursor(index / SCREEN_COLUMNS, index % SCREEN_COLUMNS);
 }
 
 void push_position() {
@@ -104,7 +105,8 @@ void write_text(const char* text, int attr, int count) {
     // A write cut at the end of the screen leaves the position on cell 2000, which is (0, 0).
     int end = index + count;
     if (count < 0) count = 0;
-    const screen_cells& image = screen_state.output_live != 0 ? screen_state.screen_image : screen_state.back_image;
+    const screen_cells& image =
+        screen_state.output_live != 0 ? screen_state.screen_image : screen_state.back_image;
     for (int i = 0; i < count; i++) {
         int cell = index + i;
         // With no text only the attribute changes: the character is the one already there.
@@ -120,7 +122,8 @@ void fill_cells(int ch, int attr, int count) {
     if (count < 1) return;
     int index = screen_state.cell_index;
     count = cut_at_screen_end(index, count);
-    for (int i = 0; i < count; i++) store_cell(index + i, static_cast<uint8_t>(ch), static_cast<uint8_t>(attr));
+    for (int i = 0; i < count; i++)
+        store_cell(index + i, static_cast<uint8_t>(ch), static_cast<uint8_t>(attr));
     if (screen_state.output_live != 0) show_cells(index, count);
     move_cursor(screen_state.output_row, screen_state.output_col);
 }

@@ -6,13 +6,13 @@
 // The lowest layer of the screen: the copy of the 80 x 25 text screen, the one output position that
 // is both the writing place and the hardware cursor, and the path of every cell to the display.
 
-inline constexpr int SCREEN_ROWS = 25;                           // rows 0 to 24
-inline constexpr int SCREEN_COLUMNS = 80;                        // columns 0 to 79
+inline constexpr int SCREEN_ROWS = 25;                             // rows 0 to 24
+inline constexpr int SCREEN_COLUMNS = 80;                          // columns 0 to 79
 inline constexpr int SCREEN_CELLS = SCREEN_ROWS * SCREEN_COLUMNS;  // a cell's index is row * 80 + column
-inline constexpr int CELL_BYTES = 2;                             // the character, then the attribute
-inline constexpr int ROW_BYTES = SCREEN_COLUMNS * CELL_BYTES;    // 160 bytes to a row of cells
-inline constexpr int SCREEN_BYTES = SCREEN_CELLS * CELL_BYTES;   // 4000 bytes to the whole screen
-inline constexpr int POSITION_STACK_SIZE = 32;                   // saved output positions
+inline constexpr int CELL_BYTES = 2;                               // the character, then the attribute
+inline constexpr int ROW_BYTES = SCREEN_COLUMNS * CELL_BYTES;      // 160 bytes to a row of cells
+inline constexpr int SCREEN_BYTES = SCREEN_CELLS * CELL_BYTES;     // 4000 bytes to the whole screen
+inline constexpr int POSITION_STACK_SIZE = 32;                     // saved output positions
 
 // Cells in row-major order, each a code page 437 character and its attribute (background * 16 +
 // foreground).
@@ -21,14 +21,14 @@ using screen_cells = std::array<uint8_t, SCREEN_BYTES>;
 using position_table = std::array<uint16_t, POSITION_STACK_SIZE>;
 
 struct screen_data {
-    screen_cells screen_image{};  // what the display shows; all zero at start
-    screen_cells back_image{};    // receives all output while output is deferred; all zero at start
-    int16_t output_live = 0;      // 1: output reaches the display and screen_image; 0: back_image only
-    int16_t output_row = 0;       // the output position; a row of 25 or more is never stored
-    int16_t output_col = 0;       // any value: a column of 80 or more runs on into the next row
-    int cell_index = 0;           // output_row * 80 + output_col; may lie off the screen
-    position_table position_stack{};               // circular; entries are row * 256 + column
-    int16_t stack_index = POSITION_STACK_SIZE;     // the last entry pushed; 32 when nothing is pushed
+    screen_cells screen_image{};      // what the display shows; all zero at start
+    screen_cells back_image{};        // receives all output while output is deferred; all zero at start
+    int16_t output_live = 0;          // 1: output reaches the display and screen_image; 0: back_image only
+    int16_t output_row = 0;           // the output position; a row of 25 or more is never stored
+    int16_t output_col = 0;           // any value: a column of 80 or more runs on into the next row
+    int cell_index = 0;               // output_row * 80 + output_col; may lie off the screen
+    position_table position_stack{};  // circular; entries are row * 256 + column
+    int16_t stack_index = POSITION_STACK_SIZE;  // the last entry pushed; 32 when nothing is pushed
 };
 extern screen_data screen_state;  // the one text screen
 

@@ -138,7 +138,8 @@ void set_colour(int fg, int bg) {
 }
 
 void reverse_colour() {
-    window_state.current_attr = static_cast<int16_t>(attribute_of(window_state.pair.bg, window_state.pair.fg));
+    window_state.current_attr =
+        static_cast<int16_t>(attribute_of(window_state.pair.bg, window_state.pair.fg));
 }
 
 void colour_normal() {
@@ -176,7 +177,8 @@ void cursor_underline() {
 
 void window_store(int op, int slot, int top, int bottom, int left, int right) {
     // 1. A slot number out of range is a fault of the program, not of the player: stop at once.
-    if (slot < 1 || slot > WINDOW_SLOTS) devices.process->exit_with_message(INVALID_WINDOW_MESSAGE, FATAL_EXIT_STATUS);
+    if (slot < 1 || slot > WINDOW_SLOTS)
+        devices.process->exit_with_message(INVALID_WINDOW_MESSAGE, FATAL_EXIT_STATUS);
     // 2. The buffers are held for the whole run, so a save never lacks memory. Rows off the screen
     // and cells past a buffer row's end are left out, the same way on saving and on restoring.
     window_buffer& buffer = window_buffers[slot - 1];

@@ -36,8 +36,8 @@ enum colour_scheme_index : int16_t {
 };
 using colour_scheme = std::array<colour_pair, SCHEME_SIZE>;
 
-inline constexpr int16_t WINDOW_SLOTS = 10;   // slots 1 to 10
-inline constexpr int16_t NO_WINDOW_SLOT = 0;  // below the first slot number
+inline constexpr int16_t WINDOW_SLOTS = 10;                // slots 1 to 10
+inline constexpr int16_t NO_WINDOW_SLOT = 0;               // below the first slot number
 inline constexpr rect FULL_SCREEN_FRAME = {0, 0, 24, 78};  // the frame of screen_frame and help_frame
 inline constexpr int HELP_DIVIDER_OFFSET = 22;             // help_frame's divider: row 22
 
@@ -62,11 +62,11 @@ inline constexpr int FATAL_EXIT_STATUS = 1;
 using window_buffer = std::array<uint8_t, SCREEN_BYTES>;
 
 struct window_data {
-    colour_pair pair{};          // the pair last given to set_colour
-    int16_t current_attr = 0;    // the attribute of all output: (bg << 4 | fg) & 0x7F
-    uint16_t cursor_shape = 0;   // the shape last set by a cursor operation; 0 before the first
-    colour_scheme scheme{};      // set once by toolkit_init
-    colour_pair saved_pair{};    // the drawing state kept by display_state(0)
+    colour_pair pair{};         // the pair last given to set_colour
+    int16_t current_attr = 0;   // the attribute of all output: (bg << 4 | fg) & 0x7F
+    uint16_t cursor_shape = 0;  // the shape last set by a cursor operation; 0 before the first
+    colour_scheme scheme{};     // set once by toolkit_init
+    colour_pair saved_pair{};   // the drawing state kept by display_state(0)
     int16_t saved_attr = 0;
     uint16_t saved_shape = 0;
     std::array<int16_t, WINDOW_SLOTS + 1> slot_used{};  // by slot number (index 0 unused): 1 holds a save

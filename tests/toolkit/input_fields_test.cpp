@@ -40,6 +40,7 @@ struct edit_case {
 };
 
 TEST_F(input_fields_test, the_editing_keys) {
+    // clang-format off
     const edit_case cases[] = {
         {"three letters then Enter", "                    ", {'A', 'n', 'n', KEY_ENTER}, "Ann                 ", 0},
         {"Enter at once keeps the text", "Queen               ", {KEY_ENTER}, "Queen               ", 0},
@@ -77,6 +78,7 @@ TEST_F(input_fields_test, the_editing_keys) {
         {"other keys beep", "abc", {KEY_HOME, 127, 200, 1, KEY_ESC}, "abc", 4},
         {"an empty text takes nothing", "", {'a', KEY_ENTER}, "", 1},
     };
+    // clang-format on
     for (const edit_case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();

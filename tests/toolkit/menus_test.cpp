@@ -45,11 +45,14 @@ class menus_test : public toolkit_test {
 TEST_F(menus_test, show_menu_writes_the_labels_inside_the_frame_without_a_bar) {
     open(THIRTEEN.data(), 20);
     EXPECT_EQ(menu_state.count, 13);
-    EXPECT_EQ(shown(6), R"(                                                  ╔═════════[Main Menu]════════╗)");
-    EXPECT_EQ(shown(7), R"(                                                  ║Announce Openings (Toggle)  ║)");
-    EXPECT_EQ(shown(10), R"(                                                  ║Make A Move                 ║)");
-    EXPECT_EQ(shown(19), R"(                                                  ║Go To Secondary Menu        ║)");
-    EXPECT_EQ(shown(20), R"(                                                  ╚════════════════════════════╝)");
+    EXPECT_EQ(shown_rows(6, 7), R"(
+                                                  ╔═════════[Main Menu]════════╗
+                                                  ║Announce Openings (Toggle)  ║)");
+    EXPECT_EQ(shown(10),
+              R"(                                                  ║Make A Move                 ║)");
+    EXPECT_EQ(shown_rows(19, 20), R"(
+                                                  ║Go To Secondary Menu        ║
+                                                  ╚════════════════════════════╝)");
     EXPECT_EQ(bar_item(), -1);
 }
 
@@ -71,7 +74,10 @@ TEST_F(menus_test, keys_move_the_bar_with_wrap_around) {
         {"Home goes to the first", 8, {KEY_HOME, KEY_ENTER}, 1},
         {"Shift-Tab goes to the last", 2, {KEY_SHIFT_TAB, KEY_ENTER}, 13},
         {"Esc chooses the first", 7, {KEY_DOWN, KEY_ESC}, 1},
-        {"digits, letters and other keys do nothing", 5, {'1', '9', 'a', KEY_F2, KEY_LEFT, KEY_PGDN, KEY_ENTER}, 6},
+        {"digits, letters and other keys do nothing",
+         5,
+         {'1', '9', 'a', KEY_F2, KEY_LEFT, KEY_PGDN, KEY_ENTER},
+         6},
         {"an initial past the end starts on the first", 20, {KEY_ENTER}, 1},
         {"a negative initial starts on the first", -3, {KEY_ENTER}, 1},
     };

@@ -13,7 +13,8 @@ class messages_test : public toolkit_test {
     void fill_screen() {
         for (int r = 0; r < 25; r++) {
             set_colour(r % 8, (r + 1) % 8);
-            print_at(r, 0, "-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+");
+            print_at(r, 0,
+                     "-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+-+");
         }
         colour_normal();
     }
@@ -38,20 +39,25 @@ class messages_test : public toolkit_test {
     }
 };
 
-inline constexpr const char* END_PROMPT = "                        Press any Key to Continue.                 ";
+inline constexpr const char* END_PROMPT =
+    "                        Press any Key to Continue.                 ";
 inline constexpr const char* PAGE_PROMPT =
     "            Press any Key to Continue or <ESC> to Return to Menu            ";
 
 TEST_F(messages_test, a_box_for_a_field_low_on_the_screen_opens_above_it) {
     blank_screen();
     run_until_waiting([] { message_box(MESSAGE_ERROR, "Illegal move", 22, 55); });
-    EXPECT_EQ(shown(12), "");
-    EXPECT_EQ(shown(13), R"(  ╔═════════════════════════════════════════════════════════════════════════╗)");
-    EXPECT_EQ(shown(14), R"(  ║ERROR---->Illegal move                                                   ║)");
-    EXPECT_EQ(shown(15), R"(  ║                        Press any key to Continue.                       ║)");
-    EXPECT_EQ(shown(16), R"(  ╚════════════════════════════════════════════════════╦════════════════════╝)");
-    for (int r = 17; r <= 20; r++) EXPECT_EQ(shown(r), R"(                                                       ║)");
-    EXPECT_EQ(shown(21), "");
+    EXPECT_EQ(shown_rows(12, 21), R"(
+
+  ╔═════════════════════════════════════════════════════════════════════════╗
+  ║ERROR---->Illegal move                                                   ║
+  ║                        Press any key to Continue.                       ║
+  ╚════════════════════════════════════════════════════╦════════════════════╝
+                                                       ║
+                                                       ║
+                                                       ║
+                                                       ║
+)");
     EXPECT_EQ(attr(14, 3), 0x74);
     EXPECT_EQ(attr(13, 2), 0x17);
     EXPECT_EQ(dev->display.beeps, 2);
@@ -63,13 +69,17 @@ TEST_F(messages_test, a_box_for_a_field_low_on_the_screen_opens_above_it) {
 TEST_F(messages_test, a_box_for_a_field_high_on_the_screen_opens_below_it) {
     blank_screen();
     run_until_waiting([] { message_box(MESSAGE_WARNING, "Careful", 10, 20); });
-    EXPECT_EQ(shown(11), "");
-    for (int r = 12; r <= 15; r++) EXPECT_EQ(shown(r), R"(                    ║)");
-    EXPECT_EQ(shown(16), R"(  ╔═════════════════╩═══════════════════════════════════════════════════════╗)");
-    EXPECT_EQ(shown(17), R"(  ║WARNING---->Careful                                                      ║)");
-    EXPECT_EQ(shown(18), R"(  ║                        Press any key to Continue.                       ║)");
-    EXPECT_EQ(shown(19), R"(  ╚═════════════════════════════════════════════════════════════════════════╝)");
-    EXPECT_EQ(shown(20), "");
+    EXPECT_EQ(shown_rows(11, 20), R"(
+
+                    ║
+                    ║
+                    ║
+                    ║
+  ╔═════════════════╩═══════════════════════════════════════════════════════╗
+  ║WARNING---->Careful                                                      ║
+  ║                        Press any key to Continue.                       ║
+  ╚═════════════════════════════════════════════════════════════════════════╝
+)");
     EXPECT_EQ(dev->display.cursor_row, 11);
     EXPECT_EQ(dev->display.cursor_col, 20);
 }
@@ -146,13 +156,16 @@ TEST_F(messages_test, a_help_file_of_one_page_ends_without_offering_esc) {
     dev->files.files["VORIDI/rules"] = numbered_lines(20);
     set_topic("rules");
     run_until_waiting([] { show_help(); });
-    EXPECT_EQ(shown(0), R"(╔═════════════════════════════════════════════════════════════════════════════╗)");
-    EXPECT_EQ(shown(1), R"(║ Line 1                                                                      ║)");
-    EXPECT_EQ(shown(20), R"(║ Line 20                                                                     ║)");
-    EXPECT_EQ(shown(21), R"(║                                                                             ║)");
-    EXPECT_EQ(shown(22), R"(╠═════════════════════════════════════════════════════════════════════════════╣)");
+    EXPECT_EQ(shown_rows(0, 1), R"(
+╔═════════════════════════════════════════════════════════════════════════════╗
+║ Line 1                                                                      ║)");
+    EXPECT_EQ(shown_rows(20, 22), R"(
+║ Line 20                                                                     ║
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣)");
     EXPECT_EQ(cells(23, 1, 67), END_PROMPT);
-    EXPECT_EQ(shown(24), R"(╚═════════════════════════════════════════════════════════════════════════════╝)");
+    EXPECT_EQ(shown(24),
+              R"(╚═════════════════════════════════════════════════════════════════════════════╝)");
 }
 
 TEST_F(messages_test, a_help_file_of_21_lines_has_a_second_page_starting_in_column_1) {
@@ -167,8 +180,9 @@ TEST_F(messages_test, a_help_file_of_21_lines_has_a_second_page_starting_in_colu
     set_topic("rules");
     keys({' '});
     run_until_waiting([] { show_help(); });
-    EXPECT_EQ(shown(1), R"(║Line 21                                                                      ║)");
-    EXPECT_EQ(shown(2), R"(║                                                                             ║)");
+    EXPECT_EQ(shown_rows(1, 2), R"(
+║Line 21                                                                      ║
+║                                                                             ║)");
     EXPECT_EQ(cells(23, 1, 67), END_PROMPT);
     EXPECT_EQ(cells(23, 68, 10), std::string(10, ' '));
 }
@@ -207,9 +221,10 @@ TEST_F(messages_test, help_lines_longer_than_77_arrive_in_pieces_and_lose_their_
     set_topic("rules");
     run_until_waiting([] { show_help(); });
     EXPECT_EQ(cells(1, 0, 79), "\xBA " + std::string(76, 'a') + "\xBA");
-    EXPECT_EQ(shown(2), R"(║ aaabcd                                                                      ║)");
-    EXPECT_EQ(shown(3), R"(║ short                                                                       ║)");
-    EXPECT_EQ(shown(4), R"(║ las                                                                         ║)");
+    EXPECT_EQ(shown_rows(2, 4), R"(
+║ aaabcd                                                                      ║
+║ short                                                                       ║
+║ las                                                                         ║)");
 }
 
 TEST_F(messages_test, f1_inside_the_viewer_does_not_open_it_again) {

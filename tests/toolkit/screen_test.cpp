@@ -31,11 +31,10 @@ struct text_case {
 
 TEST_F(screen_test, write_text_runs_on_across_rows_and_stops_at_the_end_of_the_screen) {
     const text_case cases[] = {
-        {24, 75, "ABCDEFGHIJ", 5, 0, 0},   // cut at the last cell; the position wraps to (0, 0)
-        {3, 75, "ABCDEFGHIJ", 10, 4, 5},   // runs on into row 4
-        {5, 10, "", 0, 5, 10},             // nothing written, nothing moves
-        {24, 79, "XY", 1, 0, 0},
-        {2, 0, "Hello", 5, 2, 5},
+        {24, 75, "ABCDEFGHIJ", 5, 0, 0},  // cut at the last cell; the position wraps to (0, 0)
+        {3, 75, "ABCDEFGHIJ", 10, 4, 5},  // runs on into row 4
+        {5, 10, "", 0, 5, 10},            // nothing written, nothing moves
+        {24, 79, "XY", 1, 0, 0},         {2, 0, "Hello", 5, 2, 5},
     };
     for (const text_case& c : cases) {
         SCOPED_TRACE(c.text);

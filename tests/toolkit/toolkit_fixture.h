@@ -47,4 +47,11 @@ class toolkit_test : public ::testing::Test {
         while (!text.empty() && text.back() == ' ') text.pop_back();
         return text;
     }
+    // Rows first to last as shown, each after a line end: the form of a raw string that starts on
+    // the line after its opening R"(.
+    std::string shown_rows(int first, int last) const {
+        std::string text;
+        for (int r = first; r <= last; r++) text += "\n" + shown(r);
+        return text;
+    }
 };

@@ -19,7 +19,8 @@ TEST_F(windows_test, the_colour_scheme_and_its_attributes) {
         int attr;
     };
     const colour_case cases[] = {
-        {colour_normal, 0x17}, {colour_bar, 0x4F}, {colour_title, 0x1E}, {colour_alert, 0x74}, {colour_prompt, 0x1E},
+        {colour_normal, 0x17}, {colour_bar, 0x4F},    {colour_title, 0x1E},
+        {colour_alert, 0x74},  {colour_prompt, 0x1E},
     };
     for (const colour_case& c : cases) {
         c.select();
@@ -46,11 +47,14 @@ TEST_F(windows_test, frame_window_draws_a_blanked_double_frame_and_keeps_the_pos
     print_at(11, 30, "gone");
     move_cursor(3, 4);
     frame_window({9, 5, 14, 79});
-    EXPECT_EQ(shown(8), "");
-    EXPECT_EQ(shown(9), R"(     ╔═════════════════════════════════════════════════════════════════════════╗)");
-    for (int r = 10; r <= 13; r++)
-        EXPECT_EQ(shown(r), R"(     ║                                                                         ║)");
-    EXPECT_EQ(shown(14), R"(     ╚═════════════════════════════════════════════════════════════════════════╝)");
+    EXPECT_EQ(shown_rows(8, 14), R"(
+
+     ╔═════════════════════════════════════════════════════════════════════════╗
+     ║                                                                         ║
+     ║                                                                         ║
+     ║                                                                         ║
+     ║                                                                         ║
+     ╚═════════════════════════════════════════════════════════════════════════╝)");
     EXPECT_EQ(position(), std::make_pair(3, 4));
 }
 
@@ -69,10 +73,11 @@ TEST_F(windows_test, titled_frame_centres_the_bracketed_title) {
     clear_area(0, 0, 24, 79);
     colour_bar();
     titled_frame(6, 50, 9, 79, "Main Menu");
-    EXPECT_EQ(shown(6), R"(                                                  ╔═════════[Main Menu]════════╗)");
-    EXPECT_EQ(shown(7), R"(                                                  ║                            ║)");
-    EXPECT_EQ(attr(6, 60), 0x1E);   // the title
-    EXPECT_EQ(attr(6, 50), 0x4F);   // the frame: the colour selected before
+    EXPECT_EQ(shown_rows(6, 7), R"(
+                                                  ╔═════════[Main Menu]════════╗
+                                                  ║                            ║)");
+    EXPECT_EQ(attr(6, 60), 0x1E);  // the title
+    EXPECT_EQ(attr(6, 50), 0x4F);  // the frame: the colour selected before
     EXPECT_EQ(window_state.current_attr, 0x17);
 
     // From column 20 to 60 a five-letter title starts at 20 + (20 - 3) + 1 = 38.
@@ -84,10 +89,11 @@ TEST_F(windows_test, help_frame_has_its_divider_on_row_22) {
     move_cursor(5, 5);
     help_frame();
     EXPECT_EQ(shown(0), R"(╔═════════════════════════════════════════════════════════════════════════════╗)");
-    EXPECT_EQ(shown(21), R"(║                                                                             ║)");
-    EXPECT_EQ(shown(22), R"(╠═════════════════════════════════════════════════════════════════════════════╣)");
-    EXPECT_EQ(shown(23), R"(║                                                                             ║)");
-    EXPECT_EQ(shown(24), R"(╚═════════════════════════════════════════════════════════════════════════════╝)");
+    EXPECT_EQ(shown_rows(21, 24), R"(
+║                                                                             ║
+╠═════════════════════════════════════════════════════════════════════════════╣
+║                                                                             ║
+╚═════════════════════════════════════════════════════════════════════════════╝)");
     EXPECT_EQ(position(), std::make_pair(22, 78));
 }
 
