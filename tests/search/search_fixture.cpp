@@ -21,6 +21,7 @@ void search_test::SetUp() {
     build_ray_tables();
     reset_game_state();
     game_clock = {};
+    clock_poll(1);
     turn = {};
     search = {};
     search.move_score_at[0] = 32000;
