@@ -55,19 +55,14 @@ TEST_F(search_test, a_single_root_move_stops_after_one_iteration) {
     EXPECT_EQ(game_record[last_played].move, parse_move("a1b2"));
 }
 
-// A checking move is marked as check in the record.
+// A move that gives check without mating is marked as check in the record.
 TEST_F(search_test, a_checking_move_is_marked) {
-    place("6k1/5ppp/8/8/8/8/5PPP/R5K1", "-", WHITE);
+    place("3k4/p7/8/8/3q4/8/7P/3R3K", "-", WHITE);
     think(WHITE, 3);
-    EXPECT_EQ(game_record[last_played].move, parse_move("a1a8"));
-    EXPECT_NE(game_record[last_played].marks & GM_FINAL, 0);
-    game_over = 0;
-    SetUp();
-    place("6k1/6pp/8/8/8/8/5PPP/R5K1", "-", WHITE);
-    think(WHITE, 1);
-    if (game_record[last_played].move == parse_move("a1a8")) {
-        EXPECT_NE(game_record[last_played].marks & GM_CHECK, 0);
-    }
+    EXPECT_EQ(game_record[last_played].move, parse_move("d1d4"));
+    EXPECT_NE(game_record[last_played].marks & GM_CHECK, 0);
+    EXPECT_EQ(game_record[last_played].marks & GM_FINAL, 0);
+    EXPECT_EQ(game_over, 0);
 }
 
 // With a clock that moves on during the search, the allotted time stops it, never in the first
