@@ -164,7 +164,7 @@ void show_history_screen() {
         int col = 45;
         if (i % 2 == 0) {
             ++row;
-            char number[8];
+            char number[16];
             std::snprintf(number, sizeof number, "%3d.", (i + 2) / 2);
             print_at(row, 2, number);
             col = 11;
