@@ -2,7 +2,9 @@
 
 random_generator random_state;
 
-void seed_random(uint16_t n) { random_state.state = n; }
+void seed_random(uint16_t n) {
+    random_state.state = n;
+}
 
 int next_random() {
     random_state.state = random_state.state * 214013u + 2531011u;

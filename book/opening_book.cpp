@@ -32,11 +32,12 @@ inline constexpr uint16_t BLACK_SHORT_CASTLING = 0x3C3E;  // e8g8
 // Where the reader shows its progress and where a chosen opening is announced.
 inline constexpr int NOTICE_ROW = 5;
 inline constexpr int NOTICE_COL = 50;
-inline constexpr int NOTICE_WIDTH = 24;          // blanks that clear the notice and "Initializing ..."
+inline constexpr int NOTICE_WIDTH = 24;  // blanks that clear the notice and "Initializing ..."
 inline constexpr rect READING_FRAME = {10, 5, 12, 75};
-inline constexpr int READING_NAME_WIDTH = 53;    // blanks that clear the name shown last
+inline constexpr int READING_NAME_COL = 7;     // where each name is shown as it is stored
+inline constexpr int READING_NAME_WIDTH = 53;  // blanks that clear the name shown last
 inline constexpr rect ANNOUNCE_FRAME = {11, 10, 13, 60};
-inline constexpr int ANNOUNCE_CENTRE = 35;       // column the announced name is centred on
+inline constexpr int ANNOUNCE_CENTRE = 35;  // column the announced name is centred on
 inline constexpr int ANNOUNCE_SECONDS = 5;
 inline constexpr int READING_SLOT = 1;
 inline constexpr int ANNOUNCE_SLOT = 3;
@@ -73,7 +74,9 @@ void read_line_text(book_file& file, std::array<char, N>& text) {
 }
 
 // The square of a file letter and a rank digit, unchecked: a malformed move simply never matches.
-int square_of(char file_letter, char rank_digit) { return (rank_digit - '1') * 8 + (file_letter - 'a'); }
+int square_of(char file_letter, char rank_digit) {
+    return (rank_digit - '1') * 8 + (file_letter - 'a');
+}
 
 }  // namespace
 
@@ -132,10 +135,13 @@ int read_book_token(book_file& file, uint16_t& move, int side, opening_name& nam
 namespace {
 
 // True when the first last_played + 1 moves of line are the game's moves. The 0 that ends the
-// line never equals a played move, so the comparison stops inside the line.
+// line never equals a played move, so the comparison stops inside the line; a game longer than
+// any line fits none, so the move after the game's last one is always inside the array.
 bool line_fits_game(const opening_entry& line) {
     for (int i = 0; i <= last_played; ++i) {
-        if (i > MAX_OPENING_MOVES || line.moves[static_cast<std::size_t>(i)] != game_record[i].move) return false;
+        if (i >= MAX_OPENING_MOVES || line.moves[static_cast<std::size_t>(i)] != game_record[i].move) {
+            return false;
+        }
     }
     return true;
 }
@@ -171,7 +177,8 @@ void put_spaces_at(int row, int col, int count) {
 // The name announced last is compared as the text it is: a longer or shorter one differs.
 bool same_opening_name(const char* name) {
     const std::size_t length = std::strlen(name);
-    return std::strlen(opening_shown.data()) == length && std::memcmp(opening_shown.data(), name, length) == 0;
+    return std::strlen(opening_shown.data()) == length &&
+           std::memcmp(opening_shown.data(), name, length) == 0;
 }
 
 void announce_opening(const char* name) {
@@ -227,8 +234,8 @@ void read_book() {
                 store_opening(moves, name, kind);
                 count = 0;
                 side = WHITE;
-                put_spaces_at(READING_FRAME.top + 1, 7, READING_NAME_WIDTH);
-                print_at(READING_FRAME.top + 1, 7, book_open->name.data());
+                put_spaces_at(READING_FRAME.top + 1, READING_NAME_COL, READING_NAME_WIDTH);
+                print_at(READING_FRAME.top + 1, READING_NAME_COL, book_open->name.data());
             }
         }
 

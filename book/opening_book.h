@@ -30,8 +30,8 @@ inline constexpr int TOKEN_ENDING = 0;  // '#', '@', a one-character token or an
 inline constexpr int TOKEN_MOVE = 1;
 inline constexpr int TOKEN_TITLE = 2;
 
-using opening_name = std::array<char, MAX_OPENING_NAME + 1>;    // zero-terminated
-using kind_text = std::array<char, MAX_KIND_TEXT + 1>;          // zero-terminated
+using opening_name = std::array<char, MAX_OPENING_NAME + 1>;        // zero-terminated
+using kind_text = std::array<char, MAX_KIND_TEXT + 1>;              // zero-terminated
 using opening_moves = std::array<uint16_t, MAX_OPENING_MOVES + 1>;  // move codes, then a 0
 
 // One stored opening. The entries form a list from the file's last opening to its first.

@@ -10,10 +10,10 @@ namespace {
 
 // What one call of read_book_token gave.
 struct token_result {
-    int code;               // TOKEN_END_OF_FILE .. TOKEN_TITLE
-    uint16_t move;          // with TOKEN_MOVE
-    std::string name;       // with TOKEN_TITLE
-    std::string kind;       // with TOKEN_TITLE
+    int code;          // TOKEN_END_OF_FILE .. TOKEN_TITLE
+    uint16_t move;     // with TOKEN_MOVE
+    std::string name;  // with TOKEN_TITLE
+    std::string kind;  // with TOKEN_TITLE
     bool operator==(const token_result&) const = default;
 };
 
@@ -48,9 +48,15 @@ inline constexpr uint16_t E7E5 = 52 << 8 | 36;
 const token_result END{TOKEN_END_OF_FILE, 0, "", ""};
 const token_result ENDING{TOKEN_ENDING, 0, "", ""};
 // The move code of two squares as the reader forms it, unchecked, for malformed tokens.
-uint16_t coded(int from, int to) { return static_cast<uint16_t>(from * 256 + to); }
-token_result move_of(uint16_t move) { return {TOKEN_MOVE, move, "", ""}; }
-token_result title_of(const std::string& name, const std::string& kind) { return {TOKEN_TITLE, 0, name, kind}; }
+uint16_t coded(int from, int to) {
+    return static_cast<uint16_t>(from * 256 + to);
+}
+token_result move_of(uint16_t move) {
+    return {TOKEN_MOVE, move, "", ""};
+}
+token_result title_of(const std::string& name, const std::string& kind) {
+    return {TOKEN_TITLE, 0, name, kind};
+}
 
 struct token_case {
     const char* label;
@@ -73,28 +79,42 @@ TEST(BookToken, ReadsEachKindOfToken) {
         {"the end of the file ends a token for nothing", "e2e4 e7e5", 0, {move_of(E2E4), END}},
         {"blanks at the end of the file", "e2e4   ", 0, {move_of(E2E4), END}},
         {"an empty file", "", 0, {END}},
-        {"a comment ends the opening and drops its line", "# e2e4 e7e5\ne7e5 \n", 0,
+        {"a comment ends the opening and drops its line",
+         "# e2e4 e7e5\ne7e5 \n",
+         0,
          {ENDING, move_of(E7E5), ENDING, END}},
         {"an at sign does the same", "@ e2e4\n\n", 0, {ENDING, ENDING, END}},
         {"a one-character token", "x e2e4\n", 0, {ENDING, END}},
         {"an empty line", "e2e4\n\ne7e5\n", 0, {move_of(E2E4), ENDING, move_of(E7E5), END}},
         {"a blank at a line's end makes an empty token", "e2e4 \n", 0, {move_of(E2E4), ENDING, END}},
-        {"a title: name and kind text after their blanks", "T  Ruy Lopez  \n   WW\ne2e4\n", 0,
+        {"a title: name and kind text after their blanks",
+         "T  Ruy Lopez  \n   WW\ne2e4\n",
+         0,
          {title_of("Ruy Lopez  ", "WW"), move_of(E2E4), END}},
-        {"a title token that ends its line takes the next two", "Title\nScotch\nB\n", 0,
+        {"a title token that ends its line takes the next two",
+         "Title\nScotch\nB\n",
+         0,
          {title_of("Scotch", "B"), END}},
-        {"CR before LF ends the line", "T Petrov\r\nW\r\ne2e4\r\n\r\ne7e5\r\n", 0,
+        {"CR before LF ends the line",
+         "T Petrov\r\nW\r\ne2e4\r\n\r\ne7e5\r\n",
+         0,
          {title_of("Petrov", "W"), move_of(E2E4), ENDING, move_of(E7E5), END}},
         {"a lone CR is part of the token", "e2e4\rx e7e5\n", 0, {move_of(E2E4), move_of(E7E5), END}},
         {"a tab is part of the token", "e2e4\te7e5 x\n", 0, {move_of(E2E4), ENDING, END}},
-        {"a long token is read whole, its head kept", long_token + " e7e5\n", 0,
+        {"a long token is read whole, its head kept",
+         long_token + " e7e5\n",
+         0,
          {move_of(E2E4), move_of(E7E5), END}},
-        {"a long name and kind text are cut", "T " + long_name + "\nWWWWWWWWWWWWWWW\ne2e4\n", 0,
+        {"a long name and kind text are cut",
+         "T " + long_name + "\nWWWWWWWWWWWWWWW\ne2e4\n",
+         0,
          {title_of(std::string(MAX_OPENING_NAME, 'N'), std::string(MAX_KIND_TEXT, 'W')), move_of(E2E4), END}},
         {"a title at the end of the file", "T Name", 0, {title_of("Name", ""), END}},
         {"a title token ended by the end of the file", "T", 0, {END}},
         {"a title cut by the end of the file", "T Name\nW", 0, {title_of("Name", "W"), END}},
-        {"a short token reads its missing characters as 0", "e2e\n", 0,
+        {"a short token reads its missing characters as 0",
+         "e2e\n",
+         0,
          {move_of(coded(12, (0 - '1') * 8 + ('e' - 'a'))), END}},
     };
     for (const token_case& c : cases) {
@@ -105,8 +125,8 @@ TEST(BookToken, ReadsEachKindOfToken) {
 
 TEST(BookToken, KindFromKindText) {
     const std::vector<std::pair<const char*, int16_t>> cases = {
-        {"WW", BOOK_WHITE_MAIN}, {"W", BOOK_WHITE}, {"Wb", BOOK_WHITE}, {"BB", BOOK_BLACK_MAIN},
-        {"B", BOOK_BLACK},       {"BW", BOOK_BLACK}, {"", BOOK_NO_KIND}, {"ww", BOOK_NO_KIND},
+        {"WW", BOOK_WHITE_MAIN}, {"W", BOOK_WHITE},    {"Wb", BOOK_WHITE}, {"BB", BOOK_BLACK_MAIN},
+        {"B", BOOK_BLACK},       {"BW", BOOK_BLACK},   {"", BOOK_NO_KIND}, {"ww", BOOK_NO_KIND},
         {"X", BOOK_NO_KIND},     {" W", BOOK_NO_KIND},
     };
     for (const auto& [text, kind] : cases) {

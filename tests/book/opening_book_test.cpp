@@ -1,3 +1,5 @@
+#include "book/opening_book.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <vector>
 
 #include "book/book_random.h"
-#include "book/opening_book.h"
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "platform/memory/memory_devices.h"
@@ -103,10 +104,11 @@ TEST(BookRandom, RepeatsTheGeneratorSequence) {
 }
 
 TEST_F(OpeningBook, StoresOpeningsAtTheFrontWithNameKindAndMoves) {
-    read("# a comment line\n"
-         "T Ruy Lopez\nWW\ne2e4 e7e5\ng1f3 b8c6 f1b5\n#\n"
-         "T  Petrov\n  B\ne2e4 e7e5 g1f3 g8f6\n\n"
-         "e2e4 c7c5\n@\n");
+    read(
+        "# a comment line\n"
+        "T Ruy Lopez\nWW\ne2e4 e7e5\ng1f3 b8c6 f1b5\n#\n"
+        "T  Petrov\n  B\ne2e4 e7e5 g1f3 g8f6\n\n"
+        "e2e4 c7c5\n@\n");
     const std::vector<const opening_entry*> entries = openings_in_file_order();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_STREQ(entries[0]->name.data(), "Ruy Lopez");
@@ -154,7 +156,8 @@ TEST_F(OpeningBook, CarriageReturnsBeforeLineFeedsReadAsLineEnds) {
     reset_book();
     read(crlf);
     std::vector<std::pair<std::string, std::vector<uint16_t>>> with_crlf;
-    for (const opening_entry* e : openings_in_file_order()) with_crlf.push_back({e->name.data(), moves_of(*e)});
+    for (const opening_entry* e : openings_in_file_order())
+        with_crlf.push_back({e->name.data(), moves_of(*e)});
     ASSERT_EQ(with_lf.size(), 2u);
     EXPECT_EQ(with_crlf, with_lf);
 }
@@ -163,7 +166,8 @@ TEST_F(OpeningBook, LongNamesAndLinesAreCutToTheirCapacities) {
     std::string long_line;
     for (int i = 0; i < 60; ++i) long_line += "g1f3 f3g1 ";
     long_line += "e2e4\n#\n";
-    read("T " + std::string(70, 'X') + "\nWW" + std::string(30, 'W') + "\n" + long_line + "T Next\nB\nd2d4\n#\n");
+    read("T " + std::string(70, 'X') + "\nWW" + std::string(30, 'W') + "\n" + long_line +
+         "T Next\nB\nd2d4\n#\n");
     const std::vector<const opening_entry*> entries = openings_in_file_order();
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(std::string(entries[0]->name.data()), std::string(MAX_OPENING_NAME, 'X'));

@@ -97,6 +97,8 @@ TEST(ShippedBook, ReadsWholeAndEveryLineReplaysLegally) {
         ASSERT_GE(e->kind, BOOK_WHITE);
         ASSERT_LE(e->kind, BOOK_BLACK_MAIN);
         EXPECT_GT(std::strlen(e->name.data()), 0u);
+        // Letters the screen lacks were replaced by plain ones, never by a question mark.
+        EXPECT_EQ(std::strchr(e->name.data(), '?'), nullptr);
         std::vector<uint16_t> moves;
         for (std::size_t i = 0; e->moves[i] != 0; ++i) moves.push_back(e->moves[i]);
         int mated = -1;

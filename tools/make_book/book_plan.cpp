@@ -63,7 +63,8 @@ void write_entry(std::string& text, const played_line& line, const char* kind) {
 }  // namespace
 
 bool is_best_known_family(const std::string& family) {
-    return std::find(BEST_KNOWN_FAMILIES.begin(), BEST_KNOWN_FAMILIES.end(), family) != BEST_KNOWN_FAMILIES.end();
+    return std::find(BEST_KNOWN_FAMILIES.begin(), BEST_KNOWN_FAMILIES.end(), family) !=
+           BEST_KNOWN_FAMILIES.end();
 }
 
 std::string make_book_text(const std::vector<played_line>& lines, book_counts& counts) {

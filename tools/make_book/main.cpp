@@ -94,13 +94,14 @@ int main(int argc, char** argv) {
     for (const source_line& source : sources) {
         played_line line;
         if (!replay_san_line(source.san, line.moves, line.mated_side, error)) {
-            std::fprintf(stderr, "make_book: %s %s: %s\n", source.eco.c_str(), source.name.c_str(), error.c_str());
+            std::fprintf(stderr, "make_book: %s %s: %s\n", source.eco.c_str(), source.name.c_str(),
+                         error.c_str());
             return 1;
         }
         const bool marked_mate = source.san.back().back() == '#';
         if (marked_mate != (line.mated_side >= 0)) {
-            std::fprintf(stderr, "make_book: %s %s: the mate mark and the position disagree\n", source.eco.c_str(),
-                         source.name.c_str());
+            std::fprintf(stderr, "make_book: %s %s: the mate mark and the position disagree\n",
+                         source.eco.c_str(), source.name.c_str());
             return 1;
         }
         line.eco = source.eco;

@@ -38,7 +38,12 @@ inline constexpr std::array<letter_map, 70> LETTERS = {{
 
 // Typographic marks written as their plain ASCII forms.
 inline constexpr std::array<letter_map, 6> MARKS = {{
-    {0x2018, '\''}, {0x2019, '\''}, {0x201C, '"'}, {0x201D, '"'}, {0x2013, '-'}, {0x2014, '-'},
+    {0x2018, '\''},
+    {0x2019, '\''},
+    {0x201C, '"'},
+    {0x201D, '"'},
+    {0x2013, '-'},
+    {0x2014, '-'},
 }};
 
 // Words abbreviated, in this order, while a name is too long.
@@ -81,7 +86,8 @@ bool is_move_number(const std::string& token) {
     return i > 0 && i < token.size() && token.find_first_not_of('.', i) == std::string::npos;
 }
 
-bool read_source_file(const std::filesystem::path& path, std::vector<source_line>& lines, std::string& error) {
+bool read_source_file(const std::filesystem::path& path, std::vector<source_line>& lines,
+                      std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot read " + path.string();
@@ -192,7 +198,8 @@ std::string shorten_name(const std::string& name, std::size_t limit) {
         for (std::string& part : parts) {
             if (!part.empty() && part[0] == ' ') part.erase(0, 1);
         }
-        while (join_variation(family, parts).size() > limit && parts.size() > 2) parts.erase(parts.begin() + 1);
+        while (join_variation(family, parts).size() > limit && parts.size() > 2)
+            parts.erase(parts.begin() + 1);
         if (join_variation(family, parts).size() > limit && parts.size() == 2) parts.erase(parts.begin());
         text = join_variation(family, parts);
         if (text.size() <= limit) return text;

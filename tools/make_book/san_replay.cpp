@@ -49,18 +49,25 @@ void play(int side, const move_node& node) {
 
 int kind_of_letter(char letter) {
     switch (letter) {
-        case 'N': return KNIGHT;
-        case 'B': return BISHOP;
-        case 'R': return ROOK;
-        case 'Q': return QUEEN;
-        case 'K': return KING;
-        default: return NO_PIECE;
+        case 'N':
+            return KNIGHT;
+        case 'B':
+            return BISHOP;
+        case 'R':
+            return ROOK;
+        case 'Q':
+            return QUEEN;
+        case 'K':
+            return KING;
+        default:
+            return NO_PIECE;
     }
 }
 
 // Whether node is the move that the SAN text san names.
 bool matches_san(const move_node& node, std::string san) {
-    while (!san.empty() && (san.back() == '+' || san.back() == '#' || san.back() == '!' || san.back() == '?')) {
+    while (!san.empty() &&
+           (san.back() == '+' || san.back() == '#' || san.back() == '!' || san.back() == '?')) {
         san.pop_back();
     }
     if (san == "O-O" || san == "O-O-O") {
@@ -90,8 +97,8 @@ bool matches_san(const move_node& node, std::string san) {
         if (c >= 'a' && c <= 'h' && file_of(node.from) != c - 'a') return false;
         if (c >= '1' && c <= '8' && rank_of(node.from) != c - '1') return false;
     }
-    if (capture != ((node.flags & CAPTURING) != 0 && (position.square_side[node.to] != NEUTRAL ||
-                                                      (node.flags & EN_PASSANT) != 0))) {
+    if (capture != ((node.flags & CAPTURING) != 0 &&
+                    (position.square_side[node.to] != NEUTRAL || (node.flags & EN_PASSANT) != 0))) {
         return false;
     }
     const int node_promoted = (node.flags & PROMOTION) != 0 ? (node.flags & PROMO_KIND) : NO_PIECE;
