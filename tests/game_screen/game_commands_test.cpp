@@ -1,0 +1,285 @@
+#include "game_screen/game_commands.h"
+
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "game_screen/board_display.h"
+#include "game_screen/move_entry.h"
+#include "game_screen/thinking_display.h"
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "search/computer_turn.h"
+#include "tests/game_screen/screen_fixture.h"
+
+namespace {
+
+class game_commands_test : public game_screen_test {
+  protected:
+    void play(const char* text) {
+        candidate_text candidate{};
+        for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
+        uint16_t move = 0;
+        ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
+    }
+    // The computer's reply, made as its turn makes it.
+    void reply(int from, int to, uint16_t flags = 0) {
+        move_node node{};
+        node.from = static_cast<int16_t>(from);
+        node.to = static_cast<int16_t>(to);
+        node.flags = flags;
+        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
+        apply_move(computer_side, node, kind, side, from_score, to_score);
+        animate_move(from, to);
+    }
+    std::string board_text() const {
+        std::string text;
+        for (int r = 0; r < 25; r++) text += board_row(r) + "\n";
+        return text;
+    }
+};
+
+TEST_F(game_commands_test, HintTexts) {
+    watch_screen();
+    give_hint();
+    EXPECT_TRUE(seen("║ I have no hint for you Human               .  ║"));
+    turn.expected_reply = make_move_code(52, 36);
+    give_hint();
+    EXPECT_TRUE(seen("Why don't you try e7e5, Human               ."));
+    turn.expected_reply = 0;
+    thinking.mate_line[2] = make_move_code(6, 7);
+    give_hint();
+    EXPECT_TRUE(seen("Why don't you try g1h1, Human               ."));
+    EXPECT_GE(dev->clock.slept_ms, 3 * 4000);
+    EXPECT_EQ(board_row(12), " ▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒");
+}
+
+TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
+    const std::string start_screen = board_text();
+    const position_data start = position;
+    play("e2e4");
+    reply(52, 36);
+    take_back_ply();
+    take_back_ply();
+    EXPECT_EQ(board_text(), start_screen);
+    EXPECT_EQ(position.square_kind, start.square_kind);
+    EXPECT_EQ(position.square_side, start.square_side);
+    EXPECT_EQ(position.touch_count, start.touch_count);
+    EXPECT_EQ(last_played, -1);
+    EXPECT_EQ(human_side, WHITE);
+    EXPECT_EQ(computer_side, BLACK);
+    EXPECT_EQ(game_record[0].marks, 0);
+    take_back_ply();  // nothing left: nothing happens
+    EXPECT_EQ(last_played, -1);
+    EXPECT_EQ(human_side, WHITE);
+}
+
+TEST_F(game_commands_test, TakeBackOfOnePlyHandsTheHumanTheOtherSide) {
+    game_clock.tournament_mode = 1;
+    game_clock.moves_to_go = {40, 39};
+    reply(52, 36);  // the computer's first move only
+    game_over = 1;
+    take_back_ply();
+    EXPECT_EQ(position.square_kind[52], PAWN);
+    EXPECT_EQ(human_side, BLACK);
+    EXPECT_EQ(computer_side, WHITE);
+    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_clock.moves_to_go[BLACK], 40);
+}
+
+TEST_F(game_commands_test, TakeBackOfCastlingPutsKingAndRookBack) {
+    place("4k3/8/8/8/8/8/8/R3K3");
+    const std::string before = board_text();
+    play("e1c1");
+    EXPECT_EQ(position.square_kind[3], ROOK);
+    take_back_ply();
+    EXPECT_EQ(position.square_kind[4], KING);
+    EXPECT_EQ(position.square_kind[0], ROOK);
+    EXPECT_EQ(position.square_kind[3], NO_PIECE);
+    EXPECT_EQ(position.castled_flag[WHITE], 0);
+    EXPECT_EQ(board_text(), before);
+}
+
+TEST_F(game_commands_test, TakeBackOfEnPassantRedrawsTheTakenPawn) {
+    place("4k3/8/8/3pP3/8/8/8/4K3");
+    position.ep_target = 43;
+    const std::string before = board_text();
+    play("e5d6");
+    EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, 0);  // the computer's turn marks its own
+    game_record[0].marks |= GM_EN_PASSANT;
+    take_back_ply();
+    EXPECT_EQ(position.square_kind[35], PAWN);
+    EXPECT_EQ(position.square_side[35], BLACK);
+    EXPECT_EQ(position.square_kind[36], PAWN);
+    EXPECT_EQ(position.square_kind[43], NO_PIECE);
+    EXPECT_EQ(board_text(), before);
+}
+
+TEST_F(game_commands_test, TakeBackOfACapturingPromotion) {
+    place("1r5k/P7/8/8/8/8/8/4K3");
+    const std::string before = board_text();
+    type("", false);
+    dev->keyboard.push_char(13);  // Queen
+    play("a7b8");
+    EXPECT_EQ(position.square_kind[57], QUEEN);
+    take_back_ply();
+    EXPECT_EQ(position.square_kind[48], PAWN);
+    EXPECT_EQ(position.square_side[48], WHITE);
+    EXPECT_EQ(position.square_kind[57], ROOK);
+    EXPECT_EQ(position.square_side[57], BLACK);
+    EXPECT_EQ(board_text(), before);
+}
+
+TEST_F(game_commands_test, PromotionMenuEscGivesAQueen) {
+    for (const auto& [keys, letter] : std::initializer_list<std::pair<int, char>>{{27, 'q'}, {13, 'q'}}) {
+        dev->keyboard.push_char(keys);
+        EXPECT_EQ(choose_promotion(), letter);
+    }
+    const std::pair<int, char> downs[] = {{1, 'n'}, {2, 'b'}, {3, 'r'}, {4, 'q'}};
+    for (const auto& [count, letter] : downs) {
+        for (int i = 0; i < count; i++) dev->keyboard.push_extended(80);
+        dev->keyboard.push_char(13);
+        EXPECT_EQ(choose_promotion(), letter);
+    }
+}
+
+// Keys for one "Edit Board" choice: the square, the colour (0 White, 1 Black) and the type item
+// index (0 Queen .. 5 King, 6 Empty Square).
+void edit_square(memory_keyboard& keyboard, const char* square, int colour, int type) {
+    keyboard.push_extended(80);
+    keyboard.push_char(13);
+    keyboard.push_text(square);
+    keyboard.push_char(13);
+    for (int i = 0; i < colour; i++) keyboard.push_extended(80);
+    keyboard.push_char(13);
+    for (int i = 0; i < type; i++) keyboard.push_extended(80);
+    keyboard.push_char(13);
+}
+
+TEST_F(game_commands_test, EditBoardReturnAtOnceEmptiesTheRecord) {
+    play("e2e4");
+    book_open = reinterpret_cast<opening_entry*>(&dev);
+    dev->keyboard.push_char(13);
+    edit_board();
+    EXPECT_EQ(last_played, -1);
+    EXPECT_EQ(irreversible_at, 0);
+    EXPECT_EQ(book_open, nullptr);
+    EXPECT_EQ(position.touch_count[12], 10);  // empty now, a pawn there at the start
+    EXPECT_EQ(position.touch_count[28], 10);
+    EXPECT_EQ(position.touch_count[4], 0);
+    EXPECT_EQ(human_side, WHITE);
+}
+
+TEST_F(game_commands_test, EditBoardPlacesPiecesAndEscPicksWhiteAndQueen) {
+    edit_square(dev->keyboard, "h8", 0, 3);  // a white rook on h8 counts as unmoved
+    dev->keyboard.push_extended(80);
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_text("D4");
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_char(27);  // Esc: White
+    dev->keyboard.push_char(27);  // Esc: Queen
+    edit_square(dev->keyboard, "e2", 0, 6);  // empty
+    dev->keyboard.push_char(13);
+    place("4kb2/8/8/8/8/8/4P3/4K3");  // the bishop keeps the rook from checking
+    edit_board();
+    EXPECT_EQ(position.square_kind[63], ROOK);
+    EXPECT_EQ(position.square_side[63], WHITE);
+    EXPECT_EQ(position.touch_count[63], 0);
+    EXPECT_EQ(position.square_kind[27], QUEEN);
+    EXPECT_EQ(position.square_side[27], WHITE);
+    EXPECT_EQ(position.touch_count[27], 10);
+    EXPECT_EQ(position.square_kind[12], NO_PIECE);
+    EXPECT_EQ(position.square_side[12], NEUTRAL);
+    EXPECT_EQ(square_rows(dev->display, 63), "▒╬╬╬▒▒|▒║R║▒▒|▒╚═╝▒▒");
+    EXPECT_EQ(dev->display.attribute(1, 45), 0x70);
+    EXPECT_EQ(square_rows(dev->display, 27), "▒╘╧╛▒▒|▒║Q║▒▒|▒╚═╝▒▒");
+}
+
+TEST_F(game_commands_test, EditBoardAsksAgainForAnIllegalSquare) {
+    place("4k3/8/8/8/8/8/8/4K3");
+    watch_screen();
+    dev->keyboard.push_extended(80);
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_text("z9");
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_text("a");
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_text("a3");
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_char(13);
+    dev->keyboard.push_char(13);
+    edit_board();
+    EXPECT_TRUE(seen("Illegal Entry"));
+    EXPECT_TRUE(seen("Enter Square:"));
+    EXPECT_EQ(position.square_kind[16], QUEEN);
+    EXPECT_GE(dev->speaker.tones.size(), 4u);
+}
+
+struct rule_case {
+    const char* board;   // the position before the editor
+    const char* added;   // a square where the editor adds a queen of side `black`, or null
+    int black;           // 1: the added queen is Black's
+    const char* notice;  // what the box says on "Return To Main Menu"; null: the editor ends
+};
+
+TEST_F(game_commands_test, EditBoardRefusesAnUnplayablePosition) {
+    const rule_case cases[] = {
+        {"8/8/8/8/8/8/8/4K3", nullptr, 0, "Black Must Have Exactly One King."},
+        {"4k3/8/8/8/8/8/8/8", nullptr, 0, "White Must Have Exactly One King."},
+        {"4k3/8/8/8/8/8/8/3KK3", nullptr, 0, "White Must Have Exactly One King."},
+        {"4k3/8/8/8/8/8/PPPPPPPP/QQQQKQQQ", "a3", 0, "White Has More Than 16 Pieces."},
+        {"qqqqkqqq/pppppppp/8/8/8/8/8/4K3", "e6", 1, "Black Has More Than 16 Pieces."},
+        {"4k3/8/8/8/8/8/PPPPPPPP/QQQQKQQQ", nullptr, 0, nullptr},
+        {"4k3/8/8/8/8/8/8/R3K3", nullptr, 0, nullptr},
+        {"4k3/8/8/8/8/8/8/4R1K1", nullptr, 0, "My King Is In Check On Your Move."},
+    };
+    for (const rule_case& c : cases) {
+        SCOPED_TRACE(c.board);
+        SetUp();
+        place(c.board);
+        watch_screen();
+        if (c.added != nullptr) edit_square(dev->keyboard, c.added, c.black, 0);
+        dev->keyboard.push_char(13);  // Return To Main Menu
+        if (c.notice == nullptr) {
+            edit_board();
+            EXPECT_FALSE(seen("Hit Any Key To Continue"));
+            continue;
+        }
+        dev->keyboard.push_char(' ');  // the notice's key; then the editor menu again
+        EXPECT_THROW(edit_board(), keyboard_exhausted);
+        EXPECT_TRUE(seen(c.notice));
+        EXPECT_TRUE(seen("[Edit Board]"));
+    }
+}
+
+TEST_F(game_commands_test, EditBoardClearThenKingsLeavesAPlayablePosition) {
+    dev->keyboard.push_extended(80);
+    dev->keyboard.push_extended(80);
+    dev->keyboard.push_char(13);  // Clear Board
+    dev->keyboard.push_char(13);  // Return: refused, no kings
+    dev->keyboard.push_char(' ');
+    edit_square(dev->keyboard, "e1", 0, 5);
+    edit_square(dev->keyboard, "e8", 1, 5);
+    dev->keyboard.push_char(13);
+    edit_board();
+    int pieces = 0;
+    for (int square = 0; square < 64; square++) pieces += position.square_kind[square] != NO_PIECE ? 1 : 0;
+    EXPECT_EQ(pieces, 2);
+    EXPECT_EQ(position.piece_squares[WHITE][0], 4);
+    EXPECT_EQ(position.piece_squares[BLACK][0], 60);
+    EXPECT_EQ(position.last_slot[WHITE], 0);
+}
+
+TEST_F(game_commands_test, TitlePageWaitsForAKey) {
+    dev->keyboard.push_char('x');
+    show_about();
+    EXPECT_TRUE(dev->keyboard.raw.empty());
+    EXPECT_EQ(row(3), "                                Version 3.80");
+    EXPECT_EQ(row(24), "                          Hit Any Key To Continue ...");
+    EXPECT_EQ(dev->display.attribute(24, 26), 0x1E);
+    EXPECT_EQ(dev->display.attribute(3, 32), 0x17);
+    for (int r : {1, 5, 6, 8, 10, 11, 12, 13, 14, 16, 17, 19, 20, 21}) EXPECT_NE(row(r), "") << r;
+    for (const int r : {5, 10, 16, 19}) EXPECT_LE(row(r).size(), 80u);
+}
+
+}  // namespace
