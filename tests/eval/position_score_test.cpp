@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include "eval/lone_king.h"
+#include "eval/position_score.h"
+#include "eval/stage.h"
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "search/computer_turn.h"
+#include "tests/eval/eval_fixture.h"
+
+namespace {
+
+// The balance position_score starts from before the drawish-material rules: the pieces' scores it
+// left on their squares, the hung-piece term, the material and the tempo.
+int raw_balance(int side) {
+    const int opponent = opponent_of[side];
+    std::array<int, 2> sum = {0, 0};
+    for (int c = WHITE; c <= BLACK; c++) {
+        for (int slot = 0; slot <= position.last_slot[c]; slot++)
+            sum[c] += position.square_value[position.piece_squares[c][slot]];
+        if (eval_score.hung_count[c] > 1) sum[c] += eval_stage.w_two_hung;
+    }
+    return sum[side] - sum[opponent] + position.material[side] - position.material[opponent] + 10;
+}
+
+struct passed_case {
+    const char* fen;
+    int square;  // the passed pawn, defended by a pawn and not attacked
+    int bonus;   // its score over its pawn-table entry
+};
+
+TEST(PieceScore, PassedPawns) {
+    const int a7 = square_at(6, 0);
+    const int d5 = square_at(4, 3);
+    const passed_case cases[] = {
+        // Out of reach against king and pawns: the whole runner bonus at any stage.
+        {"7k/P7/1P6/8/8/8/7p/K7 w - -", a7, 600},
+        {"7k/P7/1P6/8/8/8/7p/KQRR4 w - -", a7, 600},
+        // The enemy has a piece: the free bonus, scaled by the stage (10, then 9).
+        {"7k/P7/1P6/7n/8/8/7p/K7 w - -", a7, 300},
+        {"7k/P7/1P6/7n/8/8/7p/KQ6 w - -", a7, 270},
+        // The enemy king in the pawn's square, or one step outside it with the enemy to move.
+        {"5k2/8/8/3P4/2P5/8/7p/K7 w - -", d5, 50},
+        {"7k/8/8/3P4/2P5/8/7p/K7 w - -", d5, 200},
+        {"7k/8/8/3P4/2P5/8/7p/K7 b - -", d5, 50},
+        // A square ahead covered by an enemy pawn.
+        {"7k/4p3/8/3P4/2P5/8/8/K7 w - -", d5, 20},
+        // A square ahead watched by an enemy piece.
+        {"3r3k/8/8/3P4/2P5/8/7p/K7 w - -", d5, 50},
+    };
+    for (const passed_case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const int side = set_up(c.fen);
+        prepared_score(side);
+        const int colour = position.square_side[c.square];
+        EXPECT_EQ(position.square_value[c.square] - eval_tables.pawn_table[colour][c.square], c.bonus);
+    }
+}
+
+struct drawish_case {
+    const char* fen;
+    int kind;  // 0: score 0; 2: half the raw balance; 1: the raw balance; 3: raw + 200
+};
+
+TEST(PositionScore, DrawishMaterial) {
+    const drawish_case cases[] = {
+        {"7k/7p/8/8/8/8/8/KN6 w - -", 0},  // a knight alone cannot win
+        {"7k/7p/8/8/8/8/8/KN6 b - -", 0},  // nor for the side not to move
+        {"7k/7p/8/8/8/8/8/KB6 w - -", 0},
+        {"6nk/7p/8/8/8/8/8/KR6 w - -", 2},  // a rook against a knight and pawn: ahead by little
+        {"6nk/7p/8/8/8/8/8/KR6 b - -", 2},
+        {"6nk/7p/8/8/8/8/P7/KR6 w - -", 1},  // with a pawn the rule does not apply
+        {"7k/8/8/8/8/8/8/KR6 w - -", 3},     // against a bare king, enough to mate
+    };
+    for (const drawish_case& c : cases) {
+        SCOPED_TRACE(c.fen);
+        const int side = set_up(c.fen);
+        const int score = prepared_score(side);
+        const int raw = raw_balance(side);
+        switch (c.kind) {
+        case 0: EXPECT_EQ(score, 0); break;
+        case 1: EXPECT_EQ(score, raw); break;
+        case 2:
+            ASSERT_LT(std::abs(raw), 550);
+            ASSERT_NE(raw, 0);
+            EXPECT_EQ(score, raw / 2);
+            break;
+        default: EXPECT_EQ(score, raw + 200); break;
+        }
+    }
+}
+
+TEST(PieceScore, RookFilesWithoutPawns) {
+    set_up("k7/8/8/8/8/8/8/3R3K w - -");
+    prepared_score(WHITE);
+    const int d1 = square_at(0, 3);
+    auto rook_with = [&](int own, int enemy) {
+        position.file_pawns[WHITE][3] = static_cast<int16_t>(own);
+        position.file_pawns[BLACK][3] = static_cast<int16_t>(enemy);
+        return piece_score(d1, WHITE);
+    };
+    const int closed = rook_with(1, 1);
+    EXPECT_EQ(rook_with(0, 0) - closed, 14);
+    EXPECT_EQ(rook_with(0, 1) - closed, 10);
+    EXPECT_EQ(rook_with(1, 0) - closed, 4);
+}
+
+TEST(PieceScore, AKingInCheckIsAlwaysHungButNeverTrapped) {
+    set_up("4k3/8/8/8/8/8/3Q4/r3K3 w - -");
+    prepared_score(WHITE);
+    eval_score.hung_count = {};
+    const int e1 = square_at(0, 4);
+    const int in_check = piece_score(e1, WHITE);
+    EXPECT_EQ(eval_score.hung_count[WHITE], 1);
+    // The same king with the checking rook gone.
+    set_up("4k3/8/8/8/8/8/3Q4/4K3 w - -");
+    prepared_score(WHITE);
+    EXPECT_EQ(eval_score.hung_count[WHITE], 0);
+    EXPECT_NE(in_check, piece_score(e1, WHITE));
+}
+
+TEST(PieceScore, HungAndTrappedCountTwice) {
+    // The knight on a8 is attacked by the a1 rook and has nowhere to go: the b1 rook covers b6
+    // and its own king stands on c7.
+    set_up("N6k/2K5/8/8/8/8/8/rr6 w - -");
+    prepared_score(WHITE);
+    EXPECT_EQ(eval_score.hung_count[WHITE], 2);
+    // Given c7 to run to (the king steps away), it is hung once.
+    set_up("N6k/8/8/8/4K3/8/8/rr6 w - -");
+    prepared_score(WHITE);
+    EXPECT_EQ(eval_score.hung_count[WHITE], 1);
+}
+
+class StaticScore : public ::testing::Test {
+protected:
+    void SetUp() override { turn.search_depth = 3; }
+    void TearDown() override { turn.search_depth = 0; }
+};
+
+TEST_F(StaticScore, TakingTheKingScoresOnBothPaths) {
+    set_up("4k3/7p/8/8/8/8/8/4R1K1 w - -");
+    prepare_evaluation();
+    EXPECT_EQ(static_score(WHITE, BLACK, 1, -100, 100), 30000);
+    EXPECT_EQ(eval_score.eval_count, 1);
+    EXPECT_EQ(static_score(WHITE, BLACK, 3, -100, 100), 29998);
+    EXPECT_EQ(eval_score.eval_count, 1);
+}
+
+TEST_F(StaticScore, AtTheNominalDepthTheScoreIsTheEstimate) {
+    set_up("r3k3/8/8/8/8/8/8/1R2K3 w - -");
+    prepare_evaluation();
+    eval_score.positional_at[2] = 37;
+    move_gain = 5;
+    EXPECT_EQ(static_score(WHITE, BLACK, 3, -30000, 30000), -37 - 5);
+    EXPECT_EQ(eval_score.eval_count, 0);
+    EXPECT_EQ(eval_score.positional_at[3], -42);
+}
+
+struct window_case {
+    int ply;
+    int positional;  // of the parent: the estimate is its negation
+    bool full;
+};
+
+TEST_F(StaticScore, NearTheHorizonOnlyEstimatesInsideTheWindowAreScoredFully) {
+    // alpha -100, beta 100; lazy window 90 for plies 4 and 5, 25 beyond, inclusive there only.
+    const window_case cases[] = {
+        {1, 5000, true},  {2, 5000, true},  {3, 0, false},   {4, -189, true},  {4, -190, false},
+        {5, 189, true},   {5, 190, false},  {6, -125, true}, {6, -126, false}, {7, 125, true},
+        {7, 126, false},
+    };
+    for (const window_case& c : cases) {
+        SCOPED_TRACE(c.ply);
+        SCOPED_TRACE(c.positional);
+        set_up("r3k3/8/8/8/8/8/8/R3K3 w - -");
+        prepare_evaluation();
+        eval_score.positional_at[c.ply - 1] = static_cast<int16_t>(c.positional);
+        static_score(WHITE, BLACK, c.ply, -100, 100);
+        EXPECT_EQ(eval_score.eval_count, c.full ? 1 : 0);
+    }
+}
+
+TEST_F(StaticScore, LoneKingIsNeverScoredFully) {
+    set_up("8/8/8/8/3k4/8/8/KR6 w - -");
+    prepare_evaluation();
+    int16_t expected = 0;
+    lone_king_score(WHITE, expected);
+    EXPECT_EQ(static_score(WHITE, BLACK, 1, -30000, 30000), expected);
+    EXPECT_EQ(eval_score.lone_king, 1);
+    EXPECT_EQ(eval_score.eval_count, 0);
+}
+
+TEST_F(StaticScore, CheckNotesTheCheckingPiecesSlot) {
+    // Black to move after the rook came to e1; the rook is White's slot 1 (after the king).
+    set_up("4k3/8/8/8/8/8/8/K3R3 b - -");
+    prepare_evaluation();
+    last_to = square_at(0, 4);
+    static_score(BLACK, WHITE, 2, -30000, 30000);
+    EXPECT_EQ(eval_score.side_in_check, 1);
+    EXPECT_EQ(eval_score.check_piece_at[2], position.list_slot[square_at(0, 4)]);
+    EXPECT_NE(eval_score.check_piece_at[2], 0);
+    last_to = -1;
+    set_up("4k3/8/8/8/8/8/8/K2R4 b - -");
+    prepare_evaluation();
+    static_score(BLACK, WHITE, 2, -30000, 30000);
+    EXPECT_EQ(eval_score.side_in_check, 0);
+    EXPECT_EQ(eval_score.check_piece_at[2], 0);
+}
+
+// A position and its colour-mirrored twin score the same for the side to move.
+TEST(PositionScore, ColourMirroredPositionsScoreTheSame) {
+    const char* fens[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
+        "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r2q1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP3PPP/R2QKB1R b KQ -",
+        "2kr3r/ppp2ppp/2n5/3qp3/8/2P2N2/PP3PPP/R2Q1RK1 w - -",
+        "6k1/5ppp/8/3P4/8/8/5PPP/6K1 w - -",
+        "8/5k2/8/2p5/2P5/4K3/8/8 b - -",
+        "r4rk1/1bq1bppp/p2ppn2/1p6/3BPP2/2NB4/PPPQ2PP/2KR3R w - -",
+        "4r1k1/pp3ppp/8/3N4/8/1B6/PP3PPP/6K1 b - -",
+        "8/8/8/8/3k4/8/1P6/K6R w - -",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        const int score = prepared_score(set_up(fen));
+        const std::string twin = mirror_fen(fen);
+        SCOPED_TRACE(twin);
+        EXPECT_EQ(prepared_score(set_up(twin)), score);
+    }
+}
+
+}  // namespace
