@@ -168,25 +168,27 @@ void on_resize() {
 }
 
 void push_mouse_event(const MEVENT& event) {
-    int buttons = terminal.mouse_buttons;
-    const bool click = (event.bstate & (BUTTON1_CLICKED | BUTTON3_CLICKED)) != 0;
-    if ((event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) buttons |= MOUSE_LEFT_BUTTON;
-    if ((event.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) != 0) buttons |= MOUSE_RIGHT_BUTTON;
+    int pressed = 0;
+    int released = 0;
+    if ((event.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED)) != 0) pressed |= MOUSE_LEFT_BUTTON;
+    if ((event.bstate & (BUTTON3_PRESSED | BUTTON3_CLICKED)) != 0) pressed |= MOUSE_RIGHT_BUTTON;
+    // A click reported whole is a press followed by its release at the same place.
+    if ((event.bstate & (BUTTON1_RELEASED | BUTTON1_CLICKED)) != 0) released |= MOUSE_LEFT_BUTTON;
+    if ((event.bstate & (BUTTON3_RELEASED | BUTTON3_CLICKED)) != 0) released |= MOUSE_RIGHT_BUTTON;
     mouse_state state;
     state.x = static_cast<int16_t>(event.x * MOUSE_UNITS_PER_CELL);
     state.y = static_cast<int16_t>(event.y * MOUSE_UNITS_PER_CELL);
-    state.buttons = static_cast<int16_t>(buttons);
-    terminal.mouse_events.push_back(state);
-    if ((event.bstate & BUTTON1_RELEASED) != 0) buttons &= ~MOUSE_LEFT_BUTTON;
-    if ((event.bstate & BUTTON3_RELEASED) != 0) buttons &= ~MOUSE_RIGHT_BUTTON;
-    // A click reported whole is a press followed by its release at the same place.
-    if (click) buttons &= ~((event.bstate & BUTTON1_CLICKED ? MOUSE_LEFT_BUTTON : 0) |
-                            (event.bstate & BUTTON3_CLICKED ? MOUSE_RIGHT_BUTTON : 0));
-    if (buttons != state.buttons) {
-        state.buttons = static_cast<int16_t>(buttons);
+    const int held = terminal.mouse_buttons | pressed;
+    if (pressed != 0) {
+        state.buttons = static_cast<int16_t>(held);
         terminal.mouse_events.push_back(state);
     }
-    terminal.mouse_buttons = buttons;
+    const int after = held & ~released;
+    if (pressed == 0 || after != held) {
+        state.buttons = static_cast<int16_t>(after);
+        terminal.mouse_events.push_back(state);
+    }
+    terminal.mouse_buttons = after;
 }
 
 void take_one(int result, wint_t character) {
@@ -197,8 +199,15 @@ void take_one(int result, wint_t character) {
             return;
         }
         if (character == KEY_MOUSE) {
+            // ncurses hands out the reports of one burst newest first, all behind one KEY_MOUSE: a
+            // press and its release typed together must both be seen, in their order.
+            std::array<MEVENT, 16> burst{};
+            size_t count = 0;
             MEVENT event{};
-            if (getmouse(&event) == OK && terminal.mouse_reporting && !terminal.too_small) push_mouse_event(event);
+            while (getmouse(&event) == OK)
+                if (count < burst.size()) burst[count++] = event;
+            if (!terminal.mouse_reporting || terminal.too_small) return;
+            while (count > 0) push_mouse_event(burst[--count]);
             return;
         }
         key = raw_key_for_curses_key(static_cast<int>(character));
@@ -355,6 +364,27 @@ void define_colour_pairs() {
         }
 }
 
+// Terminals and multiplexers send the cursor and editing keys in either of their two forms whatever
+// keypad mode was asked for; both are taken.
+void define_other_key_forms() {
+    struct key_form {
+        const char* sequence;
+        int key;
+    };
+    static const key_form forms[] = {
+        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
+        {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
+        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},    {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
+        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
+        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[Z", KEY_BTAB},  {"\033OM", KEY_ENTER},  {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
+        {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)}, {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},
+        {"\033OR", KEY_F(3)},  {"\033OS", KEY_F(4)},
+    };
+    for (const key_form& form : forms)
+        if (key_defined(form.sequence) == 0) define_key(form.sequence, form.key);
+}
+
 void restore_on_terminate() {
     restore_terminal();
     std::abort();
@@ -380,6 +410,7 @@ bool start_terminal(FILE* output, FILE* input, const char* terminal_type) {
     nonl();
     intrflush(stdscr, FALSE);
     keypad(stdscr, TRUE);
+    define_other_key_forms();
     mouseinterval(0);
     mousemask(0, nullptr);
     terminal.mode = choose_colour_mode();
