@@ -1,0 +1,58 @@
+#include <gtest/gtest.h>
+
+#include "position/attack_test.h"
+#include "position/make_unmake.h"
+#include "tests/position/position_fixture.h"
+
+namespace {
+
+using attack_test = position_test;
+
+TEST_F(attack_test, Cases) {
+    struct attack_case {
+        const char* name;
+        const char* fen;
+        const char* square;
+        int side;
+        int attacked;
+    };
+    const attack_case cases[] = {
+        {"own pawn blocks own rook", "4k3/8/8/8/8/8/P7/R3K3 w - - 0 1", "a3", WHITE, 0},
+        {"rook along the open file", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "a7", WHITE, 1},
+        {"white pawn attacks diagonally", "4k3/8/8/8/4P3/8/8/K7 w - - 0 1", "d5", WHITE, 1},
+        {"white pawn attacks f5 too", "4k3/8/8/8/4P3/8/8/K7 w - - 0 1", "f5", WHITE, 1},
+        {"white pawn does not attack ahead", "4k3/8/8/8/4P3/8/8/K7 w - - 0 1", "e5", WHITE, 0},
+        {"white pawn does not attack backwards", "4k3/8/8/8/4P3/8/8/K7 w - - 0 1", "d3", WHITE, 0},
+        {"no white pawn attack on rank 1", "4k3/8/8/8/4K3/8/PPPPPPPP/8 w - - 0 1", "b1", WHITE, 0},
+        {"black pawn attacks downwards", "k7/8/8/3p4/8/8/8/7K w - - 0 1", "e4", BLACK, 1},
+        {"no black pawn attack on rank 8", "k7/pppppppp/8/8/8/8/8/7K w - - 0 1", "e8", BLACK, 0},
+        {"knight", "4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", "c3", WHITE, 1},
+        {"knight not on a line", "4k3/8/8/8/8/8/8/1N2K3 w - - 0 1", "b3", WHITE, 0},
+        {"bishop through the diagonal", "4k3/8/8/8/8/8/8/2B1K3 w - - 0 1", "h6", WHITE, 1},
+        {"bishop blocked by an enemy piece", "4k3/8/8/8/4p3/8/8/2B1K3 w - - 0 1", "f5", WHITE, 0},
+        {"queen as rook", "4k3/8/8/8/8/8/8/3QK3 w - - 0 1", "d7", WHITE, 1},
+        {"rook not diagonally", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "b2", WHITE, 0},
+        {"defended own piece", "4k3/8/8/8/8/8/1P6/R3K3 w - - 0 1", "a1", WHITE, 0},
+        {"own piece defended by the king", "4k3/8/8/8/8/8/8/R2NK3 w - - 0 1", "d1", WHITE, 1},
+    };
+    for (const attack_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_fen(c.fen);
+        EXPECT_EQ(is_attacked(sq(c.square), c.side), c.attacked);
+    }
+}
+
+TEST_F(attack_test, KingsSideBySideAttackEachOther) {
+    // No set-up accepts this position, so the kings are put side by side by hand.
+    set_fen("8/8/8/3k4/8/8/8/4K3 w - - 0 1");
+    position.square_kind[sq("e1")] = NO_PIECE;
+    position.square_side[sq("e1")] = NEUTRAL;
+    position.square_kind[sq("e5")] = KING;
+    position.square_side[sq("e5")] = WHITE;
+    refresh_position_data();
+    EXPECT_EQ(is_attacked(sq("d5"), WHITE), 1);
+    EXPECT_EQ(is_attacked(sq("e5"), BLACK), 1);
+    EXPECT_EQ(is_attacked(sq("f5"), BLACK), 0);
+}
+
+}  // namespace

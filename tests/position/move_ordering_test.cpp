@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include "control/game_state.h"
+#include "position/make_unmake.h"
+#include "search/alpha_beta.h"
+#include "search/move_ordering.h"
+#include "tests/position/position_fixture.h"
+
+namespace {
+
+using move_ordering_test = position_test;
+
+int score_of(int ply, const char* from, const char* to, int kind = 0) {
+    const int i = find_move(ply, sq(from), sq(to), kind);
+    EXPECT_NE(i, -1) << from << to;
+    return i < 0 ? 0 : move_buffer[i].score;
+}
+
+TEST_F(move_ordering_test, HintBeatsKillersAndFirstBonusMatchCounts) {
+    const int side = set_fen(START_FEN);
+    const move_code e4 = make_move_code(sq("e2"), sq("e4"));
+    const move_code d4 = make_move_code(sq("d2"), sq("d4"));
+    const move_code nf3 = make_move_code(sq("g1"), sq("f3"));
+    const move_code c4 = make_move_code(sq("c2"), sq("c4"));
+    search.reply_hint = e4;
+    ordering.killer_1[3] = e4;
+    ordering.killer_2[3] = d4;
+    ordering.killer_3[3] = d4;  // two slots may hold one move: the first decides
+    ordering.killer_1[1] = nf3;
+    ordering.mate_killer[3] = c4;  // ignored while there is a hint
+    list_moves(side, 3);
+    EXPECT_EQ(score_of(3, "e2", "e4"), 2000 - 20000);
+    EXPECT_EQ(score_of(3, "d2", "d4"), 50 - 20000);
+    EXPECT_EQ(score_of(3, "g1", "f3"), 30 - 20000);
+    EXPECT_EQ(score_of(3, "c2", "c4"), -20000);
+
+    search.reply_hint = 0;
+    list_moves(side, 3);
+    EXPECT_EQ(score_of(3, "c2", "c4"), 2000 - 20000);
+    EXPECT_EQ(score_of(3, "e2", "e4"), 60 - 20000);
+    // At ply 2 there is no killer from two plies up.
+    ordering.killer_1[2] = nf3;
+    list_moves(side, 2);
+    EXPECT_EQ(score_of(2, "g1", "f3"), 60 - 20000);
+}
+
+TEST_F(move_ordering_test, CaptureRecaptureHistoryPromotionAndSeventh) {
+    const int side = set_fen("r3k3/1P6/8/8/3q4/2P5/4P3/4K2R w - - 0 1");
+    last_to = static_cast<int16_t>(sq("d4"));
+    ordering.history[WHITE][sq("h1") * 64 + sq("h5")] = 33;
+    list_moves(side, 1);
+    // Pawn takes queen on the last move's square: 500 + 1100 - 1.
+    EXPECT_EQ(score_of(1, "c3", "d4"), 500 + 1100 - PAWN - 20000);
+    EXPECT_EQ(score_of(1, "h1", "h5"), 33 - 20000);
+    // Promotion with capture of a rook: 800 + 550 - 1 for the queen, less for the others.
+    const int base = 800 + 550 - PAWN - 20000;
+    EXPECT_EQ(score_of(1, "b7", "a8", QUEEN), base);
+    EXPECT_EQ(score_of(1, "b7", "a8", KNIGHT), base - 200);
+    EXPECT_EQ(score_of(1, "b7", "a8", ROOK), base - 250);
+    EXPECT_EQ(score_of(1, "b7", "a8", BISHOP), base - 300);
+    EXPECT_EQ(move_buffer[find_move(1, sq("b7"), sq("a8"), KNIGHT)].flags, CAPTURING | PROMOTION | KNIGHT);
+    EXPECT_EQ(score_of(1, "b7", "b8", QUEEN), 800 - 20000);
+    // A black pawn reaching rank 2 gets the seventh-rank bonus and flag.
+    const int black = set_fen("4k3/8/8/8/8/4p3/8/K7 b - - 0 1");
+    list_moves(black, 1);
+    const int i = find_move(1, sq("e3"), sq("e2"));
+    EXPECT_EQ(move_buffer[i].score, 600 - 20000);
+    EXPECT_EQ(move_buffer[i].flags, TO_SEVENTH);
+}
+
+TEST_F(move_ordering_test, HistoryGrowsBelowItsLimitOnly) {
+    set_fen(START_FEN);
+    const move_node move{static_cast<int16_t>(sq("g1")), static_cast<int16_t>(sq("f3")), 0, 0, 0};
+    uint8_t& counter = ordering.history[WHITE][sq("g1") * 64 + sq("f3")];
+    counter = 149;
+    record_best_move(WHITE, 4, 10, move, 10, 50);
+    EXPECT_EQ(counter, 169);
+    record_best_move(WHITE, 4, 10, move, 10, 50);
+    EXPECT_EQ(counter, 169);
+}
+
+TEST_F(move_ordering_test, KillersAndMateKiller) {
+    set_fen(START_FEN);
+    const move_node nf3{static_cast<int16_t>(sq("g1")), static_cast<int16_t>(sq("f3")), 0, 0, 0};
+    const move_node e4{static_cast<int16_t>(sq("e2")), static_cast<int16_t>(sq("e4")), 0, 0, 0};
+    // Before the first move the previous move reads as 0 (to-square a1).
+    ASSERT_EQ(last_played, -1);
+    record_best_move(WHITE, 5, 1, nf3, 100, 50);
+    EXPECT_EQ(ordering.killer_1[5], make_move_code(sq("g1"), sq("f3")));
+    record_best_move(WHITE, 5, 1, e4, 100, 50);
+    EXPECT_EQ(ordering.killer_1[5], make_move_code(sq("e2"), sq("e4")));
+    EXPECT_EQ(ordering.killer_2[5], make_move_code(sq("g1"), sq("f3")));
+    // The same cut-off again leaves both slots alone.
+    record_best_move(WHITE, 5, 1, e4, 100, 50);
+    EXPECT_EQ(ordering.killer_2[5], make_move_code(sq("g1"), sq("f3")));
+    // No cut-off: the third slot.
+    record_best_move(WHITE, 5, 1, nf3, 50, 50);
+    EXPECT_EQ(ordering.killer_3[5], make_move_code(sq("g1"), sq("f3")));
+    EXPECT_EQ(ordering.mate_killer[5], 0);
+    record_best_move(WHITE, 5, 1, nf3, 29001, 50);
+    EXPECT_EQ(ordering.mate_killer[5], make_move_code(sq("g1"), sq("f3")));
+    record_best_move(WHITE, 5, 1, nf3, 29000, 50);
+    EXPECT_EQ(ordering.mate_killer[5], 0);
+}
+
+TEST_F(move_ordering_test, RecaptureNeverBecomesAKiller) {
+    set_fen("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
+    last_played = 0;
+    game_record[0].move = make_move_code(sq("c6"), sq("d5"));
+    const move_node exd5{static_cast<int16_t>(sq("e4")), static_cast<int16_t>(sq("d5")), 0, 0, CAPTURING};
+    record_best_move(WHITE, 2, 1, exd5, 500, 50);
+    EXPECT_EQ(ordering.killer_1[2], 0);
+    EXPECT_EQ(ordering.killer_3[2], 0);
+    record_best_move(WHITE, 2, 1, exd5, 40, 50);
+    EXPECT_EQ(ordering.killer_3[2], 0);
+}
+
+TEST_F(move_ordering_test, PickBestTakesTheEarliestOfEqualScores) {
+    const int16_t scores[] = {5, 9, 3, 9, 1};
+    for (int i = 0; i < 5; i++) move_buffer[100 + i] = {static_cast<int16_t>(i), static_cast<int16_t>(i + 8), scores[i], 0, 0};
+    pick_best(100, 104);
+    EXPECT_EQ(move_buffer[100].from, 1);
+    EXPECT_EQ(move_buffer[101].from, 0);  // swapped, not shifted
+    EXPECT_EQ(move_buffer[103].from, 3);
+    pick_best(102, 102);
+    EXPECT_EQ(move_buffer[102].from, 2);
+}
+
+TEST_F(move_ordering_test, AdvancedPawnCaptureCanOutrankARookCapture) {
+    // The knight can take the rook on d7 or the passed pawn on g4, whose positional score counts.
+    const int side = set_fen("k7/3r4/5N2/8/6p1/8/8/K7 w - - 0 1");
+    position.square_value[sq("g4")] = 480;
+    position.square_value[sq("d7")] = 10;
+    list_captures(side, BLACK, 1);
+    ASSERT_EQ(ply_first[2] - ply_first[1], 2);
+    pick_best(ply_first[1], ply_first[2] - 1);
+    EXPECT_EQ(move_buffer[ply_first[1]].to, sq("g4"));
+    EXPECT_EQ(move_buffer[ply_first[1]].score, 100 + 480 - KNIGHT);
+    EXPECT_EQ(move_buffer[ply_first[1] + 1].score, 550 + 10 - KNIGHT);
+}
+
+}  // namespace
