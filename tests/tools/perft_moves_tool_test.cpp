@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct tool_run {
+    std::string out;  // standard output
+    std::string err;  // standard error
+    int status = -1;  // exit status
+};
+
+std::string read_all(const std::string& path) {
+    std::ifstream file(path);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// Runs the built tool with the given (already shell-quoted) arguments.
+tool_run run_tool(const std::string& arguments) {
+    const std::string tool = std::string(OCHESS_BINARY_DIR) + "/ochess-tool";
+    const std::string base = ::testing::TempDir() + "ochess_tool_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string command = "'" + tool + "' " + arguments + " >'" + base + ".out' 2>'" + base +
+                                ".err'; echo $? >'" + base + ".rc'";
+    tool_run run;
+    if (std::system(command.c_str()) != 0) return run;
+    run.out = read_all(base + ".out");
+    run.err = read_all(base + ".err");
+    run.status = std::atoi(read_all(base + ".rc").c_str());
+    return run;
+}
+
+std::string quoted(const std::string& text) { return "'" + text + "'"; }
+
+class tool_test : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::ifstream tool(std::string(OCHESS_BINARY_DIR) + "/ochess-tool");
+        ASSERT_TRUE(tool.good()) << "build the ochess-tool target first";
+    }
+};
+
+TEST_F(tool_test, PerftPrintsTheLeafCount) {
+    const tool_run start = run_tool("perft " + quoted("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") + " 3");
+    EXPECT_EQ(start.status, 0);
+    EXPECT_EQ(start.out, "nodes 8902\n");
+    EXPECT_EQ(start.err, "");
+    const tool_run kiwipete =
+        run_tool("perft " + quoted("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -") + " 2");
+    EXPECT_EQ(kiwipete.out, "nodes 2039\n");
+    const tool_run zero = run_tool("perft " + quoted("4k3/8/8/8/8/8/8/4K3 b - - 0 1") + " 0");
+    EXPECT_EQ(zero.out, "nodes 1\n");
+}
+
+TEST_F(tool_test, MovesListsGeneratedOrderScoresAndFlags) {
+    const tool_run run = run_tool("moves " + quoted("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1"));
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, R"(b7b8q -19200 0x000d
+b7b8n -19400 0x000a
+b7b8r -19450 0x000c
+b7b8b -19500 0x000b
+b7a8q -18651 0x020d
+b7a8n -18851 0x020a
+b7a8r -18901 0x020c
+b7a8b -18951 0x020b
+e1f1 -20000 0x0000
+e1e2 -20000 0x0000
+e1d1 -20000 0x0000
+e1d2 -20000 0x0000
+e1f2 -20000 0x0000
+)");
+    // The rook on d2 stops castling over d1 only; taking it scores 550 less the king's number 6.
+    const tool_run castle = run_tool("moves " + quoted("4k3/8/8/8/8/8/3r4/R3K2R w KQ - 0 1"));
+    const std::string lines = castle.out;
+    const std::string last = "e1g1 -20000 0x0010\n";
+    EXPECT_NE(lines.find("e1d2 -19456 0x0200\n"), std::string::npos) << lines;
+    ASSERT_GE(lines.size(), last.size());
+    EXPECT_EQ(lines.substr(lines.size() - last.size()), last) << lines;
+    EXPECT_EQ(lines.find("e1c1"), std::string::npos) << lines;
+}
+
+TEST_F(tool_test, EnPassantFromTheFen) {
+    const tool_run run = run_tool("moves " + quoted("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1"));
+    EXPECT_NE(run.out.find("d5e6 -20000 0x0220\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("d5d6 -20000 0x0000\n"), std::string::npos) << run.out;
+}
+
+TEST_F(tool_test, RefusalsExitWithStatusTwoAndOneLine) {
+    const char* refused[] = {
+        "perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' x",
+        "perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' -1",
+        "perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1'",
+        "perft '4k3/8/8/8/8/8/8/4KK2 w - - 0 1' 1",
+        "perft '8/8/8/8/8/8/8/4K3 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w - - 0 1 7' 1",
+        "perft 'rnbqkbnr/pppppppp/8/8/8/N7/PPPPPPPP/RNBQKBNR w KQkq - 0 1' 1",
+        "perft '1P2k3/8/8/8/8/8/8/4K3 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/p3K3 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 x - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w KX - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w KK - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w - e5 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w - e6 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w - - x 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K2 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K4 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/4K3 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/8/4K3 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4X3 w - - 0 1' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w -' 1",
+        "perft '4k3/8/8/8/8/8/8/4K3 w - - 0 1' 1 2",
+        "perft '4k3/8/8/8/8/8/4r3/4K3 b - - 0 1' 1",
+        "moves ''",
+        "nonsense",
+        "",
+    };
+    for (const char* arguments : refused) {
+        SCOPED_TRACE(arguments);
+        const tool_run run = run_tool(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(run.err.empty());
+        if (std::string(arguments).rfind("perft", 0) == 0 || std::string(arguments).rfind("moves", 0) == 0) {
+            EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+        }
+    }
+}
+
+}  // namespace
