@@ -228,22 +228,31 @@ int piece_score(int sq, int side) {
     const int ek = eval_tables.king_square[e];
     int v = 0;
     switch (kind) {
-    case PAWN: v = pawn_score(sq, side, c, e, a1, a2); break;
-    case KNIGHT: v = eval_tables.knight_table[c][sq]; break;
-    case BISHOP: {
-        v = eval_tables.bishop_table[c][sq];
-        int count = 0;
-        slider_scan(sq, v, count);
-        v += bishop_mobility[count];
-        break;
-    }
-    case ROOK: v = rook_score(sq, c, e); break;
-    case QUEEN:
-        if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
-        if (king_distance[sq][ek] < 3) v += 12;
-        break;
-    case KING: v = king_score(sq, c, e); break;
-    default: break;
+        case PAWN:
+            v = pawn_score(sq, side, c, e, a1, a2);
+            break;
+        case KNIGHT:
+            v = eval_tables.knight_table[c][sq];
+            break;
+        case BISHOP: {
+            v = eval_tables.bishop_table[c][sq];
+            int count = 0;
+            slider_scan(sq, v, count);
+            v += bishop_mobility[count];
+            break;
+        }
+        case ROOK:
+            v = rook_score(sq, c, e);
+            break;
+        case QUEEN:
+            if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
+            if (king_distance[sq][ek] < 3) v += 12;
+            break;
+        case KING:
+            v = king_score(sq, c, e);
+            break;
+        default:
+            break;
     }
     // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class.
     if (a2 > 0) {

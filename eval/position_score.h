@@ -10,23 +10,24 @@
 // position_score adds up piece_score over every piece, a tempo bonus and the drawish-material
 // rules. Scores are in hundredths of a pawn.
 
-inline constexpr int TEMPO_BONUS = 10;          // the side to move is worth a tenth of a pawn
-inline constexpr int LAZY_MARGIN = 25;          // estimate window beyond the first two quiescence plies
-inline constexpr int EVAL_KING_TAKEN = 30001;   // minus ply: the last move left the king en prise
+inline constexpr int TEMPO_BONUS = 10;         // the side to move is worth a tenth of a pawn
+inline constexpr int LAZY_MARGIN = 25;         // estimate window beyond the first two quiescence plies
+inline constexpr int EVAL_KING_TAKEN = 30001;  // minus ply: the last move left the king en prise
 
-using ply_values = std::array<int16_t, MAX_PLY>;   // indexed by ply, 1 = root
+using ply_values = std::array<int16_t, MAX_PLY>;  // indexed by ply, 1 = root
 
 struct score_data {
-    ply_values positional_at{};   // score at that ply minus its material balance; [0] 32000 after a new game
-    ply_values check_piece_at{};  // list_slot of the last move's piece when the side to move is in check, else 0
-    int16_t side_in_check = 0;    // 1 when the side to move at the last static_score call is in check
-    int16_t lone_king = 0;        // 1 when one side has only its king and the other no pawns or no pieces
-    side_pair hung_count{};            // by side: pieces found hung or trapped by the last full scoring
-    int32_t eval_count = 0;       // full scorings since the fresh search began
-    int16_t lazy_window = 90;     // estimate window of the first two quiescence plies
+    ply_values positional_at{};  // score at that ply minus its material balance; [0] 32000 after a new game
+    ply_values
+        check_piece_at{};  // list_slot of the last move's piece when the side to move is in check, else 0
+    int16_t side_in_check = 0;  // 1 when the side to move at the last static_score call is in check
+    int16_t lone_king = 0;      // 1 when one side has only its king and the other no pawns or no pieces
+    side_pair hung_count{};     // by side: pieces found hung or trapped by the last full scoring
+    int32_t eval_count = 0;     // full scorings since the fresh search began
+    int16_t lazy_window = 90;   // estimate window of the first two quiescence plies
     bool operator==(const score_data&) const = default;
 };
-extern score_data eval_score;     // the one scoring state
+extern score_data eval_score;  // the one scoring state
 
 // clang-format off
 // Passed-pawn bonuses by relative rank (0 = the side's first rank).

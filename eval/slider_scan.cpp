@@ -7,7 +7,9 @@
 namespace {
 
 // The last square of its ray: from there an empty square and a blocker lead to the same place.
-bool ends_ray(int t, int o, int u) { return ray_continue[t][o][u] == ray_break[t][o][u]; }
+bool ends_ray(int t, int o, int u) {
+    return ray_continue[t][o][u] == ray_break[t][o][u];
+}
 
 // Counts the square u around or on the lines to c's king as weak when e attacks it with one of the
 // classes in bits and does not stand on it: weak when c does not defend it or e attacks it more
@@ -67,7 +69,8 @@ void slider_scan(int sq, int& v, int& count) {
         }
         // 2.4 The second piece: a worthwhile or loose enemy target behind the first piece makes a
         //     pin (enemy first piece) or a discovered attack in waiting (own first piece).
-        if (position.square_side[u] == e && (position.square_kind[u] > kind || tables.attack_map[e][u] == 0)) {
+        if (position.square_side[u] == e &&
+            (position.square_kind[u] > kind || tables.attack_map[e][u] == 0)) {
             if (position.square_side[first] == e) {
                 v += g.w_pin;
                 if (tables.attack_map[e][first] == 0 ||
@@ -108,7 +111,8 @@ void king_safety(int sq, int& v) {
         const int ours = tables.attack_map[c][u];
         if (theirs > ours) {
             lost++;
-            if ((theirs & QUEEN_ATTACK) != 0 && theirs > (QUEEN_ATTACK | 1) && ours < QUEEN_ATTACK) v -= 4 * safety;
+            if ((theirs & QUEEN_ATTACK) != 0 && theirs > (QUEEN_ATTACK | 1) && ours < QUEEN_ATTACK)
+                v -= 4 * safety;
         }
     }
     // 7. No pawn beside the king, or more than one square lost around it.

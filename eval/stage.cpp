@@ -77,7 +77,7 @@ bool has_pawns_beside(int side, int f) {
 struct pawn_stops {
     std::array<int16_t, 2 * PIECE_SLOTS> square;  // the stop squares
     std::array<int16_t, 2 * PIECE_SLOTS> weight;  // 5 or 1
-    int count;                                     // entries in use
+    int count;                                    // entries in use
 };
 
 pawn_stops find_pawn_stops() {
@@ -89,7 +89,8 @@ pawn_stops find_pawn_stops() {
         for (int slot = 1; slot <= position.last_slot[side]; slot++) {
             const int p = pieces[slot];
             if (position.square_kind[p] != PAWN) continue;
-            stops.square[stops.count] = static_cast<int16_t>(rank_of(p) == seventh_rank[side] ? p + step : p + 2 * step);
+            stops.square[stops.count] =
+                static_cast<int16_t>(rank_of(p) == seventh_rank[side] ? p + step : p + 2 * step);
             stops.weight[stops.count] = static_cast<int16_t>(is_free_pawn(p, step, enemy) ? 5 : 1);
             stops.count++;
         }
@@ -135,7 +136,8 @@ void build_attacks(int side, attack_words& map) {
 void update_stage() {
     stage_data& g = eval_stage;
     // 1. Nothing to do while the material is what the last call saw.
-    if (position.material[WHITE] == g.stage_material[WHITE] && position.material[BLACK] == g.stage_material[BLACK])
+    if (position.material[WHITE] == g.stage_material[WHITE] &&
+        position.material[BLACK] == g.stage_material[BLACK])
         return;
     for (int side = WHITE; side <= BLACK; side++) {
         g.stage_material[side] = position.material[side];
@@ -188,12 +190,23 @@ void prepare_evaluation() {
     for (int side = WHITE; side <= BLACK; side++) {
         for (int slot = 1; slot <= position.last_slot[side]; slot++) {
             switch (position.square_kind[position.piece_squares[side][slot]]) {
-            case PAWN: t.pawn_count[side]++; break;
-            case KNIGHT: t.knight_count[side]++; break;
-            case BISHOP: t.bishop_count[side]++; break;
-            case ROOK: t.rook_count[side]++; break;
-            case QUEEN: t.queen_count[side]++; break;
-            default: break;
+                case PAWN:
+                    t.pawn_count[side]++;
+                    break;
+                case KNIGHT:
+                    t.knight_count[side]++;
+                    break;
+                case BISHOP:
+                    t.bishop_count[side]++;
+                    break;
+                case ROOK:
+                    t.rook_count[side]++;
+                    break;
+                case QUEEN:
+                    t.queen_count[side]++;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -202,8 +215,8 @@ void prepare_evaluation() {
     for (int side = WHITE; side <= BLACK; side++) {
         const int home = side == WHITE ? 0 : 56;
         const auto& kind = position.square_kind;
-        if (!g.developed[side] && kind[home + 1] != KNIGHT && kind[home + 2] != BISHOP && kind[home + 5] != BISHOP &&
-            kind[home + 6] != KNIGHT)
+        if (!g.developed[side] && kind[home + 1] != KNIGHT && kind[home + 2] != BISHOP &&
+            kind[home + 5] != BISHOP && kind[home + 6] != KNIGHT)
             g.developed[side] = 1;
     }
     const int wk = t.king_square[WHITE];
@@ -256,16 +269,20 @@ void prepare_evaluation() {
         t.pawn_table[WHITE][sq] = static_cast<int16_t>(white_pawn);
         t.pawn_table[BLACK][sq] = static_cast<int16_t>(black_pawn);
         // 7.6 Knights like to be near both kings; 7.8 and near enemy pieces.
-        int white_knight = t.knight_table[WHITE][sq] + (5 - king_distance[sq][bk]) + (5 - king_distance[sq][wk]);
-        int black_knight = t.knight_table[BLACK][sq] + (5 - king_distance[sq][bk]) + (5 - king_distance[sq][wk]);
+        int white_knight =
+            t.knight_table[WHITE][sq] + (5 - king_distance[sq][bk]) + (5 - king_distance[sq][wk]);
+        int black_knight =
+            t.knight_table[BLACK][sq] + (5 - king_distance[sq][bk]) + (5 - king_distance[sq][wk]);
         // 7.7 Bishops gain with the stage.
         int white_bishop = t.bishop_table[WHITE][sq] + g.w_bishop_base;
         int black_bishop = t.bishop_table[BLACK][sq] + g.w_bishop_base;
         for (int slot = 0; slot <= position.last_slot[BLACK]; slot++) {
-            if (king_distance[sq][position.piece_squares[BLACK][slot]] <= 2) white_knight += g.w_knight_near_enemy;
+            if (king_distance[sq][position.piece_squares[BLACK][slot]] <= 2)
+                white_knight += g.w_knight_near_enemy;
         }
         for (int slot = 0; slot <= position.last_slot[WHITE]; slot++) {
-            if (king_distance[sq][position.piece_squares[WHITE][slot]] <= 2) black_knight += g.w_knight_near_enemy;
+            if (king_distance[sq][position.piece_squares[WHITE][slot]] <= 2)
+                black_knight += g.w_knight_near_enemy;
         }
         // 7.9 Outposts no enemy pawn can chase away.
         if (free_white) {
@@ -286,7 +303,8 @@ void prepare_evaluation() {
         t.bishop_table[WHITE][sq] = static_cast<int16_t>(white_bishop);
         t.bishop_table[BLACK][sq] = static_cast<int16_t>(black_bishop);
         // 7.11 The colour of the last bishop found, for the bishop and knight ending.
-        if (position.square_kind[sq] == BISHOP) g.bishop_corner = static_cast<int16_t>((f & 1) == (r & 1) ? 0 : 7);
+        if (position.square_kind[sq] == BISHOP)
+            g.bishop_corner = static_cast<int16_t>((f & 1) == (r & 1) ? 0 : 7);
         // 7.12 Sliders that look at the squares next to the enemy king.
         t.king_zone[BLACK][sq] = static_cast<int16_t>(king_distance[sq][wk] == 1 ? g.w_king_zone : 0);
         t.king_zone[WHITE][sq] = static_cast<int16_t>(king_distance[sq][bk] == 1 ? g.w_king_zone : 0);

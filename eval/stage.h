@@ -10,35 +10,35 @@
 // each computer turn builds once from its root position. Every position of a turn's search is
 // scored with the root's tables; the weights change only when material crosses a stage.
 
-inline constexpr int MAX_STAGE = 10;       // the bare endgame
+inline constexpr int MAX_STAGE = 10;  // the bare endgame
 
 // An attack word counts a side's attackers of a square in its low 8 bits and marks their classes
 // above. Masked with CLASS_MASK, a pawn attacker outweighs any minor piece, a minor a rook, a rook
 // a queen and a queen a king, so comparing two masked words compares the cheapest class first.
-inline constexpr int PAWN_ATTACK = 0x4000;    // a word at least this has a pawn among its attackers
-inline constexpr int MINOR_ATTACK = 0x0800;   // common to knight and bishop
-inline constexpr int KNIGHT_CLASS = 0x2000;   // knight only
-inline constexpr int BISHOP_CLASS = 0x1000;   // bishop only
+inline constexpr int PAWN_ATTACK = 0x4000;   // a word at least this has a pawn among its attackers
+inline constexpr int MINOR_ATTACK = 0x0800;  // common to knight and bishop
+inline constexpr int KNIGHT_CLASS = 0x2000;  // knight only
+inline constexpr int BISHOP_CLASS = 0x1000;  // bishop only
 inline constexpr int ROOK_ATTACK = 0x0400;
 inline constexpr int QUEEN_ATTACK = 0x0200;
 inline constexpr int KING_ATTACK = 0x0100;
-inline constexpr int CLASS_MASK = 0x4FFF;     // the pawn and minor bits and the count
-inline constexpr int COUNT_MASK = 0x00FF;     // the number of attackers
+inline constexpr int CLASS_MASK = 0x4FFF;  // the pawn and minor bits and the count
+inline constexpr int COUNT_MASK = 0x00FF;  // the number of attackers
 // Indexed by kind, NO_PIECE .. KING.
 inline constexpr std::array<uint16_t, 7> attack_bits = {0, 0x4000, 0x2800, 0x1800, 0x0400, 0x0200, 0x0100};
 
-using attack_words = std::array<uint16_t, SQUARE_COUNT>;      // one side's words, by square
-using side_attack_words = std::array<attack_words, 2>;         // indexed by side, then square
-using side_square_tables = std::array<square_table, 2>;        // indexed by side, then square
+using attack_words = std::array<uint16_t, SQUARE_COUNT>;  // one side's words, by square
+using side_attack_words = std::array<attack_words, 2>;    // indexed by side, then square
+using side_square_tables = std::array<square_table, 2>;   // indexed by side, then square
 
 // The stage, its cache and its weights; kept across turns and refreshed when material changes
 // stage. A new game sets stage and late_stage to -1 so that the next update recomputes them.
 struct stage_data {
-    side_pair stage_material{};       // the material pair seen by the last update_stage
-    side_pair nonpawn_material{};     // material minus pawns minus the king, by side
+    side_pair stage_material{};         // the material pair seen by the last update_stage
+    side_pair nonpawn_material{};       // material minus pawns minus the king, by side
     int16_t stage = -1;                 // 0 (opening) .. 10; -1 until computed
     int16_t late_stage = -1;            // 0 .. 10, the pull of the kings to the pawns; -1 until computed
-    side_pair developed{};            // sticky: 1 once the side's knights and bishops have left home
+    side_pair developed{};              // sticky: 1 once the side's knights and bishops have left home
     int16_t opposite_wings = 0;         // sticky: 1 once the kings stood on opposite wings before stage 5
     int16_t bishop_corner = 0;          // 0: the last bishop found stands on a1's colour; 7: on h1's
     int16_t w_blocked_centre_pawn = 0;  // d2/e2 pawn (d7/e7) with its front square occupied
@@ -69,7 +69,7 @@ struct stage_data {
     int16_t w_two_hung = 0;             // side with more than one hung piece
     bool operator==(const stage_data&) const = default;
 };
-extern stage_data eval_stage;           // the one stage state
+extern stage_data eval_stage;  // the one stage state
 
 // The tables and counts that prepare_evaluation builds from the root position of a computer turn.
 // The attack maps are also rebuilt by every full scoring; apply_move keeps the piece counts right
@@ -81,15 +81,15 @@ struct turn_tables {
     side_square_tables bishop_table{};  // base score of a bishop of the side on the square
     side_square_tables king_table{};    // base score of the king of the side on the square
     side_square_tables king_zone{};     // bonus of the side's sliders per square next to the enemy king
-    side_pair pawn_count{};           // pawns of each side
-    side_pair knight_count{};         // knights of each side
-    side_pair bishop_count{};         // bishops of each side
-    side_pair rook_count{};           // rooks of each side
-    side_pair queen_count{};          // queens of each side
-    side_pair king_square{};          // each king's square
+    side_pair pawn_count{};             // pawns of each side
+    side_pair knight_count{};           // knights of each side
+    side_pair bishop_count{};           // bishops of each side
+    side_pair rook_count{};             // rooks of each side
+    side_pair queen_count{};            // queens of each side
+    side_pair king_square{};            // each king's square
     bool operator==(const turn_tables&) const = default;
 };
-extern turn_tables eval_tables;         // the one set of per-turn tables
+extern turn_tables eval_tables;  // the one set of per-turn tables
 
 // Constant tables from White's point of view, rank 1 first; Black reads them by square 63 - sq
 // where a Black table is derived from them.

@@ -15,13 +15,20 @@ bool tables_built = false;
 
 int kind_of_letter(char letter) {
     switch (std::tolower(static_cast<unsigned char>(letter))) {
-    case 'p': return PAWN;
-    case 'n': return KNIGHT;
-    case 'b': return BISHOP;
-    case 'r': return ROOK;
-    case 'q': return QUEEN;
-    case 'k': return KING;
-    default: throw std::invalid_argument("bad piece letter in FEN");
+        case 'p':
+            return PAWN;
+        case 'n':
+            return KNIGHT;
+        case 'b':
+            return BISHOP;
+        case 'r':
+            return ROOK;
+        case 'q':
+            return QUEEN;
+        case 'k':
+            return KING;
+        default:
+            throw std::invalid_argument("bad piece letter in FEN");
     }
 }
 
@@ -85,7 +92,8 @@ std::string mirror_fen(const std::string& fen) {
             row++;
         } else {
             const unsigned char c = static_cast<unsigned char>(ch);
-            rows[row] += std::isupper(c) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c));
+            rows[row] +=
+                std::isupper(c) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c));
         }
     }
     std::string out;
@@ -93,12 +101,16 @@ std::string mirror_fen(const std::string& fen) {
     std::string rights;
     for (const char ch : castling) {
         const unsigned char c = static_cast<unsigned char>(ch);
-        rights += ch == '-' ? ch : std::isupper(c) ? static_cast<char>(std::tolower(c)) : static_cast<char>(std::toupper(c));
+        rights += ch == '-'         ? ch
+                  : std::isupper(c) ? static_cast<char>(std::tolower(c))
+                                    : static_cast<char>(std::toupper(c));
     }
     std::string upper, lower;
     for (const char ch : rights) (std::isupper(static_cast<unsigned char>(ch)) ? upper : lower) += ch;
-    const std::string flipped_ep = ep == "-" ? ep : std::string{ep[0], static_cast<char>('1' + ('8' - ep[1]))};
-    return out + (to_move == "w" ? " b " : " w ") + (rights == "-" ? rights : upper + lower) + " " + flipped_ep;
+    const std::string flipped_ep =
+        ep == "-" ? ep : std::string{ep[0], static_cast<char>('1' + ('8' - ep[1]))};
+    return out + (to_move == "w" ? " b " : " w ") + (rights == "-" ? rights : upper + lower) + " " +
+           flipped_ep;
 }
 
 int prepared_score(int side) {

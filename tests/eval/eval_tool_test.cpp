@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "eval/stage.h"
 #include "tests/eval/eval_fixture.h"
@@ -33,7 +33,8 @@ TEST(EvalTool, PrintsTheStageAndTheScoreForTheSideToMove) {
     for (const char* fen : fens) {
         SCOPED_TRACE(fen);
         const int score = prepared_score(set_up(fen));
-        const std::string expected = "stage " + std::to_string(eval_stage.stage) + "\nscore " + std::to_string(score) + "\n";
+        const std::string expected =
+            "stage " + std::to_string(eval_stage.stage) + "\nscore " + std::to_string(score) + "\n";
         int status = -1;
         EXPECT_EQ(run_tool(std::string("eval '") + fen + "'", status), expected);
         EXPECT_EQ(status, 0);

@@ -1,6 +1,7 @@
+#include "eval/lone_king.h"
+
 #include <gtest/gtest.h>
 
-#include "eval/lone_king.h"
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
@@ -42,9 +43,9 @@ TEST(LoneKingScore, Endings) {
 
 struct race_case {
     const char* fen;
-    int side;    // to move
-    int pawn;    // the racing pawn
-    int base;    // the pawn's part before the king-distance term
+    int side;  // to move
+    int pawn;  // the racing pawn
+    int base;  // the pawn's part before the king-distance term
 };
 
 TEST(PawnRaceScore, TheRuleOfTheSquare) {
@@ -69,7 +70,8 @@ TEST(PawnRaceScore, TheRuleOfTheSquare) {
         const int wk = position.piece_squares[winner][0];
         const int lk = position.piece_squares[loser][0];
         const int r = rank_of(c.pawn);
-        const int t = winner == WHITE ? (r < 6 ? c.pawn + 16 : c.pawn + 8) : (r > 1 ? c.pawn - 16 : c.pawn - 8);
+        const int t =
+            winner == WHITE ? (r < 6 ? c.pawn + 16 : c.pawn + 8) : (r > 1 ? c.pawn - 16 : c.pawn - 8);
         const int term = 8 * (manhattan_distance[lk][t] - manhattan_distance[wk][t]);
         EXPECT_EQ(pawn_race_score(c.side, winner, loser, wk, lk, c.pawn), c.base + term);
     }

@@ -1,7 +1,8 @@
+#include "eval/position_score.h"
+
 #include <gtest/gtest.h>
 
 #include "eval/lone_king.h"
-#include "eval/position_score.h"
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -78,14 +79,20 @@ TEST(PositionScore, DrawishMaterial) {
         const int score = prepared_score(side);
         const int raw = raw_balance(side);
         switch (c.kind) {
-        case 0: EXPECT_EQ(score, 0); break;
-        case 1: EXPECT_EQ(score, raw); break;
-        case 2:
-            ASSERT_LT(std::abs(raw), 550);
-            ASSERT_NE(raw, 0);
-            EXPECT_EQ(score, raw / 2);
-            break;
-        default: EXPECT_EQ(score, raw + 200); break;
+            case 0:
+                EXPECT_EQ(score, 0);
+                break;
+            case 1:
+                EXPECT_EQ(score, raw);
+                break;
+            case 2:
+                ASSERT_LT(std::abs(raw), 550);
+                ASSERT_NE(raw, 0);
+                EXPECT_EQ(score, raw / 2);
+                break;
+            default:
+                EXPECT_EQ(score, raw + 200);
+                break;
         }
     }
 }
@@ -132,7 +139,7 @@ TEST(PieceScore, HungAndTrappedCountTwice) {
 }
 
 class StaticScore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { turn.search_depth = 3; }
     void TearDown() override { turn.search_depth = 0; }
 };
@@ -165,9 +172,8 @@ struct window_case {
 TEST_F(StaticScore, NearTheHorizonOnlyEstimatesInsideTheWindowAreScoredFully) {
     // alpha -100, beta 100; lazy window 90 for plies 4 and 5, 25 beyond, inclusive there only.
     const window_case cases[] = {
-        {1, 5000, true},  {2, 5000, true},  {3, 0, false},   {4, -189, true},  {4, -190, false},
-        {5, 189, true},   {5, 190, false},  {6, -125, true}, {6, -126, false}, {7, 125, true},
-        {7, 126, false},
+        {1, 5000, true}, {2, 5000, true}, {3, 0, false},    {4, -189, true}, {4, -190, false}, {5, 189, true},
+        {5, 190, false}, {6, -125, true}, {6, -126, false}, {7, 125, true},  {7, 126, false},
     };
     for (const window_case& c : cases) {
         SCOPED_TRACE(c.ply);

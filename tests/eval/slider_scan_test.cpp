@@ -1,7 +1,8 @@
+#include "eval/slider_scan.h"
+
 #include <gtest/gtest.h>
 
 #include "eval/position_score.h"
-#include "eval/slider_scan.h"
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
@@ -88,14 +89,14 @@ struct trapped_case {
 TEST(Trapped, SafeSquares) {
     const int e2 = square_at(1, 4), e3 = square_at(2, 4), e4 = square_at(3, 4);
     const trapped_case cases[] = {
-        {"4k3/8/8/4p3/4P3/8/8/4K3 w - -", e4, 1},    // blocked, nothing to take
-        {"4k3/8/8/3rp3/4P3/8/8/4K3 w - -", e4, 0},   // takes the rook
-        {"4k3/8/8/8/8/8/4P3/4K3 w - -", e2, 0},      // pushes to a square nobody holds
-        {"4k3/8/8/8/8/7r/4P3/4K3 w - -", e2, 0},     // e3 covered: the double step
-        {"4k3/8/8/8/7r/4P3/8/4K3 w - -", e3, 1},     // e4 covered, no double step
-        {"4k3/8/8/8/3p4/p1p5/8/B3K3 w - -", 0, 1},   // the bishop's only squares are covered
-        {"4k3/8/8/8/8/p1p5/8/B3K3 w - -", 0, 0},     // the c3 pawn is loose
-        {"4k3/8/8/8/8/p1r5/8/B3K3 w - -", 0, 0},     // a rook is worth the bishop, held or not
+        {"4k3/8/8/4p3/4P3/8/8/4K3 w - -", e4, 1},   // blocked, nothing to take
+        {"4k3/8/8/3rp3/4P3/8/8/4K3 w - -", e4, 0},  // takes the rook
+        {"4k3/8/8/8/8/8/4P3/4K3 w - -", e2, 0},     // pushes to a square nobody holds
+        {"4k3/8/8/8/8/7r/4P3/4K3 w - -", e2, 0},    // e3 covered: the double step
+        {"4k3/8/8/8/7r/4P3/8/4K3 w - -", e3, 1},    // e4 covered, no double step
+        {"4k3/8/8/8/3p4/p1p5/8/B3K3 w - -", 0, 1},  // the bishop's only squares are covered
+        {"4k3/8/8/8/8/p1p5/8/B3K3 w - -", 0, 0},    // the c3 pawn is loose
+        {"4k3/8/8/8/8/p1r5/8/B3K3 w - -", 0, 0},    // a rook is worth the bishop, held or not
     };
     for (const trapped_case& c : cases) {
         SCOPED_TRACE(c.fen);

@@ -1,6 +1,7 @@
+#include "eval/stage.h"
+
 #include <gtest/gtest.h>
 
-#include "eval/stage.h"
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
 
@@ -10,7 +11,8 @@ constexpr const char* START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQk
 
 // Puts non-pawn material on the board's counters only: the stage reads nothing else.
 void set_material(int white_nonpawn, int black_nonpawn) {
-    position.material = {static_cast<int16_t>(white_nonpawn + 1200), static_cast<int16_t>(black_nonpawn + 1200)};
+    position.material = {static_cast<int16_t>(white_nonpawn + 1200),
+                         static_cast<int16_t>(black_nonpawn + 1200)};
     position.pawn_sum = {0, 0};
 }
 
@@ -22,7 +24,7 @@ struct stage_case {
 
 TEST(UpdateStage, StageAndLateStageFollowTheNonPawnMaterial) {
     const stage_case cases[] = {
-        {7000, 0, 0}, {6601, 0, 0}, {6600, 0, 0}, {6081, 0, 0}, {6080, 1, 0}, {5000, 3, 0},
+        {7000, 0, 0}, {6601, 0, 0}, {6600, 0, 0}, {6081, 0, 0},   {6080, 1, 0},   {5000, 3, 0},
         {3600, 5, 0}, {3380, 6, 1}, {1401, 9, 9}, {1400, 10, 10}, {1399, 10, 10}, {0, 10, 10},
     };
     for (const stage_case& c : cases) {
@@ -65,10 +67,12 @@ TEST(UpdateStage, WeightsAtEveryStage) {
         int king_moved, file_own, file_enemy, safety, zone, near_enemy, safe_file, castled, rook_base;
     };
     const weights expected[] = {
-        {-40, -15, -7, 16, 5, 0, 3, 10, 0}, {-20, -13, -6, 14, 4, 1, 3, 9, 6}, {-13, -12, -6, 12, 4, 1, 4, 8, 12},
-        {-10, -10, -5, 10, 3, 1, 4, 7, 18}, {-8, -9, -4, 8, 3, 2, 5, 6, 24},   {-6, -7, -3, 6, 2, 2, 5, 5, 30},
-        {-5, -6, -3, 4, 2, 2, 6, 4, 36},    {-5, -4, -2, 2, 1, 3, 6, 3, 42},   {-4, -3, -1, 0, 1, 3, 7, 2, 48},
-        {-4, -1, 0, 0, 0, 3, 7, 1, 54},     {-3, 0, 0, 0, 0, 4, 8, 0, 60},
+        {-40, -15, -7, 16, 5, 0, 3, 10, 0}, {-20, -13, -6, 14, 4, 1, 3, 9, 6},
+        {-13, -12, -6, 12, 4, 1, 4, 8, 12}, {-10, -10, -5, 10, 3, 1, 4, 7, 18},
+        {-8, -9, -4, 8, 3, 2, 5, 6, 24},    {-6, -7, -3, 6, 2, 2, 5, 5, 30},
+        {-5, -6, -3, 4, 2, 2, 6, 4, 36},    {-5, -4, -2, 2, 1, 3, 6, 3, 42},
+        {-4, -3, -1, 0, 1, 3, 7, 2, 48},    {-4, -1, 0, 0, 0, 3, 7, 1, 54},
+        {-3, 0, 0, 0, 0, 4, 8, 0, 60},
     };
     for (int s = 0; s <= MAX_STAGE; s++) {
         SCOPED_TRACE(s);
