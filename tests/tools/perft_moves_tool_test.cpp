@@ -125,7 +125,8 @@ TEST_F(tool_test, RefusalsExitWithStatusTwoAndOneLine) {
         EXPECT_EQ(run.status, 2);
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(run.err.empty());
-        if (std::string(arguments).rfind("perft", 0) == 0 || std::string(arguments).rfind("moves", 0) == 0) {
+        // Without any command the tool shows its usage; every other refusal is one line.
+        if (arguments[0] != 0) {
             EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
         }
     }

@@ -58,7 +58,9 @@ int main(int argc, char** argv) {
     for (int i = 0; i < table.count; i++) {
         if (std::strcmp(table.entries[i].name, argv[1]) == 0) return table.entries[i].run(argc - 2, argv + 2);
     }
-    std::fprintf(stderr, "ochess-tool: unknown command '%s'\n", argv[1]);
-    print_usage();
+    // One line, so that a script sees exactly what went wrong.
+    std::fprintf(stderr, "ochess-tool: unknown command '%s'; commands:", argv[1]);
+    for (int i = 0; i < table.count; i++) std::fprintf(stderr, " %s", table.entries[i].name);
+    std::fprintf(stderr, "\n");
     return 2;
 }
