@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -106,18 +107,35 @@ TEST_F(system_files_test, create_is_exclusive_and_refuses_links) {
     EXPECT_EQ(files.create_file("no_such_dir/ocsavgm.000", "x"), DOS_FILE_NOT_FOUND);
 }
 
+// Permissions do not bind root: as root the save runs in a child process that has become "nobody".
 TEST_F(system_files_test, failures_in_a_read_only_directory_keep_the_old_file) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
     EXPECT_EQ(files.replace_file("ocsavgm.000", "old"), FILE_OK);
-    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
-    static int hook_calls = 0;
-    hook_calls = 0;
-    devices.critical_error = [](uint16_t, int) { ++hook_calls; };
-    EXPECT_EQ(files.replace_file("ocsavgm.000", "new"), DOS_ACCESS_DENIED);
-    EXPECT_EQ(hook_calls, 1);
-    EXPECT_EQ(last_dos_error, DOS_ACCESS_DENIED);
+    const uid_t nobody = 65534;
+    if (::geteuid() == 0) {
+        ASSERT_EQ(::chown(".", nobody, nobody), 0);
+    }
+    fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::geteuid() == 0 && (::setgid(nobody) != 0 || ::setuid(nobody) != 0)) ::_exit(10);
+        static int hook_calls = 0;
+        devices.critical_error = [](uint16_t, int) { ++hook_calls; };
+        system_files child_files;
+        int failures = 0;
+        if (child_files.replace_file("ocsavgm.000", "new") != DOS_ACCESS_DENIED) failures |= 1;
+        if (last_dos_error != DOS_ACCESS_DENIED || hook_calls != 1) failures |= 2;
+        if (child_files.create_file("ocsavgm.001", "new") != DOS_ACCESS_DENIED) failures |= 4;
+        if (child_files.remove_file("ocsavgm.000") != DOS_ACCESS_DENIED) failures |= 8;
+        ::_exit(failures);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(contents_of("ocsavgm.000"), "old");
-    devices.critical_error = nullptr;
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ocsavgm.000"}));
 }
 
 TEST(errno_mapping, table) {
