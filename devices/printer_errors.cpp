@@ -123,7 +123,9 @@ void critical_error_handler(uint16_t device_error_word, int critical_error_code,
     device_error.critical_error_flag = 1;
 }
 
-void install_critical_error_handler() { devices.critical_error = handler_hook; }
+void install_critical_error_handler() {
+    devices.critical_error = handler_hook;
+}
 
 const char* system_error_text() {
     // 1. Nothing recorded.

@@ -4,14 +4,14 @@
 
 // Printer status, the texts of DOS and critical errors, and the critical-error handler.
 
-inline constexpr int CRITICAL_ERROR_TEXTS = 13;  // critical-error codes 0 to 12
-inline constexpr int DOS_ERROR_TEXTS = 89;       // DOS error codes 0 to 88
+inline constexpr int CRITICAL_ERROR_TEXTS = 13;            // critical-error codes 0 to 12
+inline constexpr int DOS_ERROR_TEXTS = 89;                 // DOS error codes 0 to 88
 inline constexpr uint16_t DEVICE_ERROR_NOT_DISK = 0x8000;  // bit 15 of the device-error word
 
 struct device_error_data {
-    uint16_t device_error_word = 0;  // as the handler got it: bit 15 set a device, else drive in bits 0-3
-    uint8_t critical_error_code = 0; // 0 to 12
-    uint8_t critical_error_flag = 0; // 1 once the handler ran; cleared by system_error_text
+    uint16_t device_error_word = 0;   // as the handler got it: bit 15 set a device, else drive in bits 0-3
+    uint8_t critical_error_code = 0;  // 0 to 12
+    uint8_t critical_error_flag = 0;  // 1 once the handler ran; cleared by system_error_text
 };
 extern device_error_data device_error;
 

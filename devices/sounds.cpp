@@ -50,7 +50,9 @@ void delay_tenths(int n) {
     wait_ticks_past(end);
 }
 
-int32_t tone_divisor(int freq) { return freq > 0 ? TIMER_INPUT_HZ / freq : 0; }
+int32_t tone_divisor(int freq) {
+    return freq > 0 ? TIMER_INPUT_HZ / freq : 0;
+}
 
 void tone(int freq, int tenths) {
     // 1. A frequency the timer cannot divide down to (0 or below) gives silence for the length.
@@ -73,7 +75,9 @@ void sound_move() {
     tone(880, 3);
 }
 
-void sound_warning() { tone(600, 3); }
+void sound_warning() {
+    tone(600, 3);
+}
 
 void sound_siren() {
     for (int freq = 600; freq < 1200; freq += 35) tone(freq, 1);

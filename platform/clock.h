@@ -22,8 +22,8 @@ struct calendar_fields {
 // Calendar time, timer ticks and sleeping.
 struct clock_device {
     virtual ~clock_device() = default;
-    virtual int32_t seconds() = 0;                 // calendar time in whole seconds, like time()
-    virtual int32_t ticks() = 0;                   // timer ticks since local midnight, 0 to 1573039
-    virtual calendar_fields local_time() = 0;      // the local date and time of seconds()
+    virtual int32_t seconds() = 0;                    // calendar time in whole seconds, like time()
+    virtual int32_t ticks() = 0;                      // timer ticks since local midnight, 0 to 1573039
+    virtual calendar_fields local_time() = 0;         // the local date and time of seconds()
     virtual void sleep_ms(int32_t milliseconds) = 0;  // sleeps (never spins); nothing at 0 or below
 };

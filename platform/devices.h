@@ -13,14 +13,14 @@
 // ends (platform/terminal/terminal_devices.h), the tests and the headless tool the in-memory ones
 // (platform/memory/memory_devices.h). Nothing outside platform/ reaches the machine another way.
 struct device_set {
-    display_device* display = nullptr;     // the text screen
-    keyboard_device* keyboard = nullptr;   // raw keystrokes
-    clock_device* clock = nullptr;         // calendar time, ticks, sleeping
-    speaker_device* speaker = nullptr;     // tones
-    mouse_device* mouse = nullptr;         // the pointer
-    printer_device* printer = nullptr;     // the printer
-    files_device* files = nullptr;         // files in the current directory
-    process_device* process = nullptr;     // ending the program
+    display_device* display = nullptr;             // the text screen
+    keyboard_device* keyboard = nullptr;           // raw keystrokes
+    clock_device* clock = nullptr;                 // calendar time, ticks, sleeping
+    speaker_device* speaker = nullptr;             // tones
+    mouse_device* mouse = nullptr;                 // the pointer
+    printer_device* printer = nullptr;             // the printer
+    files_device* files = nullptr;                 // files in the current directory
+    process_device* process = nullptr;             // ending the program
     critical_error_hook critical_error = nullptr;  // called on a recorded file failure; none at start
 };
 extern device_set devices;

@@ -6,7 +6,7 @@
 // as 0 followed by its PC scan code (72 Up, 59 F1, 15 Shift-Tab...).
 struct keyboard_device {
     virtual ~keyboard_device() = default;
-    virtual bool key_waiting() = 0;                 // true when read_raw would not block; never blocks
-    virtual int read_raw() = 0;                     // sleeps until a key; an extended key gives 0, then its PC scan code
-    virtual bool wait_key(int32_t milliseconds) = 0; // sleeps until a key is waiting or the time is up
+    virtual bool key_waiting() = 0;  // true when read_raw would not block; never blocks
+    virtual int read_raw() = 0;      // sleeps until a key; an extended key gives 0, then its PC scan code
+    virtual bool wait_key(int32_t milliseconds) = 0;  // sleeps until a key is waiting or the time is up
 };

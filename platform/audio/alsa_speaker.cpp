@@ -44,8 +44,8 @@ snd_pcm_t* open_default_device() {
     // hanging the game; the writes then block as usual.
     if (snd_pcm_open(&pcm, "default", SND_PCM_STREAM_PLAYBACK, SND_PCM_NONBLOCK) < 0) return nullptr;
     if (snd_pcm_nonblock(pcm, 0) < 0 ||
-        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SPEAKER_SAMPLE_RATE, 1,
-                           LATENCY_US) < 0) {
+        snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16_LE, SND_PCM_ACCESS_RW_INTERLEAVED, 1, SPEAKER_SAMPLE_RATE,
+                           1, LATENCY_US) < 0) {
         snd_pcm_close(pcm);
         return nullptr;
     }
@@ -68,9 +68,11 @@ void alsa_speaker::write_samples(int frequency, int32_t milliseconds) {
             // Sample n lies in half period n * 2f / rate: even halves high, odd halves low.
             const int64_t n = done + i;
             const bool high = frequency > 0 && (n * 2 * frequency / SPEAKER_SAMPLE_RATE) % 2 == 0;
-            chunk[static_cast<size_t>(i)] = frequency > 0 ? (high ? SPEAKER_AMPLITUDE : -SPEAKER_AMPLITUDE) : 0;
+            chunk[static_cast<size_t>(i)] =
+                frequency > 0 ? (high ? SPEAKER_AMPLITUDE : -SPEAKER_AMPLITUDE) : 0;
         }
-        const snd_pcm_sframes_t written = snd_pcm_writei(pcm, chunk.data(), static_cast<snd_pcm_uframes_t>(count));
+        const snd_pcm_sframes_t written =
+            snd_pcm_writei(pcm, chunk.data(), static_cast<snd_pcm_uframes_t>(count));
         if (written < 0) {
             // An underrun between tones is normal: the device ran dry while the game was silent.
             if (snd_pcm_recover(pcm, static_cast<int>(written), 1) < 0) {
@@ -91,7 +93,9 @@ void alsa_speaker::play_tone(int frequency, int32_t milliseconds) {
     sleep_until(deadline);
 }
 
-void alsa_speaker::play_silence(int32_t milliseconds) { play_tone(0, milliseconds); }
+void alsa_speaker::play_silence(int32_t milliseconds) {
+    play_tone(0, milliseconds);
+}
 
 void alsa_speaker::close() {
     if (pcm != nullptr) {

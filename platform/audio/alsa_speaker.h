@@ -4,8 +4,8 @@
 
 #include "platform/speaker.h"
 
-inline constexpr int SPEAKER_SAMPLE_RATE = 44100;  // samples a second, 16-bit signed, one channel
-inline constexpr int16_t SPEAKER_AMPLITUDE = 6000; // of the square wave, a quiet fifth of full scale
+inline constexpr int SPEAKER_SAMPLE_RATE = 44100;   // samples a second, 16-bit signed, one channel
+inline constexpr int16_t SPEAKER_AMPLITUDE = 6000;  // of the square wave, a quiet fifth of full scale
 
 struct _snd_pcm;
 

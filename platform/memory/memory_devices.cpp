@@ -30,7 +30,8 @@ calendar_fields civil_from_ms(int64_t ms) {
     const int64_t z = days + 719468;
     const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const int64_t day_of_era = z - era * 146097;
-    const int64_t year_of_era = (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
     const int64_t day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
     const int64_t mp = (5 * day_of_year + 2) / 153;
     const int64_t day = day_of_year - (153 * mp + 2) / 5 + 1;
@@ -95,7 +96,9 @@ void memory_display::set_cursor(int row, int col) {
     cursor_col = col;
 }
 
-void memory_display::set_cursor_shape(uint16_t shape) { cursor_shape = shape; }
+void memory_display::set_cursor_shape(uint16_t shape) {
+    cursor_shape = shape;
+}
 
 std::string memory_display::row_text(int row) const {
     std::string text;
@@ -273,9 +276,13 @@ int16_t memory_files::list_files(const char* pattern, std::vector<std::string>& 
     return FILE_OK;
 }
 
-void memory_process::exit_program(int status) { throw process_exit(status, ""); }
+void memory_process::exit_program(int status) {
+    throw process_exit(status, "");
+}
 
-void memory_process::exit_with_message(const char* message, int status) { throw process_exit(status, message); }
+void memory_process::exit_with_message(const char* message, int status) {
+    throw process_exit(status, message);
+}
 
 memory_devices& install_memory_devices() {
     static std::unique_ptr<memory_devices> installed;

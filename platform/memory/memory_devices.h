@@ -32,11 +32,11 @@ struct process_exit : std::runtime_error {
 // Local time is the clock's own time with utc_offset_seconds added, so tests do not depend on the
 // machine's time zone.
 struct memory_clock : clock_device {
-    int64_t now_ms = 1767225600000;  // milliseconds since 1970-01-01 00:00:00 UTC
-    int32_t utc_offset_seconds = 0;  // local time minus UTC
-    int32_t advance_per_read_ms = 0; // added after every seconds() and ticks() reading; 0 a still clock
-    int64_t slept_ms = 0;            // total of all sleeps, tones included
-    int32_t sleep_calls = 0;         // number of sleep_ms calls that slept
+    int64_t now_ms = 1767225600000;   // milliseconds since 1970-01-01 00:00:00 UTC
+    int32_t utc_offset_seconds = 0;   // local time minus UTC
+    int32_t advance_per_read_ms = 0;  // added after every seconds() and ticks() reading; 0 a still clock
+    int64_t slept_ms = 0;             // total of all sleeps, tones included
+    int32_t sleep_calls = 0;          // number of sleep_ms calls that slept
 
     int32_t seconds() override;
     int32_t ticks() override;
@@ -85,14 +85,17 @@ struct memory_keyboard : keyboard_device {
     int32_t empty_waits = 0;        // waits in a row that found nothing
 
     bool key_waiting() override { return !raw.empty(); }
-    int read_raw() override;        // throws keyboard_exhausted when nothing is queued
+    int read_raw() override;  // throws keyboard_exhausted when nothing is queued
     bool wait_key(int32_t milliseconds) override;
 
     // Queues a key by its get_key code: 1 to 255 an ordinary key, minus the scan code an extended
     // key (-72 Up arrives as 0, 72).
     void push_key(int code);
     void push_char(int character) { raw.push_back(character & 0xFF); }
-    void push_extended(int scan_code) { raw.push_back(0); raw.push_back(scan_code & 0xFF); }
+    void push_extended(int scan_code) {
+        raw.push_back(0);
+        raw.push_back(scan_code & 0xFF);
+    }
     void push_raw(int byte) { raw.push_back(byte & 0xFF); }
     void push_text(const char* text);  // each byte as an ordinary key
 };
@@ -115,15 +118,15 @@ struct memory_speaker : speaker_device {
 // A mouse that plays a script of states: each read_state takes the next queued state, if any, as the
 // current one. With buttons_present 0 it is no mouse.
 struct memory_mouse : mouse_device {
-    int buttons_present = 2;                  // what reset reports; 0 no mouse
-    std::deque<mouse_state> script;           // states still to come
-    mouse_state current{};                    // the last state read
-    bool visible = false;                     // pointer shown
-    int32_t reads = 0;                        // read_state calls
+    int buttons_present = 2;                    // what reset reports; 0 no mouse
+    std::deque<mouse_state> script;             // states still to come
+    mouse_state current{};                      // the last state read
+    bool visible = false;                       // pointer shown
+    int32_t reads = 0;                          // read_state calls
     std::array<int, 4> limits{0, 639, 0, 199};  // horizontal min, max, vertical min, max (driver units)
-    memory_keyboard* keyboard = nullptr;      // a waiting key also ends wait_event
-    memory_clock* clock = nullptr;            // advanced by waits that find nothing
-    int32_t empty_waits = 0;                  // waits in a row that found nothing
+    memory_keyboard* keyboard = nullptr;        // a waiting key also ends wait_event
+    memory_clock* clock = nullptr;              // advanced by waits that find nothing
+    int32_t empty_waits = 0;                    // waits in a row that found nothing
 
     int reset() override;
     void set_visible(bool shown) override { visible = shown; }
@@ -159,10 +162,16 @@ struct memory_files : files_device {
     int fail_critical_code = -1;               // >= 0: the next call fails as a critical error
 
     // Makes the next call fail with code (recorded as the real back end records it unless told).
-    void fail_next(int16_t code, bool recorded = true) { fail_code = code; fail_recorded = recorded; }
+    void fail_next(int16_t code, bool recorded = true) {
+        fail_code = code;
+        fail_recorded = recorded;
+    }
     // Makes the next call fail inside the critical-error handler, as a missing diskette does: the
     // hook gets word and code and the call returns DOS_DEVICE_ERROR.
-    void fail_next_critical(uint16_t word, int code) { fail_device_word = word; fail_critical_code = code; }
+    void fail_next_critical(uint16_t word, int code) {
+        fail_device_word = word;
+        fail_critical_code = code;
+    }
 
     int16_t read_file(const char* name, std::string& contents) override;
     int16_t replace_file(const char* name, const std::string& contents) override;

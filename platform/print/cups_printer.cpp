@@ -11,17 +11,20 @@ namespace {
 constexpr const char* JOB_TITLE = "ochess move history";
 
 // The default destination, or nullptr when there is none or no scheduler answers.
-cups_dest_t* default_destination() { return cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr); }
+cups_dest_t* default_destination() {
+    return cupsGetNamedDest(CUPS_HTTP_DEFAULT, nullptr, nullptr);
+}
 
 // Sends text as one plain-text job to dest; true when the scheduler took all of it.
 bool submit(cups_dest_t* dest, const std::string& text) {
     cups_dinfo_t* info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest);
     if (info == nullptr) return false;
     int job_id = 0;
-    bool ok = cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job_id, JOB_TITLE, 0, nullptr) == IPP_STATUS_OK;
+    bool ok =
+        cupsCreateDestJob(CUPS_HTTP_DEFAULT, dest, info, &job_id, JOB_TITLE, 0, nullptr) == IPP_STATUS_OK;
     if (ok) {
-        ok = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id, JOB_TITLE, CUPS_FORMAT_TEXT, 0, nullptr, 1) ==
-             HTTP_STATUS_CONTINUE;
+        ok = cupsStartDestDocument(CUPS_HTTP_DEFAULT, dest, info, job_id, JOB_TITLE, CUPS_FORMAT_TEXT, 0,
+                                   nullptr, 1) == HTTP_STATUS_CONTINUE;
         if (ok && !text.empty())
             ok = cupsWriteRequestData(CUPS_HTTP_DEFAULT, text.data(), text.size()) == HTTP_STATUS_CONTINUE;
         // The document is finished even after a failed write, so that the connection is left clean;

@@ -79,25 +79,36 @@ int write_temporary(const std::string& name, const std::string& contents, std::s
 
 file_error_mapping map_errno(int error_number, bool writing) {
     switch (error_number) {
-    case ENOENT: return {DOS_FILE_NOT_FOUND, false};
-    case ENOTDIR:
-    case ENAMETOOLONG: return {DOS_PATH_NOT_FOUND, false};
-    case EEXIST: return {DOS_FILE_EXISTS, false};
-    case EMFILE:
-    case ENFILE: return {DOS_TOO_MANY_FILES, true};
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case ELOOP: return {DOS_ACCESS_DENIED, true};
-    case ENOMEM: return {DOS_INSUFFICIENT_MEMORY, true};
-    case EROFS: return {DOS_WRITE_PROTECTED, true};
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG: return {DOS_WRITE_FAULT, true};
-    case EIO: return {writing ? DOS_WRITE_FAULT : DOS_READ_FAULT, true};
-    case EBUSY:
-    case ETXTBSY: return {DOS_SHARING_VIOLATION, true};
-    default: return {DOS_GENERAL_FAILURE, true};
+        case ENOENT:
+            return {DOS_FILE_NOT_FOUND, false};
+        case ENOTDIR:
+        case ENAMETOOLONG:
+            return {DOS_PATH_NOT_FOUND, false};
+        case EEXIST:
+            return {DOS_FILE_EXISTS, false};
+        case EMFILE:
+        case ENFILE:
+            return {DOS_TOO_MANY_FILES, true};
+        case EACCES:
+        case EPERM:
+        case EISDIR:
+        case ELOOP:
+            return {DOS_ACCESS_DENIED, true};
+        case ENOMEM:
+            return {DOS_INSUFFICIENT_MEMORY, true};
+        case EROFS:
+            return {DOS_WRITE_PROTECTED, true};
+        case ENOSPC:
+        case EDQUOT:
+        case EFBIG:
+            return {DOS_WRITE_FAULT, true};
+        case EIO:
+            return {writing ? DOS_WRITE_FAULT : DOS_READ_FAULT, true};
+        case EBUSY:
+        case ETXTBSY:
+            return {DOS_SHARING_VIOLATION, true};
+        default:
+            return {DOS_GENERAL_FAILURE, true};
     }
 }
 
@@ -186,7 +197,9 @@ int16_t system_files::list_files(const char* pattern, std::vector<std::string>& 
     return FILE_OK;
 }
 
-int32_t system_clock::seconds() { return static_cast<int32_t>(std::time(nullptr)); }
+int32_t system_clock::seconds() {
+    return static_cast<int32_t>(std::time(nullptr));
+}
 
 int32_t system_clock::ticks() {
     timespec now{};

@@ -5,8 +5,8 @@
 #include <langinfo.h>
 #include <ncurses.h>
 #include <signal.h>
-#include <time.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,31 +29,31 @@ namespace {
 
 constexpr int32_t LONG_WAIT_MS = 1000;  // the longest single wait for input; input ends it at once
 constexpr int ESCAPE_DELAY_MS = 25;     // Esc alone is told from a key's escape sequence by this gap
-constexpr mmask_t MOUSE_EVENTS =
-    BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON3_PRESSED | BUTTON3_RELEASED | BUTTON3_CLICKED;
+constexpr mmask_t MOUSE_EVENTS = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON3_PRESSED |
+                                 BUTTON3_RELEASED | BUTTON3_CLICKED;
 
 struct terminal_data {
     std::array<uint8_t, DISPLAY_CELLS * 2> cells{};  // the game's screen: character, attribute per cell
     int cursor_row = 0;                              // the hardware cursor the game asked for
     int cursor_col = 0;
     uint16_t cursor_shape = CURSOR_SHAPE_UNDERLINE;
-    int shown_visibility = -1;                       // curs_set value last sent; -1 none
-    bool started = false;                            // ncurses is running
-    bool utf8 = false;                               // the locale's code set is UTF-8
-    bool too_small = false;                          // the window is below 80 x 25: the notice shows
-    bool output_pending = false;                     // changes not yet sent to the terminal
+    int shown_visibility = -1;    // curs_set value last sent; -1 none
+    bool started = false;         // ncurses is running
+    bool utf8 = false;            // the locale's code set is UTF-8
+    bool too_small = false;       // the window is below 80 x 25: the notice shows
+    bool output_pending = false;  // changes not yet sent to the terminal
     colour_mode mode = COLOUR_MONO;
     SCREEN* screen = nullptr;
     int output_fd = -1;
     int input_fd = -1;
-    termios saved_modes{};                           // the input terminal's modes before the start
+    termios saved_modes{};  // the input terminal's modes before the start
     bool have_saved_modes = false;
-    std::deque<uint8_t> keys;                        // raw console bytes not yet read
-    std::deque<mouse_state> mouse_events;            // mouse states not yet read, in order
-    mouse_state mouse{};                             // the last mouse state read
-    int mouse_buttons = 0;                           // buttons held according to the events so far
-    std::array<int, 4> limits{0, 639, 0, 199};       // horizontal min, max, vertical min, max
-    bool mouse_reporting = false;                    // the terminal sends clicks
+    std::deque<uint8_t> keys;                   // raw console bytes not yet read
+    std::deque<mouse_state> mouse_events;       // mouse states not yet read, in order
+    mouse_state mouse{};                        // the last mouse state read
+    int mouse_buttons = 0;                      // buttons held according to the events so far
+    std::array<int, 4> limits{0, 639, 0, 199};  // horizontal min, max, vertical min, max
+    bool mouse_reporting = false;               // the terminal sends clicks
 };
 terminal_data terminal;
 
@@ -72,9 +72,9 @@ void add_emergency(const char* sequence) {
 
 void emergency_restore(int signal_number) {
     if (terminal.started) {
-        if (terminal.output_fd >= 0)
-            [[maybe_unused]] const ssize_t written =
-                ::write(terminal.output_fd, emergency_reset.data(), static_cast<size_t>(emergency_reset_length));
+        if (terminal.output_fd >= 0) [[maybe_unused]]
+            const ssize_t written = ::write(terminal.output_fd, emergency_reset.data(),
+                                            static_cast<size_t>(emergency_reset_length));
         if (terminal.have_saved_modes) ::tcsetattr(terminal.input_fd, TCSANOW, &terminal.saved_modes);
     }
     ::signal(signal_number, SIG_DFL);
@@ -90,7 +90,9 @@ void install_signal_handlers() {
         ::sigaction(signal_number, &action, nullptr);
 }
 
-bool window_fits() { return LINES >= DISPLAY_ROWS && COLS >= DISPLAY_COLUMNS; }
+bool window_fits() {
+    return LINES >= DISPLAY_ROWS && COLS >= DISPLAY_COLUMNS;
+}
 
 void draw_cell(int index) {
     const uint8_t character = terminal.cells[static_cast<size_t>(2 * index)];
@@ -359,7 +361,8 @@ void define_colour_pairs() {
     const int foregrounds = terminal.mode == COLOUR_16 ? 16 : 8;
     for (int bg = 0; bg < pairs / foregrounds; ++bg)
         for (int fg = 0; fg < foregrounds; ++fg) {
-            const terminal_colour colour = terminal_colour_for(static_cast<uint8_t>(bg * 16 + fg), terminal.mode);
+            const terminal_colour colour =
+                terminal_colour_for(static_cast<uint8_t>(bg * 16 + fg), terminal.mode);
             if (colour.pair != 0) init_pair(colour.pair, colour.foreground, colour.background);
         }
 }
@@ -372,14 +375,14 @@ void define_other_key_forms() {
         int key;
     };
     static const key_form forms[] = {
-        {"\033[A", KEY_UP},    {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT}, {"\033[D", KEY_LEFT},
-        {"\033OA", KEY_UP},    {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT}, {"\033OD", KEY_LEFT},
-        {"\033[H", KEY_HOME},  {"\033[F", KEY_END},    {"\033OH", KEY_HOME},  {"\033OF", KEY_END},
-        {"\033[1~", KEY_HOME}, {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME}, {"\033[8~", KEY_END},
-        {"\033[2~", KEY_IC},   {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
-        {"\033[Z", KEY_BTAB},  {"\033OM", KEY_ENTER},  {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
-        {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)}, {"\033OP", KEY_F(1)},  {"\033OQ", KEY_F(2)},
-        {"\033OR", KEY_F(3)},  {"\033OS", KEY_F(4)},
+        {"\033[A", KEY_UP},     {"\033[B", KEY_DOWN},   {"\033[C", KEY_RIGHT},  {"\033[D", KEY_LEFT},
+        {"\033OA", KEY_UP},     {"\033OB", KEY_DOWN},   {"\033OC", KEY_RIGHT},  {"\033OD", KEY_LEFT},
+        {"\033[H", KEY_HOME},   {"\033[F", KEY_END},    {"\033OH", KEY_HOME},   {"\033OF", KEY_END},
+        {"\033[1~", KEY_HOME},  {"\033[4~", KEY_END},   {"\033[7~", KEY_HOME},  {"\033[8~", KEY_END},
+        {"\033[2~", KEY_IC},    {"\033[3~", KEY_DC},    {"\033[5~", KEY_PPAGE}, {"\033[6~", KEY_NPAGE},
+        {"\033[Z", KEY_BTAB},   {"\033OM", KEY_ENTER},  {"\033[11~", KEY_F(1)}, {"\033[12~", KEY_F(2)},
+        {"\033[13~", KEY_F(3)}, {"\033[14~", KEY_F(4)}, {"\033OP", KEY_F(1)},   {"\033OQ", KEY_F(2)},
+        {"\033OR", KEY_F(3)},   {"\033OS", KEY_F(4)},
     };
     for (const key_form& form : forms)
         if (key_defined(form.sequence) == 0) define_key(form.sequence, form.key);
@@ -443,19 +446,27 @@ void restore_terminal() {
     terminal.mouse_events.clear();
 }
 
-display_device& terminal_display() { return the_display; }
-keyboard_device& terminal_keyboard() { return the_keyboard; }
-mouse_device& terminal_mouse() { return the_mouse; }
+display_device& terminal_display() {
+    return the_display;
+}
+keyboard_device& terminal_keyboard() {
+    return the_keyboard;
+}
+mouse_device& terminal_mouse() {
+    return the_mouse;
+}
 
 void install_terminal_devices() {
     std::setlocale(LC_ALL, "");
     if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO)) {
-        std::fputs("ochess: standard input and output must be a terminal; start the game from one.\n", stderr);
+        std::fputs("ochess: standard input and output must be a terminal; start the game from one.\n",
+                   stderr);
         std::exit(1);
     }
     const char* type = std::getenv("TERM");
     if (!start_terminal(stdout, stdin, nullptr)) {
-        std::fprintf(stderr, "ochess: cannot use the terminal type \"%s\"; set TERM to your terminal's type.\n",
+        std::fprintf(stderr,
+                     "ochess: cannot use the terminal type \"%s\"; set TERM to your terminal's type.\n",
                      type != nullptr ? type : "");
         std::exit(1);
     }

@@ -47,25 +47,40 @@ raw_key raw_key_for_curses_key(int key) {
     // Most terminals send Shift-F1 to Shift-F10 as F13 to F22.
     if (key >= KEY_F(13) && key <= KEY_F(22)) return extended(SCAN_SHIFT_F1 + key - KEY_F(13));
     switch (key) {
-    case KEY_UP: return extended(SCAN_UP);
-    case KEY_DOWN: return extended(SCAN_DOWN);
-    case KEY_LEFT: return extended(SCAN_LEFT);
-    case KEY_RIGHT: return extended(SCAN_RIGHT);
-    case KEY_HOME:
-    case KEY_A1: return extended(SCAN_HOME);
-    case KEY_END:
-    case KEY_C1: return extended(SCAN_END);
-    case KEY_PPAGE:
-    case KEY_A3: return extended(SCAN_PAGE_UP);
-    case KEY_NPAGE:
-    case KEY_C3: return extended(SCAN_PAGE_DOWN);
-    case KEY_B2: return extended(SCAN_CENTRE);
-    case KEY_IC: return extended(SCAN_INSERT);
-    case KEY_DC: return extended(SCAN_DELETE);
-    case KEY_BTAB: return extended(SCAN_SHIFT_TAB);
-    case KEY_BACKSPACE: return one_byte(8);
-    case KEY_ENTER: return one_byte(13);
-    default: return {};
+        case KEY_UP:
+            return extended(SCAN_UP);
+        case KEY_DOWN:
+            return extended(SCAN_DOWN);
+        case KEY_LEFT:
+            return extended(SCAN_LEFT);
+        case KEY_RIGHT:
+            return extended(SCAN_RIGHT);
+        case KEY_HOME:
+        case KEY_A1:
+            return extended(SCAN_HOME);
+        case KEY_END:
+        case KEY_C1:
+            return extended(SCAN_END);
+        case KEY_PPAGE:
+        case KEY_A3:
+            return extended(SCAN_PAGE_UP);
+        case KEY_NPAGE:
+        case KEY_C3:
+            return extended(SCAN_PAGE_DOWN);
+        case KEY_B2:
+            return extended(SCAN_CENTRE);
+        case KEY_IC:
+            return extended(SCAN_INSERT);
+        case KEY_DC:
+            return extended(SCAN_DELETE);
+        case KEY_BTAB:
+            return extended(SCAN_SHIFT_TAB);
+        case KEY_BACKSPACE:
+            return one_byte(8);
+        case KEY_ENTER:
+            return one_byte(13);
+        default:
+            return {};
     }
 }
 

@@ -9,8 +9,8 @@
 // What one key from the terminal gives as raw console bytes: an ordinary key one byte, an extended
 // key 0 and its PC scan code; count 0 for a key that the PC keyboard has no code for.
 struct raw_key {
-    int count = 0;                  // 0, 1 or 2
-    std::array<uint8_t, 2> bytes{}; // the bytes, in order
+    int count = 0;                   // 0, 1 or 2
+    std::array<uint8_t, 2> bytes{};  // the bytes, in order
     bool operator==(const raw_key&) const = default;
 };
 
@@ -27,9 +27,9 @@ int cp437_from_unicode(char32_t character);
 
 // How many colours the terminal shows, as used for the PC attributes.
 enum colour_mode : uint8_t {
-    COLOUR_MONO = 0,   // no colours: bold and reverse only
-    COLOUR_8 = 1,      // eight colours: bright foregrounds by bold, backgrounds without their bright bit
-    COLOUR_16 = 2,     // sixteen colours or more: every PC colour as itself
+    COLOUR_MONO = 0,  // no colours: bold and reverse only
+    COLOUR_8 = 1,     // eight colours: bright foregrounds by bold, backgrounds without their bright bit
+    COLOUR_16 = 2,    // sixteen colours or more: every PC colour as itself
 };
 
 // The ANSI colour number of a PC colour 0 to 7: PC 1 blue is ANSI 4, 3 cyan ANSI 6, 4 red ANSI 1 and

@@ -44,10 +44,10 @@ TEST_F(mouse_test, reset_keeps_the_count_when_the_mouse_goes) {
 
 TEST_F(mouse_test, click_returns_after_release_with_the_press_position) {
     ASSERT_EQ(pointer_reset(), 1);
-    m->mouse.push_state(16, 40, 1);   // pressed at row 2, column 5
-    m->mouse.push_state(16, 40, 1);   // still held
-    m->mouse.push_state(24, 48, 1);   // dragged while held
-    m->mouse.push_state(24, 48, 0);   // released elsewhere
+    m->mouse.push_state(16, 40, 1);  // pressed at row 2, column 5
+    m->mouse.push_state(16, 40, 1);  // still held
+    m->mouse.push_state(24, 48, 1);  // dragged while held
+    m->mouse.push_state(24, 48, 0);  // released elsewhere
     int y = 0, x = 0, buttons = 0;
     EXPECT_EQ(pointer_or_key(y, x, buttons), POINTER_CLICK);
     EXPECT_EQ(y, 16);

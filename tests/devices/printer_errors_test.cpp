@@ -18,7 +18,9 @@ struct printer_errors_test : ::testing::Test {
     void TearDown() override { devices.critical_error = nullptr; }
 };
 
-std::string text_or_none(const char* text) { return text == nullptr ? "(none)" : text; }
+std::string text_or_none(const char* text) {
+    return text == nullptr ? "(none)" : text;
+}
 
 TEST_F(printer_errors_test, missing_diskette_in_drive_b) {
     std::string contents;

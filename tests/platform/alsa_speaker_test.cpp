@@ -1,8 +1,9 @@
 // The ALSA speaker recorded through ALSA's file plugin: the tones' frequencies and lengths are
 // measured from the samples, and the calls last their durations although the file takes samples
 // at once. A device that does not open leaves the tones silent with their durations.
-#include <alsa/asoundlib.h>
+#include "platform/audio/alsa_speaker.h"
 
+#include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,8 +12,6 @@
 #include <filesystem>
 #include <fstream>
 #include <vector>
-
-#include "platform/audio/alsa_speaker.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "platform/code_page_437.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "platform/code_page_437.h"
 
 namespace {
 

@@ -1,7 +1,8 @@
 // The CUPS printer against a private scheduler started by tests/support/cupsd/start.sh: readiness
 // follows the default queue's state, and a job arrives byte for byte, form feed included.
-#include <cups/cups.h>
+#include "platform/print/cups_printer.h"
 
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,8 +12,6 @@
 #include <sstream>
 #include <string>
 #include <thread>
-
-#include "platform/print/cups_printer.h"
 
 namespace {
 

@@ -58,11 +58,13 @@ TEST(memory_clock, calendar_ticks_and_sleeps) {
 TEST(memory_display, rows_as_utf8_and_code_page_bytes) {
     memory_devices& m = install_memory_devices();
     const uint8_t cells[] = {0xC9, 0x1F, 0xCD, 0x1F, 'A', 0x70, 0xB1, 0x07};
-    devices.display->put_cells(79, cells, 4);  // runs on into row 1
+    devices.display->put_cells(79, cells, 4);    // runs on into row 1
     devices.display->put_cells(1998, cells, 4);  // cut at the end of the screen
     EXPECT_EQ(m.display.row_text(0).substr(79), "╔");
     EXPECT_EQ(m.display.row_text(1).substr(0, 8), "═A▒ ");
-    EXPECT_EQ(m.display.row_bytes(1).substr(0, 3), "\xCD" "A\xB1");
+    EXPECT_EQ(m.display.row_bytes(1).substr(0, 3),
+              "\xCD"
+              "A\xB1");
     EXPECT_EQ(m.display.attribute(1, 1), 0x70);
     EXPECT_EQ(m.display.character(24, 79), 0xCD);
     EXPECT_EQ(m.display.row_text(24).size(), 78u + 3 + 3);

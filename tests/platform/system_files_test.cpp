@@ -1,12 +1,11 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <gtest/gtest.h>
-
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -46,7 +45,8 @@ struct system_files_test : ::testing::Test {
     }
     static std::vector<std::string> entries() {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(".")) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator("."))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -71,7 +71,8 @@ TEST_F(system_files_test, round_trip_list_and_remove) {
     EXPECT_EQ(last_dos_error, DOS_FILE_NOT_FOUND);
     EXPECT_EQ(files.read_file("VORIDI/topic", read), DOS_FILE_NOT_FOUND);
     // No temporary file is left behind.
-    EXPECT_EQ(entries(), (std::vector<std::string>{"ochess.bk", "ocsavgm.000", "ocsavgm.009", "ocsavgm.010"}));
+    EXPECT_EQ(entries(),
+              (std::vector<std::string>{"ochess.bk", "ocsavgm.000", "ocsavgm.009", "ocsavgm.010"}));
 }
 
 TEST_F(system_files_test, replace_is_atomic_and_never_writes_through_a_link) {
@@ -145,17 +146,26 @@ TEST(errno_mapping, table) {
         file_error_mapping mapping;
     };
     const mapping_case cases[] = {
-        {ENOENT, false, {DOS_FILE_NOT_FOUND, false}},  {ENOTDIR, false, {DOS_PATH_NOT_FOUND, false}},
-        {ENAMETOOLONG, true, {DOS_PATH_NOT_FOUND, false}}, {EEXIST, true, {DOS_FILE_EXISTS, false}},
-        {EACCES, true, {DOS_ACCESS_DENIED, true}},     {EPERM, true, {DOS_ACCESS_DENIED, true}},
-        {EISDIR, true, {DOS_ACCESS_DENIED, true}},     {ELOOP, false, {DOS_ACCESS_DENIED, true}},
-        {EROFS, true, {DOS_WRITE_PROTECTED, true}},    {ENOSPC, true, {DOS_WRITE_FAULT, true}},
-        {EDQUOT, true, {DOS_WRITE_FAULT, true}},       {EIO, true, {DOS_WRITE_FAULT, true}},
-        {EIO, false, {DOS_READ_FAULT, true}},          {EMFILE, false, {DOS_TOO_MANY_FILES, true}},
-        {ENOMEM, false, {DOS_INSUFFICIENT_MEMORY, true}}, {EBUSY, true, {DOS_SHARING_VIOLATION, true}},
+        {ENOENT, false, {DOS_FILE_NOT_FOUND, false}},
+        {ENOTDIR, false, {DOS_PATH_NOT_FOUND, false}},
+        {ENAMETOOLONG, true, {DOS_PATH_NOT_FOUND, false}},
+        {EEXIST, true, {DOS_FILE_EXISTS, false}},
+        {EACCES, true, {DOS_ACCESS_DENIED, true}},
+        {EPERM, true, {DOS_ACCESS_DENIED, true}},
+        {EISDIR, true, {DOS_ACCESS_DENIED, true}},
+        {ELOOP, false, {DOS_ACCESS_DENIED, true}},
+        {EROFS, true, {DOS_WRITE_PROTECTED, true}},
+        {ENOSPC, true, {DOS_WRITE_FAULT, true}},
+        {EDQUOT, true, {DOS_WRITE_FAULT, true}},
+        {EIO, true, {DOS_WRITE_FAULT, true}},
+        {EIO, false, {DOS_READ_FAULT, true}},
+        {EMFILE, false, {DOS_TOO_MANY_FILES, true}},
+        {ENOMEM, false, {DOS_INSUFFICIENT_MEMORY, true}},
+        {EBUSY, true, {DOS_SHARING_VIOLATION, true}},
         {EXDEV, true, {DOS_GENERAL_FAILURE, true}},
     };
-    for (const mapping_case& c : cases) EXPECT_EQ(map_errno(c.error_number, c.writing), c.mapping) << c.error_number;
+    for (const mapping_case& c : cases)
+        EXPECT_EQ(map_errno(c.error_number, c.writing), c.mapping) << c.error_number;
 }
 
 TEST(system_clock, agrees_with_the_system) {
@@ -166,7 +176,8 @@ TEST(system_clock, agrees_with_the_system) {
     EXPECT_LE(seconds, before + 1);
     const calendar_fields now = clock.local_time();
     const int32_t ticks = clock.ticks();
-    const int32_t expected = static_cast<int32_t>((now.hour * 3600LL + now.minute * 60 + now.second) * 1193180 / 65536);
+    const int32_t expected =
+        static_cast<int32_t>((now.hour * 3600LL + now.minute * 60 + now.second) * 1193180 / 65536);
     EXPECT_NEAR(ticks, expected, 40);
     EXPECT_GE(now.year, 2024);
     const auto start = std::chrono::steady_clock::now();

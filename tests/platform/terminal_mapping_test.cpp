@@ -5,8 +5,12 @@
 
 namespace {
 
-raw_key extended(int scan) { return {2, {0, static_cast<uint8_t>(scan)}}; }
-raw_key plain(int byte) { return {1, {static_cast<uint8_t>(byte), 0}}; }
+raw_key extended(int scan) {
+    return {2, {0, static_cast<uint8_t>(scan)}};
+}
+raw_key plain(int byte) {
+    return {1, {static_cast<uint8_t>(byte), 0}};
+}
 
 TEST(terminal_keys, special_keys_give_pc_scan_codes) {
     struct key_case {
@@ -14,13 +18,13 @@ TEST(terminal_keys, special_keys_give_pc_scan_codes) {
         raw_key raw;
     };
     const key_case cases[] = {
-        {KEY_UP, extended(72)},     {KEY_DOWN, extended(80)},    {KEY_LEFT, extended(75)},
-        {KEY_RIGHT, extended(77)},  {KEY_HOME, extended(71)},    {KEY_END, extended(79)},
-        {KEY_PPAGE, extended(73)},  {KEY_NPAGE, extended(81)},   {KEY_IC, extended(82)},
-        {KEY_DC, extended(83)},     {KEY_BTAB, extended(15)},    {KEY_F(1), extended(59)},
-        {KEY_F(2), extended(60)},   {KEY_F(10), extended(68)},   {KEY_F(11), extended(133)},
-        {KEY_A1, extended(71)},     {KEY_C3, extended(81)},      {KEY_BACKSPACE, plain(8)},
-        {KEY_ENTER, plain(13)},     {KEY_RESIZE, raw_key{}},     {KEY_SRESET, raw_key{}},
+        {KEY_UP, extended(72)},    {KEY_DOWN, extended(80)},  {KEY_LEFT, extended(75)},
+        {KEY_RIGHT, extended(77)}, {KEY_HOME, extended(71)},  {KEY_END, extended(79)},
+        {KEY_PPAGE, extended(73)}, {KEY_NPAGE, extended(81)}, {KEY_IC, extended(82)},
+        {KEY_DC, extended(83)},    {KEY_BTAB, extended(15)},  {KEY_F(1), extended(59)},
+        {KEY_F(2), extended(60)},  {KEY_F(10), extended(68)}, {KEY_F(11), extended(133)},
+        {KEY_A1, extended(71)},    {KEY_C3, extended(81)},    {KEY_BACKSPACE, plain(8)},
+        {KEY_ENTER, plain(13)},    {KEY_RESIZE, raw_key{}},   {KEY_SRESET, raw_key{}},
     };
     for (const key_case& c : cases) EXPECT_EQ(raw_key_for_curses_key(c.curses_key), c.raw) << c.curses_key;
 }
@@ -31,9 +35,9 @@ TEST(terminal_keys, characters_give_their_code_page_bytes) {
         raw_key raw;
     };
     const char_case cases[] = {
-        {U'e', plain('e')},  {U'\r', plain(13)}, {U'\n', plain(13)}, {127, plain(8)},   {8, plain(8)},
-        {27, plain(27)},     {9, plain(9)},      {U'é', plain(0x82)}, {U'½', plain(0xAB)}, {0, extended(3)},
-        {U'€', raw_key{}},   {U'中', raw_key{}},
+        {U'e', plain('e')},  {U'\r', plain(13)}, {U'\n', plain(13)}, {127, plain(8)},
+        {8, plain(8)},       {27, plain(27)},    {9, plain(9)},      {U'é', plain(0x82)},
+        {U'½', plain(0xAB)}, {0, extended(3)},   {U'€', raw_key{}},  {U'中', raw_key{}},
     };
     for (const char_case& c : cases)
         EXPECT_EQ(raw_key_for_character(c.character), c.raw) << static_cast<uint32_t>(c.character);
@@ -65,7 +69,8 @@ TEST(terminal_colours, pc_colours_become_ansi_colours) {
         {0x1F, COLOUR_MONO, {0, 7, 0, true, false}},
     };
     for (const colour_case& c : cases)
-        EXPECT_EQ(terminal_colour_for(c.attribute, c.mode), c.colour) << std::hex << int(c.attribute) << " " << c.mode;
+        EXPECT_EQ(terminal_colour_for(c.attribute, c.mode), c.colour)
+            << std::hex << int(c.attribute) << " " << c.mode;
 }
 
 TEST(terminal_colours, pairs_are_distinct_and_in_range) {

@@ -1,14 +1,13 @@
 // The ncurses back end on a pseudo-terminal: what it sends for the cells, how it decodes keys and
 // mouse reports typed into the terminal, resizes, and putting the terminal back.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
@@ -127,7 +126,8 @@ TEST_F(terminal_pty_test, cells_go_out_as_utf8_when_flushed_and_changes_stay_sma
     display.put_cells(0, cells.data(), 1);
     display.flush();
     EXPECT_LT(pty.read_output().size(), 12u);
-    std::cout << "[ bytes    ] full-screen repaint " << full.size() << ", one-cell change " << single.size() << "\n";
+    std::cout << "[ bytes    ] full-screen repaint " << full.size() << ", one-cell change " << single.size()
+              << "\n";
     RecordProperty("full_repaint_bytes", static_cast<int>(full.size()));
     RecordProperty("one_cell_bytes", static_cast<int>(single.size()));
 }
