@@ -263,5 +263,5 @@ void show_about() {
     colour_title();
     print_at(24, 26, "Hit Any Key To Continue ...");
     colour_normal();
-    devices.keyboard->read_raw();
+    read_whole_key();
 }

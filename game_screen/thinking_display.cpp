@@ -45,7 +45,7 @@ void write_line(const line_table& line, int first_row, int odd_column, int even_
 // Reads raw keys until one of Y, y, N or n; true for yes.
 bool read_yes_no() {
     for (;;) {
-        const int key = devices.keyboard->read_raw();
+        const int key = read_whole_key();
         if (key == 'Y' || key == 'y') return true;
         if (key == 'N' || key == 'n') return false;
     }
@@ -102,7 +102,8 @@ void ring_alarm() {
     print_at(11, 12, "I've made my move.  Hit any key to cancel alarm.");
     do {
         sound_alarm();
-    } while (key_waiting() == 0);
+    } while (!devices.keyboard->key_waiting());
+    read_whole_key();
     window_store('r', 1, 10, 12, 10, 61);
     colour_normal();
 }
@@ -247,9 +248,15 @@ void show_line_screen() {
     colour_title();
     print_at(24, 26, "Hit Any Key To Continue ...");
     colour_normal();
-    devices.keyboard->read_raw();
+    read_whole_key();
     window_store('r', 2, 0, 23, 0, 79);
     window_store('r', 3, 24, 24, 0, 78);
+}
+
+int read_whole_key() {
+    const int key = devices.keyboard->read_raw();
+    if (key == 0) devices.keyboard->read_raw();
+    return key;
 }
 
 void notice_box(const char* text) {
@@ -261,6 +268,6 @@ void notice_box(const char* text) {
     print_at(11, 42 - static_cast<int>(std::strlen(text)) / 2, text);
     print_at(12, 27, "Hit Any Key To Continue");
     colour_normal();
-    devices.keyboard->read_raw();
-    window_store('r', 2, 0, 23, 0, 79);
+    read_whole_key();
+    window_store('r', 2, 9, 14, 5, 79);
 }

@@ -42,6 +42,10 @@ void announce_move();
 // The secondary-menu command "Show Principal Variation": the last line on a full-screen page.
 void show_line_screen();
 
+// Reads one raw key and returns its character code, or 0 for an extended key, whose scan code is
+// read along with it so that it does not reach the next reader as a letter.
+int read_whole_key();
+
 // Beeps twice and shows text in a box with "Hit Any Key To Continue" until a key is pressed; puts
 // back what the box covered.
 void notice_box(const char* text);

@@ -282,6 +282,22 @@ TEST_F(thinking_display_test, PrincipalVariationOfAMate) {
     EXPECT_EQ(row(5), "                              Mate In 1 Move(s)!");
 }
 
+TEST_F(thinking_display_test, NoticeBoxPutsBackWhatItCovered) {
+    // An earlier full-screen save in the same slot must not leak into the restore.
+    const line_table line = line_of(4);
+    show_iteration(5, line.data(), '.');
+    dev->keyboard.push_char(' ');
+    show_line_screen();
+    place("4k3/8/8/8/8/8/8/4K3");
+    const std::string before = dev->display.screen_text();
+    watch_screen();
+    dev->keyboard.push_extended(72);  // an arrow key: its scan code goes with it
+    notice_box("Some Notice.");
+    EXPECT_TRUE(seen("Some Notice."));
+    EXPECT_EQ(dev->display.screen_text(), before);
+    EXPECT_TRUE(dev->keyboard.raw.empty());
+}
+
 TEST_F(thinking_display_test, PrincipalVariationNeedsThinkAheadOff) {
     think_ahead = 1;
     EXPECT_THROW(show_line_screen(), keyboard_exhausted);
