@@ -37,10 +37,12 @@ void set_placement(const char* placement) {
             while (letters[kind] != std::tolower(static_cast<unsigned char>(*p))) kind++;
             const int square = square_at(rank, file++);
             position.square_kind[square] = static_cast<int16_t>(kind);
-            position.square_side[square] = static_cast<int16_t>(std::isupper(static_cast<unsigned char>(*p)) ? WHITE : BLACK);
+            position.square_side[square] =
+                static_cast<int16_t>(std::isupper(static_cast<unsigned char>(*p)) ? WHITE : BLACK);
         }
     }
-    for (int s = 0; s < SQUARE_COUNT; s++) position.touch_count[s] = position.square_kind[s] == start_kind[s] ? 0 : 10;
+    for (int s = 0; s < SQUARE_COUNT; s++)
+        position.touch_count[s] = position.square_kind[s] == start_kind[s] ? 0 : 10;
     refresh_position_data();
     reset_move_ordering();
     last_to = -1;
@@ -56,11 +58,13 @@ void run_perft(benchmark::State& state, const char* placement, int depth) {
         benchmark::DoNotOptimize(leaves);
     }
     state.counters["leaves"] = static_cast<double>(leaves);
-    state.counters["leaves_per_second"] =
-        benchmark::Counter(static_cast<double>(leaves) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["leaves_per_second"] = benchmark::Counter(
+        static_cast<double>(leaves) * static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_perft_start_5(benchmark::State& state) { run_perft(state, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 5); }
+void BM_perft_start_5(benchmark::State& state) {
+    run_perft(state, "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR", 5);
+}
 void BM_perft_kiwipete_4(benchmark::State& state) {
     run_perft(state, "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R", 4);
 }

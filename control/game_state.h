@@ -46,7 +46,7 @@ struct game_record_table {
     bool operator==(const game_record_table&) const = default;
 };
 
-using name_text = std::array<char, NAME_SIZE + 1>;            // blank-padded, zero-terminated
+using name_text = std::array<char, NAME_SIZE + 1>;             // blank-padded, zero-terminated
 using opening_text = std::array<char, OPENING_NAME_SIZE + 1>;  // blank-padded, zero-terminated
 
 extern game_record_table game_record;  // entries 0 .. last_played are the game

@@ -15,7 +15,8 @@ namespace {
 constexpr std::array<std::array<char, 3>, SQUARE_COUNT> make_square_names() {
     std::array<std::array<char, 3>, SQUARE_COUNT> names{};
     for (int square = 0; square < SQUARE_COUNT; square++) {
-        names[square] = {static_cast<char>('a' + file_of(square)), static_cast<char>('1' + rank_of(square)), 0};
+        names[square] = {static_cast<char>('a' + file_of(square)), static_cast<char>('1' + rank_of(square)),
+                         0};
     }
     return names;
 }
@@ -58,7 +59,9 @@ struct ray_squares {
     int count = 0;                     // how many
 };
 
-bool is_pawn_rays(int type) { return type == 1 || type == BLACK_PAWN_RAYS; }
+bool is_pawn_rays(int type) {
+    return type == 1 || type == BLACK_PAWN_RAYS;
+}
 
 ray_squares build_ray(int type, int origin, int direction) {
     ray_squares ray;

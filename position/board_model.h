@@ -35,12 +35,24 @@ inline constexpr int MAX_PLY = 48;
 using move_code = uint16_t;
 inline constexpr move_code NO_MOVE = 0;
 
-inline constexpr move_code make_move_code(int from, int to) { return static_cast<move_code>(from << 8 | to); }
-inline constexpr int code_from(move_code code) { return code >> 8; }
-inline constexpr int code_to(move_code code) { return code & 0xFF; }
-inline constexpr int file_of(int square) { return square & 7; }
-inline constexpr int rank_of(int square) { return square >> 3; }
-inline constexpr int square_at(int rank, int file) { return rank * 8 + file; }
+inline constexpr move_code make_move_code(int from, int to) {
+    return static_cast<move_code>(from << 8 | to);
+}
+inline constexpr int code_from(move_code code) {
+    return code >> 8;
+}
+inline constexpr int code_to(move_code code) {
+    return code & 0xFF;
+}
+inline constexpr int file_of(int square) {
+    return square & 7;
+}
+inline constexpr int rank_of(int square) {
+    return square >> 3;
+}
+inline constexpr int square_at(int rank, int file) {
+    return rank * 8 + file;
+}
 
 inline constexpr std::array<int16_t, 3> opponent_of = {BLACK, WHITE, NEUTRAL};
 inline constexpr std::array<int16_t, KIND_COUNT> piece_value = {0, 100, 350, 355, 550, 1100, 1200};
@@ -102,18 +114,18 @@ using file_counts = std::array<int16_t, 8>;           // one value per file, a f
 // piece_squares[square_side[s]][list_slot[s]] == s; each king is in slot 0; material, pawn_sum and
 // file_pawns agree with the board.
 struct position_data {
-    square_table square_kind{};                 // NO_PIECE .. KING
-    square_table square_side{};                 // WHITE, BLACK, or NEUTRAL on an empty square
-    square_table touch_count{};                 // moves not taken back that left or captured on the square; 0 untouched
-    square_table square_value{};                // positional score of the piece on the square; moves carry it
-    slot_table list_slot{};                     // slot of the square's piece in its side's piece_squares
+    square_table square_kind{};   // NO_PIECE .. KING
+    square_table square_side{};   // WHITE, BLACK, or NEUTRAL on an empty square
+    square_table touch_count{};   // moves not taken back that left or captured on the square; 0 untouched
+    square_table square_value{};  // positional score of the piece on the square; moves carry it
+    slot_table list_slot{};       // slot of the square's piece in its side's piece_squares
     std::array<piece_list, 2> piece_squares{};  // per side, the squares of its pieces; slot 0 the king
-    side_pair last_slot{};                      // per side, the highest slot in use (pieces other than the king)
-    side_pair material{};                       // per side, piece_value summed over its pieces, king included
-    side_pair pawn_sum{};                       // per side, 100 per pawn
-    std::array<file_counts, 2> file_pawns{};    // per side and file, its pawns on the file
-    int16_t ep_target = -1;                     // square a pawn just passed over with a double step; -1 if none
-    side_pair castled_flag{};                   // per side, 1 once it has castled (0 again if that is taken back)
+    side_pair last_slot{};  // per side, the highest slot in use (pieces other than the king)
+    side_pair material{};   // per side, piece_value summed over its pieces, king included
+    side_pair pawn_sum{};   // per side, 100 per pawn
+    std::array<file_counts, 2> file_pawns{};  // per side and file, its pawns on the file
+    int16_t ep_target = -1;                   // square a pawn just passed over with a double step; -1 if none
+    side_pair castled_flag{};  // per side, 1 once it has castled (0 again if that is taken back)
     bool operator==(const position_data&) const = default;
 };
 extern position_data position;  // the one current position

@@ -15,10 +15,14 @@ constexpr int PAWN_FILE_GAIN = 15;
 // The evaluation's count of side's pieces of kind, which a promotion changes.
 int16_t& kind_count(int side, int kind) {
     switch (kind) {
-        case QUEEN: return eval_tables.queen_count[side];
-        case ROOK: return eval_tables.rook_count[side];
-        case BISHOP: return eval_tables.bishop_count[side];
-        default: return eval_tables.knight_count[side];
+        case QUEEN:
+            return eval_tables.queen_count[side];
+        case ROOK:
+            return eval_tables.rook_count[side];
+        case BISHOP:
+            return eval_tables.bishop_count[side];
+        default:
+            return eval_tables.knight_count[side];
     }
 }
 

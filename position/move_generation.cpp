@@ -13,7 +13,8 @@ namespace {
 // Appends one list_captures entry to the list of ply.
 inline void append_capture(int ply, int from, int to, int score, uint16_t flags) {
     const int slot = ply_first[ply + 1];
-    move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(score), 0, flags};
+    move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(score), 0,
+                         flags};
     ply_first[ply + 1] = static_cast<int16_t>(slot + 1);
 }
 
@@ -52,7 +53,8 @@ void list_piece_moves(int ply, int square, int side, int opponent) {
         // edge file, which holds the pawn itself and is never ep_target.
         const int c1 = jump[square];
         if (c1 == square) return;
-        if (p.square_side[c1] == opponent || c1 == p.ep_target) add_move(ply, square, c1, CAPTURING, opponent);
+        if (p.square_side[c1] == opponent || c1 == p.ep_target)
+            add_move(ply, square, c1, CAPTURING, opponent);
         const int c2 = jump[c1];
         if (c2 != square && (p.square_side[c2] == opponent || c2 == p.ep_target)) {
             add_move(ply, square, c2, CAPTURING, opponent);
@@ -88,7 +90,8 @@ void list_captures(int side, int opponent, int ply) {
                 if (p.square_kind[u] == NO_PIECE) {
                     u = next[u];
                 } else {
-                    if (p.square_side[u] == opponent) append_capture(ply, s, u, capture_score(s, u), CAPTURING);
+                    if (p.square_side[u] == opponent)
+                        append_capture(ply, s, u, capture_score(s, u), CAPTURING);
                     u = jump[u];
                 }
             }
@@ -109,7 +112,8 @@ void list_captures(int side, int opponent, int ply) {
                 }
             }
             const int u = ray_continue[type][s][s];
-            if (p.square_kind[u] == NO_PIECE) append_capture(ply, s, u, QUIET_PROMOTION_SCORE, PROMOTION | QUEEN);
+            if (p.square_kind[u] == NO_PIECE)
+                append_capture(ply, s, u, QUIET_PROMOTION_SCORE, PROMOTION | QUEEN);
             continue;
         }
         // Knights, the king and other pawns: every ray_break link is the next target square (for a
@@ -144,7 +148,8 @@ int castling(int side, int king_from, int king_to, int op) {
             p.square_kind[king_to - 1] != NO_PIECE) {
             return 0;
         }
-        if (is_attacked(king_from, opponent) || is_attacked(king_to, opponent) || is_attacked(rook_to, opponent)) {
+        if (is_attacked(king_from, opponent) || is_attacked(king_to, opponent) ||
+            is_attacked(rook_to, opponent)) {
             return 0;
         }
         return 1;

@@ -21,14 +21,14 @@ struct move_node {
 };
 
 // Move flags.
-inline constexpr uint16_t PROMO_KIND = 0x0007;   // with PROMOTION: the kind promoted to
-inline constexpr uint16_t PROMOTION = 0x0008;    // a pawn reaches the last rank
-inline constexpr uint16_t CASTLING = 0x0010;     // the king's move of a castling
-inline constexpr uint16_t EN_PASSANT = 0x0020;   // a pawn captures onto ep_target
-inline constexpr uint16_t DECIDED = 0x0040;      // the search's score of the entry is final
-inline constexpr uint16_t TO_SEVENTH = 0x0080;   // a pawn move onto rank index 1 or 6 that does not promote
-inline constexpr uint16_t CAPTURING = 0x0200;    // a capture, or any pawn diagonal move
-inline constexpr uint16_t DRAWN = 0x0400;        // the search's score of the entry is a draw
+inline constexpr uint16_t PROMO_KIND = 0x0007;  // with PROMOTION: the kind promoted to
+inline constexpr uint16_t PROMOTION = 0x0008;   // a pawn reaches the last rank
+inline constexpr uint16_t CASTLING = 0x0010;    // the king's move of a castling
+inline constexpr uint16_t EN_PASSANT = 0x0020;  // a pawn captures onto ep_target
+inline constexpr uint16_t DECIDED = 0x0040;     // the search's score of the entry is final
+inline constexpr uint16_t TO_SEVENTH = 0x0080;  // a pawn move onto rank index 1 or 6 that does not promote
+inline constexpr uint16_t CAPTURING = 0x0200;   // a capture, or any pawn diagonal move
+inline constexpr uint16_t DRAWN = 0x0400;       // the search's score of the entry is a draw
 
 // The ops of castling.
 inline constexpr int CASTLE_TEST = 0;

@@ -15,24 +15,25 @@ using killer_table = std::array<move_code, MAX_PLY>;  // one move_code per ply; 
 // Unsigned 8-bit counters by mover, indexed from-square x 64 + to-square.
 using history_table = std::array<std::array<uint8_t, SQUARE_COUNT * SQUARE_COUNT>, 2>;
 
-inline constexpr int ORDER_OFFSET = 20000;      // list_moves scores sit this far below zero
-inline constexpr int TRY_FIRST_BONUS = 2000;    // the suggested move
-inline constexpr int RECAPTURE_BONUS = 500;     // a capture on the square the last move went to
-inline constexpr int PROMOTION_BONUS = 800;     // a pawn reaching the last rank
-inline constexpr int SEVENTH_BONUS = 600;       // a pawn reaching rank 2 or 7
-inline constexpr int HISTORY_LIMIT = 150;       // a history counter stops growing from here
+inline constexpr int ORDER_OFFSET = 20000;          // list_moves scores sit this far below zero
+inline constexpr int TRY_FIRST_BONUS = 2000;        // the suggested move
+inline constexpr int RECAPTURE_BONUS = 500;         // a capture on the square the last move went to
+inline constexpr int PROMOTION_BONUS = 800;         // a pawn reaching the last rank
+inline constexpr int SEVENTH_BONUS = 600;           // a pawn reaching rank 2 or 7
+inline constexpr int HISTORY_LIMIT = 150;           // a history counter stops growing from here
 inline constexpr int QUIET_PROMOTION_SCORE = 1100;  // quiescence score of a queen promotion
-inline constexpr int MATE_KILLER_BOUND = 29000; // a best score above this makes the move the mate killer
+inline constexpr int MATE_KILLER_BOUND = 29000;     // a best score above this makes the move the mate killer
 // Bonus of the four bonus_moves slots, in order.
 inline constexpr std::array<int16_t, 4> BONUS_SCORES = {60, 50, 40, 30};
 
 struct ordering_data {
-    killer_table killer_1{};                 // most recent move that cut off at the ply
-    killer_table killer_2{};                 // the cut-off move before killer_1
-    killer_table killer_3{};                 // best move of the last node at the ply that did not cut off
-    killer_table mate_killer{};              // move that last gave a mate score at the ply; the previous best line between iterations
-    history_table history{};                 // cut-off counters by mover and from/to squares
-    move_code try_first = 0;                 // the suggested move of the list being generated; 0 if none
+    killer_table killer_1{};     // most recent move that cut off at the ply
+    killer_table killer_2{};     // the cut-off move before killer_1
+    killer_table killer_3{};     // best move of the last node at the ply that did not cut off
+    killer_table mate_killer{};  // move that last gave a mate score at the ply; the previous best line
+                                 // between iterations
+    history_table history{};     // cut-off counters by mover and from/to squares
+    move_code try_first = 0;     // the suggested move of the list being generated; 0 if none
     std::array<move_code, 4> bonus_moves{};  // the killers offered to that list, in falling bonus
     bool operator==(const ordering_data&) const = default;
 };
@@ -81,14 +82,17 @@ inline void add_move(int ply, int from, int to, int flags, int opponent) {
         if (rank == 0 || rank == 7) {
             const int base = score + PROMOTION_BONUS - ORDER_OFFSET;
             const uint16_t promo = static_cast<uint16_t>(flags | PROMOTION);
-            move_buffer[slot + 0] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base), 0,
-                        static_cast<uint16_t>(promo | QUEEN)};
-            move_buffer[slot + 1] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base - 200), 0,
-                        static_cast<uint16_t>(promo | KNIGHT)};
-            move_buffer[slot + 2] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base - 250), 0,
-                        static_cast<uint16_t>(promo | ROOK)};
-            move_buffer[slot + 3] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(base - 300), 0,
-                        static_cast<uint16_t>(promo | BISHOP)};
+            move_buffer[slot + 0] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                                     static_cast<int16_t>(base), 0, static_cast<uint16_t>(promo | QUEEN)};
+            move_buffer[slot + 1] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                                     static_cast<int16_t>(base - 200), 0,
+                                     static_cast<uint16_t>(promo | KNIGHT)};
+            move_buffer[slot + 2] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                                     static_cast<int16_t>(base - 250), 0,
+                                     static_cast<uint16_t>(promo | ROOK)};
+            move_buffer[slot + 3] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                                     static_cast<int16_t>(base - 300), 0,
+                                     static_cast<uint16_t>(promo | BISHOP)};
             ply_first[ply + 1] = static_cast<int16_t>(slot + 4);
             return;
         }
@@ -101,16 +105,15 @@ inline void add_move(int ply, int from, int to, int flags, int opponent) {
     }
     // 5. Offset the score so that the search's own scores of searched moves sort above it.
     move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
-                                                   static_cast<int16_t>(score - ORDER_OFFSET), 0,
-                                                   static_cast<uint16_t>(flags)};
+                         static_cast<int16_t>(score - ORDER_OFFSET), 0, static_cast<uint16_t>(flags)};
     ply_first[ply + 1] = static_cast<int16_t>(slot + 1);
 }
 
 // The quiescence ordering score of the capture from -> to: the victim's value and positional score
 // less the attacker's kind number, the expected gain that the futility cut adds to the static score.
 inline int capture_score(int from, int to) {
-    return piece_value[position.square_kind[static_cast<std::size_t>(to)]] +
-           position.square_value[to] - position.square_kind[from];
+    return piece_value[position.square_kind[static_cast<std::size_t>(to)]] + position.square_value[to] -
+           position.square_kind[from];
 }
 
 // Records the best entry of a full-width node at ply (side to move there, depth > 0, best its score

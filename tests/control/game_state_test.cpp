@@ -1,10 +1,11 @@
+#include "control/game_state.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
 #include "control/clock.h"
-#include "control/game_state.h"
 #include "eval/stage.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"

@@ -1,6 +1,7 @@
+#include "position/attack_test.h"
+
 #include <gtest/gtest.h>
 
-#include "position/attack_test.h"
 #include "position/make_unmake.h"
 #include "tests/position/position_fixture.h"
 

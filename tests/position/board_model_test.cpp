@@ -1,8 +1,9 @@
+#include "position/board_model.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "position/board_model.h"
 #include "tests/position/position_fixture.h"
 
 namespace {

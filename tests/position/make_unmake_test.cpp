@@ -1,3 +1,5 @@
+#include "position/make_unmake.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -5,7 +7,6 @@
 #include "control/game_state.h"
 #include "eval/stage.h"
 #include "position/attack_test.h"
-#include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "tests/position/position_fixture.h"
 
@@ -31,7 +32,8 @@ position_data settled(position_data p) {
 position_data canonical(position_data p) {
     for (int c = 0; c < 2; c++) {
         std::sort(p.piece_squares[c].begin() + 1, p.piece_squares[c].begin() + p.last_slot[c] + 1);
-        for (int i = 0; i <= p.last_slot[c]; i++) p.list_slot[p.piece_squares[c][i]] = static_cast<int16_t>(i);
+        for (int i = 0; i <= p.last_slot[c]; i++)
+            p.list_slot[p.piece_squares[c][i]] = static_cast<int16_t>(i);
     }
     return settled(p);
 }

@@ -1,8 +1,9 @@
+#include "position/move_generation.h"
+
 #include <gtest/gtest.h>
 
 #include "control/game_state.h"
 #include "position/make_unmake.h"
-#include "position/move_generation.h"
 #include "tests/position/position_fixture.h"
 
 namespace {

@@ -1,9 +1,10 @@
+#include "search/move_ordering.h"
+
 #include <gtest/gtest.h>
 
 #include "control/game_state.h"
 #include "position/make_unmake.h"
 #include "search/alpha_beta.h"
-#include "search/move_ordering.h"
 #include "tests/position/position_fixture.h"
 
 namespace {
@@ -117,7 +118,8 @@ TEST_F(move_ordering_test, RecaptureNeverBecomesAKiller) {
 
 TEST_F(move_ordering_test, PickBestTakesTheEarliestOfEqualScores) {
     const int16_t scores[] = {5, 9, 3, 9, 1};
-    for (int i = 0; i < 5; i++) move_buffer[100 + i] = {static_cast<int16_t>(i), static_cast<int16_t>(i + 8), scores[i], 0, 0};
+    for (int i = 0; i < 5; i++)
+        move_buffer[100 + i] = {static_cast<int16_t>(i), static_cast<int16_t>(i + 8), scores[i], 0, 0};
     pick_best(100, 104);
     EXPECT_EQ(move_buffer[100].from, 1);
     EXPECT_EQ(move_buffer[101].from, 0);  // swapped, not shifted

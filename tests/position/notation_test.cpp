@@ -1,6 +1,7 @@
+#include "game_screen/notation.h"
+
 #include <gtest/gtest.h>
 
-#include "game_screen/notation.h"
 #include "position/move_generation.h"
 
 namespace {

@@ -1,9 +1,10 @@
+#include "position/perft.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "position/perft.h"
 #include "tests/position/position_fixture.h"
 #include "tools/ochess_tool/position_setup.h"
 
@@ -21,15 +22,26 @@ struct perft_case {
 const perft_case PERFT_CASES[] = {
     {"start", START_FEN, {20, 400, 8902, 197281, 4865609}, 4},
     {"kiwipete", KIWIPETE_FEN, {48, 2039, 97862, 4085603}, 3},
-    {"rook endgame", "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1", {14, 191, 2812, 43238, 674624, 11030083}, 5},
-    {"promotions", "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
-     {6, 264, 9467, 422333, 15833292}, 4},
-    {"promotions mirrored", "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
-     {6, 264, 9467, 422333, 15833292}, 3},
-    {"discovered checks", "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
-     {44, 1486, 62379, 2103487, 89941194}, 3},
-    {"middlegame", "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
-     {46, 2079, 89890, 3894594, 164075551}, 3},
+    {"rook endgame",
+     "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+     {14, 191, 2812, 43238, 674624, 11030083},
+     5},
+    {"promotions",
+     "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+     {6, 264, 9467, 422333, 15833292},
+     4},
+    {"promotions mirrored",
+     "r2q1rk1/pP1p2pp/Q4n2/bbp1p3/Np6/1B3NBn/pPPP1PPP/R3K2R b KQ - 0 1",
+     {6, 264, 9467, 422333, 15833292},
+     3},
+    {"discovered checks",
+     "rnbq1k1r/pp1Pbppp/2p5/8/2B5/8/PPP1NnPP/RNBQK2R w KQ - 1 8",
+     {44, 1486, 62379, 2103487, 89941194},
+     3},
+    {"middlegame",
+     "r4rk1/1pp1qppp/p1np1n2/2b1p1B1/2B1P1b1/P1NP1N2/1PP1QPPP/R4RK1 w - - 0 10",
+     {46, 2079, 89890, 3894594, 164075551},
+     3},
     {"castling only", "r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1", {26, 568, 13744, 314346, 7594526}, 4},
 };
 
@@ -63,8 +75,12 @@ void expect_counts(perft_test& test, bool slow) {
     }
 }
 
-TEST_F(perft_test, PublishedCounts) { expect_counts(*this, false); }
+TEST_F(perft_test, PublishedCounts) {
+    expect_counts(*this, false);
+}
 
-TEST_F(perft_test, PublishedCountsDeepSlow) { expect_counts(*this, true); }
+TEST_F(perft_test, PublishedCountsDeepSlow) {
+    expect_counts(*this, true);
+}
 
 }  // namespace

@@ -45,4 +45,6 @@ int find_move(int ply, int from, int to, int kind) {
     return -1;
 }
 
-int sq(const char* text) { return square_at(text[1] - '1', text[0] - 'a'); }
+int sq(const char* text) {
+    return square_at(text[1] - '1', text[0] - 'a');
+}

@@ -21,7 +21,8 @@ class position_test : public ::testing::Test {
 };
 
 inline constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-inline constexpr const char* KIWIPETE_FEN = "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
+inline constexpr const char* KIWIPETE_FEN =
+    "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -";
 
 // Index of the entry from -> to (with PROMO_KIND kind when promoting, 0 otherwise) in the list of
 // ply; -1 if absent.

@@ -35,7 +35,9 @@ tool_run run_tool(const std::string& arguments) {
     return run;
 }
 
-std::string quoted(const std::string& text) { return "'" + text + "'"; }
+std::string quoted(const std::string& text) {
+    return "'" + text + "'";
+}
 
 class tool_test : public ::testing::Test {
   protected:
@@ -46,12 +48,13 @@ class tool_test : public ::testing::Test {
 };
 
 TEST_F(tool_test, PerftPrintsTheLeafCount) {
-    const tool_run start = run_tool("perft " + quoted("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") + " 3");
+    const tool_run start =
+        run_tool("perft " + quoted("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") + " 3");
     EXPECT_EQ(start.status, 0);
     EXPECT_EQ(start.out, "nodes 8902\n");
     EXPECT_EQ(start.err, "");
-    const tool_run kiwipete =
-        run_tool("perft " + quoted("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -") + " 2");
+    const tool_run kiwipete = run_tool(
+        "perft " + quoted("r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -") + " 2");
     EXPECT_EQ(kiwipete.out, "nodes 2039\n");
     const tool_run zero = run_tool("perft " + quoted("4k3/8/8/8/8/8/8/4K3 b - - 0 1") + " 0");
     EXPECT_EQ(zero.out, "nodes 1\n");

@@ -22,13 +22,20 @@ struct fen_board {
 
 int kind_of_letter(char letter) {
     switch (std::tolower(static_cast<unsigned char>(letter))) {
-        case 'p': return PAWN;
-        case 'n': return KNIGHT;
-        case 'b': return BISHOP;
-        case 'r': return ROOK;
-        case 'q': return QUEEN;
-        case 'k': return KING;
-        default: return NO_PIECE;
+        case 'p':
+            return PAWN;
+        case 'n':
+            return KNIGHT;
+        case 'b':
+            return BISHOP;
+        case 'r':
+            return ROOK;
+        case 'q':
+            return QUEEN;
+        case 'k':
+            return KING;
+        default:
+            return NO_PIECE;
     }
 }
 
@@ -78,7 +85,8 @@ bool parse_placement(const std::string& text, fen_board& board, std::string& err
             }
             const int square = square_at(rank, file);
             board.kind[square] = static_cast<int16_t>(kind);
-            board.side[square] = static_cast<int16_t>(std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK);
+            board.side[square] =
+                static_cast<int16_t>(std::isupper(static_cast<unsigned char>(c)) ? WHITE : BLACK);
             file++;
         }
     }
@@ -127,7 +135,8 @@ bool is_number(const std::string& text) {
 // The en passant square: on the third rank behind a white pawn that has just moved two squares
 // (Black to move), or on the sixth behind a black one; -1 for "-". A square that no double step
 // can have left would make an en passant capture remove a piece that is not there.
-bool parse_en_passant(const std::string& text, const fen_board& board, int side, int& square, std::string& error) {
+bool parse_en_passant(const std::string& text, const fen_board& board, int side, int& square,
+                      std::string& error) {
     square = -1;
     if (text == "-") return true;
     if (text.size() != 2 || text[0] < 'a' || text[0] > 'h' || text[1] < '1' || text[1] > '8') {
@@ -139,8 +148,8 @@ bool parse_en_passant(const std::string& text, const fen_board& board, int side,
     const int pawn = mover == WHITE ? target + 8 : target - 8;
     const int origin = mover == WHITE ? target - 8 : target + 8;
     const int expected_rank = mover == WHITE ? 2 : 5;
-    if (rank_of(target) != expected_rank || board.kind[target] != NO_PIECE || board.kind[origin] != NO_PIECE ||
-        board.kind[pawn] != PAWN || board.side[pawn] != mover) {
+    if (rank_of(target) != expected_rank || board.kind[target] != NO_PIECE ||
+        board.kind[origin] != NO_PIECE || board.kind[pawn] != PAWN || board.side[pawn] != mover) {
         error = "no pawn can just have passed over the en passant square " + text;
         return false;
     }
@@ -170,7 +179,8 @@ bool setup_position_from_fen(const char* fen, int& side, std::string& error) {
     const std::string& rights = fields[2];
     if (rights != "-") {
         for (std::size_t i = 0; i < rights.size(); i++) {
-            if (std::strchr("KQkq", rights[i]) == nullptr || rights.find(rights[i], i + 1) != std::string::npos) {
+            if (std::strchr("KQkq", rights[i]) == nullptr ||
+                rights.find(rights[i], i + 1) != std::string::npos) {
                 error = "malformed castling field '" + rights + "'";
                 return false;
             }
