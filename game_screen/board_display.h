@@ -24,7 +24,7 @@ struct square_place {
 };
 
 using square_layout_table = std::array<square_place, 64>;  // indexed by square, a1 = 0 .. h8 = 63
-using fill_text = std::array<char, SQUARE_WIDTH + 1>;       // six shade characters and a zero
+using fill_text = std::array<char, SQUARE_WIDTH + 1>;      // six shade characters and a zero
 
 struct board_display_data {
     square_layout_table square_layout{};  // filled by draw_board; read by draw_square

@@ -46,7 +46,8 @@ const std::array<menu_item, 8> TYPE_MENU = {{
 // clang-format on
 
 // Piece kinds of the type menu's items, by id.
-inline constexpr std::array<int16_t, 8> TYPE_KINDS = {NO_PIECE, QUEEN, KNIGHT, BISHOP, ROOK, PAWN, KING, NO_PIECE};
+inline constexpr std::array<int16_t, 8> TYPE_KINDS = {NO_PIECE, QUEEN, KNIGHT, BISHOP,
+                                                      ROOK,     PAWN,  KING,   NO_PIECE};
 
 void hint_box(const char* text) {
     window_store('s', 4, 11, 13, 16, 64);
@@ -140,11 +141,16 @@ char choose_promotion() {
         titled_frame(6, 50, 11, 79, "Promote To");
         show_menu(6, 50, PROMOTION_MENU.data());
         switch (choose_menu(0)) {
-            case 1: return 'q';
-            case 2: return 'n';
-            case 3: return 'b';
-            case 4: return 'r';
-            default: break;
+            case 1:
+                return 'q';
+            case 2:
+                return 'n';
+            case 3:
+                return 'b';
+            case 4:
+                return 'r';
+            default:
+                break;
         }
     }
 }

@@ -26,7 +26,7 @@ namespace {
 
 // The move made by the last ACCEPT_TRY and what apply_move handed back for it, kept for the UNDO.
 struct tried_move_data {
-    move_node node{};          // the chosen entry of the move list
+    move_node node{};           // the chosen entry of the move list
     int16_t captured_kind = 0;  // kind found on the to-square before the move
     int16_t captured_side = 0;  // side of that piece, NEUTRAL if none
     int16_t from_score = 0;     // square_value of the from-square before the move
@@ -208,7 +208,8 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
 
     // 3. Make it, and take it back when it leaves the human's king attacked.
     tried.node = chosen;
-    apply_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score, tried.to_score);
+    apply_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
+               tried.to_score);
     if (is_attacked(position.piece_squares[human_side][0], computer_side)) {
         retract_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
                      tried.to_score);
@@ -222,7 +223,8 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     const int to = chosen.to;
     animate_move(from, to);
     if ((chosen.flags & CASTLING) != 0) rook_of_castling(from, to);
-    if ((chosen.flags & CASTLING) != 0 || position.square_kind[to] == PAWN || (chosen.flags & CAPTURING) != 0) {
+    if ((chosen.flags & CASTLING) != 0 || position.square_kind[to] == PAWN ||
+        (chosen.flags & CAPTURING) != 0) {
         irreversible_at = last_played;
     }
     game_entry& entry = game_record[last_played];
@@ -241,7 +243,8 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
         wait_seconds(3);
         check_box(1);
     }
-    if ((chosen.flags & PROMOTION) != 0) entry.marks = static_cast<int16_t>(entry.marks | position.square_kind[to] << GM_PROMOTED_SHIFT);
+    if ((chosen.flags & PROMOTION) != 0)
+        entry.marks = static_cast<int16_t>(entry.marks | position.square_kind[to] << GM_PROMOTED_SHIFT);
 
     // 5. Charge the human's clock.
     clock_poll(1);

@@ -29,12 +29,14 @@ const std::array<menu_item, 5> INPUT_MENU = {{
 
 using instruction_lines = std::array<const char*, 8>;
 
-const instruction_lines CURSOR_LINES = {"1) Using Arrow Keys Move", "   Pointer To Desired", "   Piece To Move.",
-                                        "2) Press ENTER To Pick",   "   Up Piece.",          "3) Move Pointer And Press",
-                                        "   ENTER To Set Piece On", "   New Square."};
-const instruction_lines MOUSE_LINES = {"1) Using Mouse Move",       "   Pointer To Desired", "   Piece To Move.",
-                                       "2) Press Button To Pick",   "   Up Piece.",          "3) Move Pointer And Press",
-                                       "   Button To Set Piece On", "   New Square."};
+const instruction_lines CURSOR_LINES = {
+    "1) Using Arrow Keys Move", "   Pointer To Desired", "   Piece To Move.",
+    "2) Press ENTER To Pick",   "   Up Piece.",          "3) Move Pointer And Press",
+    "   ENTER To Set Piece On", "   New Square."};
+const instruction_lines MOUSE_LINES = {
+    "1) Using Mouse Move",       "   Pointer To Desired", "   Piece To Move.",
+    "2) Press Button To Pick",   "   Up Piece.",          "3) Move Pointer And Press",
+    "   Button To Set Piece On", "   New Square."};
 
 void show_instructions(const char* heading, const instruction_lines& lines) {
     titled_frame(9, 50, 21, 79, "Move Instructions");
@@ -70,11 +72,16 @@ int pick_square(int square, int& picked, int count, candidate_text& text) {
 
 int step_pointer(int square, int scan) {
     switch (scan) {
-        case SCAN_UP: return square >= 56 ? square - 56 : square + 8;
-        case SCAN_DOWN: return square < 8 ? square + 56 : square - 8;
-        case SCAN_LEFT: return (square & 7) == 0 ? square + 7 : square - 1;
-        case SCAN_RIGHT: return (square & 7) == 7 ? square - 7 : square + 1;
-        default: return square;
+        case SCAN_UP:
+            return square >= 56 ? square - 56 : square + 8;
+        case SCAN_DOWN:
+            return square < 8 ? square + 56 : square - 8;
+        case SCAN_LEFT:
+            return (square & 7) == 0 ? square + 7 : square - 1;
+        case SCAN_RIGHT:
+            return (square & 7) == 7 ? square - 7 : square + 1;
+        default:
+            return square;
     }
 }
 

@@ -23,9 +23,9 @@ thinking_data thinking;
 
 namespace {
 
-inline constexpr int MATED_SCORE = -29999;   // the computer is checkmated and has no move
-inline constexpr int MATING_SCORE = 29998;   // the computer's move mates at once
-inline constexpr int RESIGN_SCORE = 2000;    // beyond this the game is lost for one side
+inline constexpr int MATED_SCORE = -29999;  // the computer is checkmated and has no move
+inline constexpr int MATING_SCORE = 29998;  // the computer's move mates at once
+inline constexpr int RESIGN_SCORE = 2000;   // beyond this the game is lost for one side
 
 // Writes up to MAX_SHOWN_MOVES moves of line, two to a row from first_row, odd entries at
 // odd_column and even entries at even_column.
@@ -51,7 +51,9 @@ bool read_yes_no() {
     }
 }
 
-game_entry& last_entry() { return game_record[last_played]; }
+game_entry& last_entry() {
+    return game_record[last_played];
+}
 
 // The computer has no move. In check it is mated; otherwise it is stalemated, which is a draw.
 bool computer_is_mated() {
@@ -113,7 +115,8 @@ void ring_alarm() {
 void show_thinking_header(int side) {
     if (!show_thinking) return;
     char text[64];
-    std::snprintf(text, sizeof text, "M = %d  T = %ld  Clock: %ld", game_clock.control_moves - game_clock.moves_to_go[side] + 1,
+    std::snprintf(text, sizeof text, "M = %d  T = %ld  Clock: %ld",
+                  game_clock.control_moves - game_clock.moves_to_go[side] + 1,
                   static_cast<long>(turn.base_time), static_cast<long>(game_clock.seconds_left[side]));
     print_at(3, 50, text);
     print_at(4, 50, "Level  Score  Time  Node Count");
@@ -125,8 +128,8 @@ void show_iteration(int score, const uint16_t* line, char marker) {
     for (int i = 0; i < LINE_SIZE; i++) thinking.shown_line[i] = line[i];
     if (!show_thinking) return;
     char text[64];
-    std::snprintf(text, sizeof text, "%2d%c   %6d  %4ld  %8ld", static_cast<int>(turn.search_depth), marker, score,
-                  static_cast<long>(game_clock.elapsed), static_cast<long>(search.node_count));
+    std::snprintf(text, sizeof text, "%2d%c   %6d  %4ld  %8ld", static_cast<int>(turn.search_depth), marker,
+                  score, static_cast<long>(game_clock.elapsed), static_cast<long>(search.node_count));
     print_at(5, 50, text);
     clear_area(8, 57, 17, 72);
     write_line(thinking.shown_line, 8, 60, 66);

@@ -7,7 +7,7 @@
 // line and the expected line of play; the report of the computer's move with its announcements,
 // taunts and the alarm; the principal-variation page; the general notice box.
 
-inline constexpr int LINE_SIZE = 30;       // move codes in a line of play; a 0 ends it
+inline constexpr int LINE_SIZE = 30;        // move codes in a line of play; a 0 ends it
 inline constexpr int MAX_SHOWN_MOVES = 20;  // moves of a line shown on the panel or the page
 inline constexpr int MATE_BOUND = 29000;    // scores beyond this in absolute value are mates
 

@@ -175,8 +175,8 @@ TEST_F(game_commands_test, EditBoardPlacesPiecesAndEscPicksWhiteAndQueen) {
     dev->keyboard.push_char(13);
     dev->keyboard.push_text("D4");
     dev->keyboard.push_char(13);
-    dev->keyboard.push_char(27);  // Esc: White
-    dev->keyboard.push_char(27);  // Esc: Queen
+    dev->keyboard.push_char(27);             // Esc: White
+    dev->keyboard.push_char(27);             // Esc: Queen
     edit_square(dev->keyboard, "e2", 0, 6);  // empty
     dev->keyboard.push_char(13);
     place("4kb2/8/8/8/8/8/4P3/4K3");  // the bishop keeps the rook from checking

@@ -118,7 +118,8 @@ TEST_F(pointer_entry_test, EveryCellOfASquarePicksThatSquare) {
             for (int c = 0; c < SQUARE_WIDTH; c++) {
                 const int y = (place.top + r) * 8;
                 const int x = (place.left + c) * 8;
-                ASSERT_EQ(square_at_pointer(y, x), square) << "cell " << place.top + r << "," << place.left + c;
+                ASSERT_EQ(square_at_pointer(y, x), square)
+                    << "cell " << place.top + r << "," << place.left + c;
             }
         }
     }

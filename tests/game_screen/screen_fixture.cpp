@@ -112,7 +112,8 @@ void game_screen_test::place(const char* board) {
         } else {
             static const std::string KINDS = " pnbrqk";
             const int square = square_at(rank, file++);
-            position.square_kind[square] = static_cast<int16_t>(KINDS.find(static_cast<char>(std::tolower(*p))));
+            position.square_kind[square] =
+                static_cast<int16_t>(KINDS.find(static_cast<char>(std::tolower(*p))));
             position.square_side[square] = static_cast<int16_t>(std::isupper(*p) ? WHITE : BLACK);
         }
     }
@@ -129,9 +130,15 @@ void game_screen_test::place(const char* board) {
     }
 }
 
-std::string game_screen_test::board_row(int r) const { return trim_right(cells_text(dev->display, r, 0, 49)); }
-std::string game_screen_test::panel_row(int r) const { return trim_right(cells_text(dev->display, r, 50, 79)); }
-std::string game_screen_test::row(int r) const { return trim_right(cells_text(dev->display, r, 0, 79)); }
+std::string game_screen_test::board_row(int r) const {
+    return trim_right(cells_text(dev->display, r, 0, 49));
+}
+std::string game_screen_test::panel_row(int r) const {
+    return trim_right(cells_text(dev->display, r, 50, 79));
+}
+std::string game_screen_test::row(int r) const {
+    return trim_right(cells_text(dev->display, r, 0, 79));
+}
 
 void game_screen_test::type(const char* text, bool enter) {
     dev->keyboard.push_text(text);

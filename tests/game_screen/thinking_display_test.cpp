@@ -164,20 +164,17 @@ TEST_F(thinking_display_test, ComputerMatesWithItsMove) {
 struct announcement_case {
     int score;
     uint16_t flags;
-    const char* row4;       // what row 4 of the panel says
-    int16_t mate_moves;     // mate_moves afterwards
-    int16_t game_over;      // game_over afterwards
-    int warning_tones;      // tones of 600 Hz played
+    const char* row4;    // what row 4 of the panel says
+    int16_t mate_moves;  // mate_moves afterwards
+    int16_t game_over;   // game_over afterwards
+    int warning_tones;   // tones of 600 Hz played
 };
 
 TEST_F(thinking_display_test, AnnouncementByScore) {
     const announcement_case cases[] = {
-        {29996, 0, "Mate In 1 Move(s)!", 1, 0, 1},
-        {29994, 0, "Mate In 2 Move(s)!", 2, 0, 1},
-        {29000, 0, "Score = 29000.", -1, 0, 0},
-        {29001, 0, "Mate In 498 Move(s)!", 498, 0, 1},
-        {-29001, 0, "You will soon win!", -1, 0, 0},
-        {-29000, 0, "Score = -29000.", -1, 0, 0},
+        {29996, 0, "Mate In 1 Move(s)!", 1, 0, 1},     {29994, 0, "Mate In 2 Move(s)!", 2, 0, 1},
+        {29000, 0, "Score = 29000.", -1, 0, 0},        {29001, 0, "Mate In 498 Move(s)!", 498, 0, 1},
+        {-29001, 0, "You will soon win!", -1, 0, 0},   {-29000, 0, "Score = -29000.", -1, 0, 0},
         {150, DRAWN, "The Game Is A Draw!", -1, 1, 0},
     };
     for (const announcement_case& c : cases) {
