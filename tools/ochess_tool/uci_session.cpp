@@ -1,0 +1,674 @@
+#include "tools/ochess_tool/uci_session.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <ctime>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <istream>
+#include <iterator>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "book/opening_book.h"
+#include "control/clock.h"
+#include "control/game_state.h"
+#include "game_screen/notation.h"
+#include "game_screen/thinking_display.h"
+#include "platform/devices.h"
+#include "platform/memory/memory_devices.h"
+#include "position/attack_test.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+#include "search/alpha_beta.h"
+#include "search/computer_turn.h"
+#include "tools/ochess_tool/position_setup.h"
+
+namespace {
+
+constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+constexpr int32_t UNLIMITED_SECONDS = 99999;  // a move time the clock never reaches
+constexpr int DEFAULT_MOVES_TO_GO = 40;       // moves to go when the GUI gives none, as in the game
+constexpr int MAX_MOVES_TO_GO = 1000;
+constexpr int64_t INPUT_POLL_MS = 10;         // how often the search looks for a line from the GUI
+constexpr int64_t STOP_TICK_MS = 10;          // a second of the session's clock while a stop waits
+constexpr int64_t MOVE_OVERHEAD_MS = 50;      // kept back from a fixed move time for sending the move
+constexpr int64_t CLOCK_RESERVE_MS = 100;     // never planned into the last of the clock
+// A game longer than the record can hold keeps only its recent part: the repetition and
+// fifty-move tests look no further back than the last irreversible move anyway.
+constexpr int RECORD_REBASE_AT = MAX_GAME_PLIES - 100;
+constexpr int RECORD_KEEP = 200;
+
+int64_t steady_ms() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The position a "position" command asked for: a start and the moves played from it.
+struct position_request {
+    std::string fen = START_FEN;     // the start position
+    std::vector<std::string> moves;  // in coordinate notation, in order
+    bool operator==(const position_request&) const = default;
+};
+
+// What a "go" command asked for; -1 where it gave nothing.
+struct go_request {
+    int64_t time[2] = {-1, -1};       // wtime, btime: milliseconds left on each clock
+    int64_t increment[2] = {0, 0};    // winc, binc: milliseconds added after each move
+    int64_t moves_to_go = -1;         // movestogo
+    int64_t move_time = -1;           // movetime, milliseconds
+    int64_t depth = -1;               // the last iteration
+    bool infinite = false;            // until "stop"
+};
+
+struct session_data {
+    uci_input* in = nullptr;
+    std::ostream* out = nullptr;
+    std::deque<std::string> pending;  // lines that came during a search, for after it
+    position_request current;         // the position of the last good "position" command
+    int side_to_move = WHITE;         // of current, after its moves
+    bool start_is_initial = true;     // current starts from the initial position: the book can follow it
+    bool own_book = true;             // the OwnBook option
+    bool book_off = false;            // this game has left the book
+    bool searching = false;           // inside a "go"
+    bool stop_requested = false;      // "stop" came during the search
+    bool quit_requested = false;      // "quit" or the end of input came
+    bool input_ended = false;         // the input has no more lines
+    bool deadline_passed = false;     // the move must be sent now
+    int64_t deadline_ms = -1;         // steady time by which the search must stop; -1 none
+    int64_t go_start_ms = 0;          // steady time of the "go"
+    int64_t last_poll_ms = 0;         // steady time the input was last looked at
+};
+session_data session;
+
+bool stop_pending() { return session.stop_requested || session.quit_requested || session.deadline_passed; }
+
+void send(const std::string& line) { *session.out << line << '\n' << std::flush; }
+
+void info_string(const std::string& text) { send("info string " + text); }
+
+std::vector<std::string> split_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    for (const char c : line) {
+        if (c == ' ' || c == '\t' || c == '\r' || c == '\n') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+// A line that arrives while the engine thinks: "isready" is answered at once, "stop" and "quit"
+// end the search, anything else waits for the search to end.
+void take_line_during_search(const std::string& line) {
+    const std::vector<std::string> words = split_words(line);
+    if (words.empty()) return;
+    if (words[0] == "isready") {
+        send("readyok");
+    } else if (words[0] == "stop") {
+        session.stop_requested = true;
+    } else if (words[0] == "quit") {
+        session.quit_requested = true;
+    } else {
+        session.pending.push_back(line);
+    }
+}
+
+void poll_input() {
+    while (!session.input_ended && session.in->line_ready()) {
+        std::string line;
+        if (!session.in->read_line(line)) {
+            session.input_ended = true;
+            session.quit_requested = true;
+            break;
+        }
+        take_line_during_search(line);
+    }
+}
+
+// Called from the devices the search reads: looks for the GUI's lines now and then, and notes
+// when the move's time has run out.
+void watch_search(int64_t now, bool force_poll) {
+    if (!session.searching) return;
+    if (force_poll || now - session.last_poll_ms >= INPUT_POLL_MS) {
+        session.last_poll_ms = now;
+        poll_input();
+    }
+    if (session.deadline_ms >= 0 && now >= session.deadline_ms) session.deadline_passed = true;
+}
+
+// The calendar clock of the session: real time in whole seconds, with every turn starting at the
+// start of a second, so that the game's whole-second time rules count from the "go". Sleeps pass at
+// once (nothing waits for a human here), and while a stop is pending a second passes every 10 ms:
+// the search looks at the keyboard only when a new second begins, and should see the stop at once.
+struct session_clock : clock_device {
+    int64_t phase_ms = 0;        // steady time at which the turn's first second began
+    int64_t base_seconds = 0;    // the value of that second
+    int64_t skipped_ms = 0;      // time slept, which passes at once
+    int64_t stop_since_ms = -1;  // when a pending stop was first seen; -1 none
+    int64_t last_value = 0;      // the last value given out: the clock never goes back
+
+    void start_turn() {
+        phase_ms = steady_ms();
+        skipped_ms = 0;
+        stop_since_ms = -1;
+        base_seconds = last_value + 1;
+        last_value = base_seconds;
+    }
+    int64_t milliseconds_now() const { return base_seconds * 1000 + steady_ms() - phase_ms + skipped_ms; }
+    int32_t seconds() override {
+        const int64_t now = steady_ms();
+        watch_search(now, false);
+        int64_t value = base_seconds + (now - phase_ms + skipped_ms) / 1000;
+        if (session.searching && stop_pending()) {
+            if (stop_since_ms < 0) stop_since_ms = now;
+            value += 1 + (now - stop_since_ms) / STOP_TICK_MS;
+        }
+        last_value = std::max(last_value, value);
+        return static_cast<int32_t>(last_value);
+    }
+    int32_t ticks() override {
+        const int64_t ms = milliseconds_now();
+        return static_cast<int32_t>(ms * TIMER_INPUT_HZ / (static_cast<int64_t>(TIMER_TICK_DIVISOR) * 1000) %
+                                    TICKS_PER_DAY);
+    }
+    calendar_fields local_time() override {
+        const std::time_t now = std::time(nullptr);
+        std::tm fields{};
+        localtime_r(&now, &fields);
+        return {static_cast<int16_t>(fields.tm_year + 1900), static_cast<int16_t>(fields.tm_mon + 1),
+                static_cast<int16_t>(fields.tm_mday), static_cast<int16_t>(fields.tm_hour),
+                static_cast<int16_t>(fields.tm_min), static_cast<int16_t>(fields.tm_sec),
+                static_cast<int16_t>(fields.tm_wday)};
+    }
+    void sleep_ms(int32_t milliseconds) override {
+        if (milliseconds > 0) skipped_ms += milliseconds;
+    }
+};
+
+// The keyboard of the session: a key is waiting while a stop is pending, as when the player hits a
+// key to force the computer's move. Reading a key never waits; it answers no to any question.
+struct session_keyboard : keyboard_device {
+    bool key_waiting() override {
+        watch_search(steady_ms(), true);
+        return session.searching && stop_pending();
+    }
+    int read_raw() override { return 'n'; }
+    bool wait_key(int32_t) override { return key_waiting(); }
+};
+
+session_clock uci_clock;
+session_keyboard uci_keyboard;
+
+// The book text, from the current directory or beside the program, into the in-memory files that
+// the book reader reads; a book the files already hold is kept.
+void load_book_text() {
+    auto* files = dynamic_cast<memory_files*>(devices.files);
+    if (files == nullptr || files->files.count(BOOK_FILE_NAME) != 0) return;
+    std::vector<std::filesystem::path> places = {BOOK_FILE_NAME};
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        places.push_back(program.parent_path() / BOOK_FILE_NAME);
+        places.push_back(program.parent_path().parent_path() / BOOK_FILE_NAME);
+    }
+    for (const std::filesystem::path& place : places) {
+        std::ifstream file(place, std::ios::binary);
+        if (!file) continue;
+        files->files[BOOK_FILE_NAME].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return;
+    }
+}
+
+// Reads a move in coordinate notation (e2e4, e7e8q); promotion is NO_PIECE when there is no letter.
+bool parse_coordinate_move(const std::string& text, int& from, int& to, int& promotion) {
+    if (text.size() != 4 && text.size() != 5) return false;
+    for (int i = 0; i < 4; i += 2) {
+        if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
+    }
+    from = square_at(text[1] - '1', text[0] - 'a');
+    to = square_at(text[3] - '1', text[2] - 'a');
+    promotion = NO_PIECE;
+    if (text.size() == 5) {
+        switch (text[4]) {
+            case 'n': promotion = KNIGHT; break;
+            case 'b': promotion = BISHOP; break;
+            case 'r': promotion = ROOK; break;
+            case 'q': promotion = QUEEN; break;
+            default: return false;
+        }
+    }
+    return true;
+}
+
+// Keeps the game record from overflowing in a very long game: the entries from the last
+// irreversible move (or the last RECORD_KEEP plies) move to the front.
+void make_room_in_record() {
+    if (last_played < RECORD_REBASE_AT) return;
+    const int keep_from = std::max<int>(irreversible_at, last_played - RECORD_KEEP);
+    for (int i = keep_from; i <= last_played; i++) game_record[i - keep_from] = game_record[i];
+    last_played = static_cast<int16_t>(last_played - keep_from);
+    irreversible_at = static_cast<int16_t>(std::max(0, irreversible_at - keep_from));
+}
+
+// Plays a move of the GUI for side through apply_move, as move entry plays the human's, so that the
+// record holds it for the repetition and fifty-move tests and for the book.
+bool play_text_move(int side, const std::string& text, std::string& error) {
+    int from = 0;
+    int to = 0;
+    int promotion = NO_PIECE;
+    if (!parse_coordinate_move(text, from, to, promotion)) {
+        error = "not a move in coordinate notation";
+        return false;
+    }
+    make_room_in_record();
+    ply_first[1] = 0;
+    list_moves(side, 1);
+    for (int i = ply_first[1]; i < ply_first[2]; i++) {
+        const move_node node = move_buffer[i];
+        if (node.from != from || node.to != to) continue;
+        const bool promotes = (node.flags & PROMOTION) != 0;
+        if (promotes ? (node.flags & PROMO_KIND) != promotion : promotion != NO_PIECE) continue;
+        int16_t captured_kind = 0;
+        int16_t captured_side = 0;
+        int16_t from_score = 0;
+        int16_t to_score = 0;
+        apply_move(side, node, captured_kind, captured_side, from_score, to_score);
+        if (is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0) {
+            retract_move(side, node, captured_kind, captured_side, from_score, to_score);
+            error = "illegal move: it leaves the king in check";
+            return false;
+        }
+        if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[to] == PAWN) irreversible_at = last_played;
+        return true;
+    }
+    error = promotion == NO_PIECE && text.size() == 4 ? "illegal move" : "illegal move or promotion";
+    return false;
+}
+
+bool is_initial_position(int side) {
+    if (side != WHITE || position.ep_target != -1) return false;
+    if (position.square_kind != start_kind || position.square_side != start_side) return false;
+    return std::all_of(position.touch_count.begin(), position.touch_count.end(), [](int16_t n) { return n == 0; });
+}
+
+// Sets up the requested position in the engine; false with the reason when it cannot be played.
+bool set_up(const position_request& request, std::string& error) {
+    int side = WHITE;
+    if (!setup_position_from_fen(request.fen.c_str(), side, error)) {
+        error = "bad FEN: " + error;
+        return false;
+    }
+    const bool initial = is_initial_position(side);
+    for (std::size_t k = 0; k < request.moves.size(); k++) {
+        if (!play_text_move(side, request.moves[k], error)) {
+            error = "move " + std::to_string(k + 1) + " '" + request.moves[k] + "': " + error;
+            return false;
+        }
+        side = opponent_of[side];
+    }
+    session.side_to_move = side;
+    session.start_is_initial = initial;
+    return true;
+}
+
+bool extends(const position_request& before, const position_request& after) {
+    return before.fen == after.fen && after.moves.size() >= before.moves.size() &&
+           std::equal(before.moves.begin(), before.moves.end(), after.moves.begin());
+}
+
+void position_command(const std::vector<std::string>& words) {
+    position_request request;
+    std::size_t i = 1;
+    if (i < words.size() && words[i] == "startpos") {
+        i++;
+    } else if (i < words.size() && words[i] == "fen") {
+        i++;
+        std::string fen;
+        for (; i < words.size() && words[i] != "moves"; i++) fen += (fen.empty() ? "" : " ") + words[i];
+        request.fen = fen;
+    } else {
+        info_string("position needs 'startpos' or 'fen FEN'; the previous position is kept");
+        return;
+    }
+    if (i < words.size()) {
+        if (words[i] != "moves") {
+            info_string("position: unexpected '" + words[i] + "'; the previous position is kept");
+            return;
+        }
+        request.moves.assign(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+    }
+    std::string error;
+    if (!set_up(request, error)) {
+        info_string("position: " + error + "; the previous position is kept");
+        std::string ignored;
+        set_up(session.current, ignored);
+        return;
+    }
+    // A position that does not continue the last one is another game: its book starts afresh.
+    if (!extends(session.current, request)) session.book_off = false;
+    session.current = request;
+}
+
+bool parse_number(const std::string& text, int64_t& value) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    const long long parsed = std::strtoll(text.c_str(), &end, 10);
+    if (*end != '\0' || errno != 0) return false;
+    value = parsed;
+    return true;
+}
+
+go_request parse_go(const std::vector<std::string>& words) {
+    go_request request;
+    for (std::size_t i = 1; i < words.size(); i++) {
+        const std::string& word = words[i];
+        int64_t* target = nullptr;
+        if (word == "wtime") target = &request.time[WHITE];
+        else if (word == "btime") target = &request.time[BLACK];
+        else if (word == "winc") target = &request.increment[WHITE];
+        else if (word == "binc") target = &request.increment[BLACK];
+        else if (word == "movestogo") target = &request.moves_to_go;
+        else if (word == "movetime") target = &request.move_time;
+        else if (word == "depth") target = &request.depth;
+        else if (word == "infinite") request.infinite = true;
+        else if (word == "ponder") info_string("go: pondering is not supported; searching normally");
+        else info_string("go: '" + word + "' is not supported; ignored");
+        if (target == nullptr) continue;
+        int64_t value = 0;
+        if (i + 1 < words.size() && parse_number(words[i + 1], value)) {
+            // A clock that has run out below zero has nothing left.
+            *target = std::max<int64_t>(value, 0);
+            i++;
+        } else {
+            info_string("go: '" + word + "' needs a number; ignored");
+        }
+    }
+    return request;
+}
+
+// The search settings of the game for the GUI's time: movetime as a fixed time per move in whole
+// seconds, the clocks as tournament play, nothing as unlimited time. Returns the hard limit of the
+// move in milliseconds from the go, -1 for none, so that the move never comes too late.
+int64_t set_time(const go_request& request, int side) {
+    clock_data& c = game_clock;
+    c.operator_seconds = 0;
+    c.ahead_seconds = 0;
+    if (!request.infinite && request.move_time >= 0) {
+        c.tournament_mode = 0;
+        c.seconds_per_move = static_cast<int32_t>(std::clamp<int64_t>(request.move_time / 1000, 1, UNLIMITED_SECONDS));
+        return std::max(request.move_time - MOVE_OVERHEAD_MS, request.move_time / 2);
+    }
+    if (!request.infinite && request.time[side] >= 0) {
+        const int moves = static_cast<int>(
+            std::clamp<int64_t>(request.moves_to_go > 0 ? request.moves_to_go : DEFAULT_MOVES_TO_GO, 1, MAX_MOVES_TO_GO));
+        c.tournament_mode = 1;
+        c.seconds_per_move = 0;
+        c.control_moves = static_cast<int16_t>(std::max(DEFAULT_MOVES_TO_GO, moves));
+        for (int s = WHITE; s <= BLACK; s++) {
+            const int64_t left = std::max<int64_t>(request.time[s], 0) + request.increment[s];
+            c.seconds_left[s] = static_cast<int32_t>(std::min<int64_t>(left / 1000, INT32_MAX));
+            c.moves_to_go[s] = static_cast<int16_t>(moves);
+        }
+        const int64_t left = request.time[side];
+        const int64_t limit = std::min(left / 5 + request.increment[side] * 4 / 5, left - std::min(left / 2, CLOCK_RESERVE_MS));
+        return std::max<int64_t>(limit, 10);
+    }
+    c.tournament_mode = 0;
+    c.seconds_per_move = UNLIMITED_SECONDS;
+    return -1;
+}
+
+void write_score(std::ostringstream& line, int score, int& plies) {
+    // No legal move at the root: mated when in check, otherwise stalemated, a draw.
+    if (score <= -MATE_SCORE) {
+        const int side = computer_side;
+        line << (is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0 ? "mate 0" : "cp 0");
+        plies = 0;
+        return;
+    }
+    // Mate at ply p scores 29999 - p: the engine mates with its M-th move at 29999 - (2M - 1).
+    if (score > MATE_BOUND) {
+        const int moves = (30000 - score) / 2;
+        line << "mate " << moves;
+        plies = 2 * moves - 1;
+    } else if (score < -MATE_BOUND) {
+        const int moves = (30000 + score) / 2;
+        line << "mate " << -moves;
+        plies = 2 * moves;
+    } else {
+        line << "cp " << score;
+    }
+}
+
+// One info line per iteration. The line of play stops where a mate ends it (the search's line goes
+// on with the mated side's first move, which is illegal) and gets the promotion letters the move
+// codes lack: the root move's own, a queen for the moves below it.
+void report_iteration(int score) {
+    const int64_t elapsed = std::max<int64_t>(steady_ms() - session.go_start_ms, 0);
+    const int64_t nodes = search.node_count;
+    std::ostringstream line;
+    line << "info depth " << turn.search_depth << " score ";
+    int plies = MAX_PLY;
+    write_score(line, score, plies);
+    line << " nodes " << nodes << " nps " << nodes * 1000 / std::max<int64_t>(elapsed, 1) << " time " << elapsed
+         << " pv";
+    square_table kinds = position.square_kind;
+    const move_node& root = move_buffer[ply_first[1]];
+    for (int i = 1; i < MAX_PLY && i <= plies && turn.principal_line[i] != 0; i++) {
+        const move_code move = turn.principal_line[i];
+        const int from = code_from(move);
+        const int to = code_to(move);
+        int flags = 0;
+        if (kinds[from] == PAWN && (rank_of(to) == 0 || rank_of(to) == 7)) {
+            const bool root_move = i == 1 && root.from == from && root.to == to && (root.flags & PROMOTION) != 0;
+            flags = PROMOTION | (root_move ? (root.flags & PROMO_KIND) : QUEEN);
+        }
+        format_move(from, to, flags);
+        line << ' ' << move_text.data();
+        kinds[to] = kinds[from];
+        kinds[from] = NO_PIECE;
+    }
+    send(line.str());
+}
+
+// Nothing of the game's screen waits for a human: no taunts, no resignation question, no alarm,
+// no sounds, no opening name box, no thinking display, no mating line carried between turns.
+void quiet_the_game() {
+    thinking.mate_moves = -1;
+    thinking.mate_line = {};
+    thinking.resign_offered = 1;
+    thinking.resign_urged = 1;
+    show_thinking = 0;
+    sound_on = 0;
+    alarm_on = 0;
+    think_ahead = 0;
+    announce_openings = 0;
+}
+
+void wait_for_stop() {
+    while (!session.stop_requested && !session.quit_requested) {
+        std::string line;
+        if (session.input_ended || !session.in->read_line(line)) {
+            session.input_ended = true;
+            session.quit_requested = true;
+            break;
+        }
+        take_line_during_search(line);
+    }
+}
+
+std::string trimmed(const char* text) {
+    std::string s(text);
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+void go_command(const std::vector<std::string>& words) {
+    const go_request request = parse_go(words);
+    std::string error;
+    if (!set_up(session.current, error)) {
+        // The position was checked when it came; this cannot happen, but a GUI must get an answer.
+        info_string("go: " + error);
+        send("bestmove 0000");
+        return;
+    }
+    const int side = session.side_to_move;
+    computer_side = static_cast<int16_t>(side);
+    human_side = opponent_of[side];
+    quiet_the_game();
+    // Analysis (infinite) searches; a game follows the book while its moves are in it.
+    const bool book_on = session.own_book && session.start_is_initial && !session.book_off && !request.infinite;
+    book_open = book_on ? book_all : nullptr;
+
+    const int64_t limit = set_time(request, side);
+    turn.search_depth = 0;
+    turn.max_search_depth = static_cast<int16_t>(request.depth > 0 ? std::min<int64_t>(request.depth, MAX_SEARCH_DEPTH)
+                                                                   : MAX_SEARCH_DEPTH);
+    session.stop_requested = false;
+    session.deadline_passed = false;
+    uci_clock.start_turn();
+    session.go_start_ms = steady_ms();
+    session.last_poll_ms = session.go_start_ms;
+    session.deadline_ms = limit >= 0 ? session.go_start_ms + limit : -1;
+    game_clock.elapsed = 0;
+    clock_poll(1);
+
+    session.searching = true;
+    iteration_report = report_iteration;
+    computer_turn(side, TURN_PLAY);
+    iteration_report = nullptr;
+    if (request.infinite) wait_for_stop();
+    session.searching = false;
+    session.deadline_ms = -1;
+
+    if (book_on) {
+        if (book_open == nullptr) {
+            session.book_off = true;
+        } else if (book_line != nullptr) {
+            info_string("book " + trimmed(book_line->name.data()));
+        }
+    }
+    const move_node& best = move_buffer[0];
+    const bool has_move = turn.root_score > -MATE_SCORE && best.from != best.to;
+    // A played move that leaves the king attacked would be no move at all: the side is stalemated.
+    const bool played = turn.root_repetitions <= 2 && has_move;
+    if (!has_move || (played && is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0)) {
+        send("bestmove 0000");
+        return;
+    }
+    format_move(best.from, best.to, best.flags);
+    send(std::string("bestmove ") + move_text.data());
+}
+
+std::string lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+void setoption_command(const std::vector<std::string>& words) {
+    std::string name;
+    std::string value;
+    std::string* part = nullptr;
+    for (std::size_t i = 1; i < words.size(); i++) {
+        if (words[i] == "name" && part == nullptr) {
+            part = &name;
+        } else if (words[i] == "value" && part == &name) {
+            part = &value;
+        } else if (part != nullptr) {
+            *part += (part->empty() ? "" : " ") + words[i];
+        }
+    }
+    if (lower(name) == "ownbook") {
+        if (lower(value) == "true" || lower(value) == "false") {
+            session.own_book = lower(value) == "true";
+        } else {
+            info_string("setoption: OwnBook takes true or false");
+        }
+        return;
+    }
+    info_string("setoption: no option named '" + name + "'");
+}
+
+void new_game_command() {
+    session.current = {};
+    session.book_off = false;
+    book_line = nullptr;
+    turn.search_depth = 0;
+    std::string ignored;
+    set_up(session.current, ignored);
+}
+
+void handle_command(const std::string& line) {
+    const std::vector<std::string> words = split_words(line);
+    if (words.empty()) return;
+    const std::string& command = words[0];
+    if (command == "uci") {
+        send("id name Orvandelkin");
+        send("id author the ochess developers");
+        send("option name OwnBook type check default true");
+        send("uciok");
+    } else if (command == "isready") {
+        send("readyok");
+    } else if (command == "ucinewgame") {
+        new_game_command();
+    } else if (command == "position") {
+        position_command(words);
+    } else if (command == "go") {
+        go_command(words);
+    } else if (command == "setoption") {
+        setoption_command(words);
+    } else if (command == "quit") {
+        session.quit_requested = true;
+    } else if (command == "stop" || command == "ponderhit" || command == "debug" || command == "register") {
+        // Nothing to do: no search runs, the engine never ponders, and it has no debug output.
+    } else {
+        info_string("unknown command '" + command + "'");
+    }
+}
+
+}  // namespace
+
+bool stream_input::line_ready() { return true; }
+
+bool stream_input::read_line(std::string& line) { return static_cast<bool>(std::getline(in, line)); }
+
+int run_uci_session(uci_input& in, std::ostream& out) {
+    session = {};
+    session.in = &in;
+    session.out = &out;
+    keyboard_device* old_keyboard = devices.keyboard;
+    clock_device* old_clock = devices.clock;
+    devices.keyboard = &uci_keyboard;
+    devices.clock = &uci_clock;
+
+    load_book_text();
+    read_book();
+    new_game_command();
+    while (!session.quit_requested) {
+        std::string line;
+        if (!session.pending.empty()) {
+            line = session.pending.front();
+            session.pending.pop_front();
+        } else if (session.input_ended || !in.read_line(line)) {
+            break;
+        }
+        handle_command(line);
+    }
+
+    devices.keyboard = old_keyboard;
+    devices.clock = old_clock;
+    return 0;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <iosfwd>
+#include <string>
+
+// The engine as a Universal Chess Interface engine: commands in lines from a GUI, answers in lines
+// back. The session plays the computer's turn of the game for every "go", with the game's clock
+// and book, and stops the search the way a key press stops it in the game.
+
+// Where the session reads its commands. line_ready never blocks, so that the search can look for
+// "stop" while it thinks.
+struct uci_input {
+    virtual ~uci_input() = default;
+    virtual bool line_ready() = 0;                  // a whole line, or the end of input, can be read at once
+    virtual bool read_line(std::string& line) = 0;  // waits for the next line; false at the end of input
+};
+
+// The lines of a stream that already holds the whole input, as a test gives it.
+struct stream_input : uci_input {
+    std::istream& in;  // the commands, one a line
+    explicit stream_input(std::istream& stream) : in(stream) {}
+    bool line_ready() override;
+    bool read_line(std::string& line) override;
+};
+
+// Runs one session: reads commands until "quit" or the end of input and writes every answer to
+// out, flushed line by line. Needs the engine started as the tool starts it (devices, screen,
+// tables); puts its own keyboard and clock into devices for the session and the previous ones back
+// at the end. The opening book is read from "ochess.bk" in the current directory or beside the
+// program, unless the in-memory files already hold one. Returns the exit status, 0.
+int run_uci_session(uci_input& in, std::ostream& out);
