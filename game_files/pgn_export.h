@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+#include "game_files/saved_games.h"
+#include "position/move_generation.h"
+
+// Saved games in Portable Game Notation, for the chess programs and sites of the wider world: the
+// seven tags, the moves in standard algebraic notation from the game's start, the result. The start
+// is found by taking the record's moves back from the board in the file, so a game begun from an
+// edited board gets its position as a FEN tag.
+
+inline constexpr const char* PGN_START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+inline constexpr int PGN_LINE_WIDTH = 79;  // longest movetext line
+
+// The standard algebraic notation of node, a legal move of side in the current position (Nbd7,
+// exd6, O-O-O, e8=Q), with + for check and # for mate. Lists moves at plies 1 and 2 of the move
+// buffer and leaves the position as it was.
+std::string format_san(int side, const move_node& node);
+
+// The FEN of the current position with side to move; the counters are written as 0 1.
+std::string position_fen(int side);
+
+// Writes game as PGN into text, dated date (YYYY.MM.DD). Returns false with a one-line reason in
+// error when the record does not replay as legal moves to the board in the file. Uses the engine's
+// position and game record as scratch: the game in progress is lost.
+bool export_pgn(const saved_game& game, const std::string& date, std::string& text, std::string& error);
