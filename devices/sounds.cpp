@@ -6,6 +6,12 @@ tick_state ticks_carried;
 
 namespace {
 
+// A timed wait shows what was drawn before it: a box meant to stay up for two seconds must be on
+// the screen for those seconds, not only when the next key is read.
+void show_before_waiting() {
+    if (devices.display != nullptr) devices.display->flush();
+}
+
 // Milliseconds per tick, as a fraction: 65536000 / 1193180 ~ 54.9 ms.
 constexpr int64_t TICK_MS_NUMERATOR = static_cast<int64_t>(TIMER_TICK_DIVISOR) * 1000;
 
@@ -16,6 +22,7 @@ int32_t ticks_to_ms(int32_t ticks) {
 // Sleeps until the tick count is above end. The phase within the current tick is unknown, so it
 // sleeps whole ticks while two or more remain and then short steps.
 void wait_ticks_past(int32_t end) {
+    show_before_waiting();
     for (int32_t now = read_ticks(); now <= end; now = read_ticks()) {
         const int32_t remaining = end + 1 - now;
         devices.clock->sleep_ms(remaining > 1 ? ticks_to_ms(remaining - 1) : 5);
@@ -26,6 +33,7 @@ void wait_ticks_past(int32_t end) {
 
 void wait_seconds(int n) {
     if (n <= 0) return;
+    show_before_waiting();
     const int32_t end = devices.clock->seconds() + n;
     // Short sleeps: the calendar clock shows only whole seconds, so the next one may start at any
     // moment; 25 ms keeps the wait close to its end at a few wake-ups a second.
@@ -59,6 +67,7 @@ void tone(int freq, int tenths) {
     const int32_t divisor = tone_divisor(freq);
     const int32_t ticks = tenths * 18 / 10;
     const int32_t end = read_ticks() + ticks;
+    show_before_waiting();
     // 2. The tone sounds for the whole ticks of the delay; the wait for the tick count to pass the
     // end then covers the part of a tick left over, in silence.
     if (divisor > 0 && ticks > 0) devices.speaker->play_tone(freq, ticks_to_ms(ticks));

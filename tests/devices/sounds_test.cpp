@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "platform/memory/memory_devices.h"
@@ -136,6 +137,39 @@ TEST_F(sounds_test, siren_rises_then_falls_with_one_tone_at_each_end) {
     EXPECT_EQ(at_600, 1);
     EXPECT_EQ(siren[17].frequency, 1195);
     EXPECT_EQ(siren[35].frequency, 605);
+}
+
+// A clock that notes, at each sleep, whether the screen had been sent out before it.
+struct flush_watching_clock : memory_clock {
+    const memory_display* display = nullptr;
+    int32_t unflushed_sleeps = 0;
+    void sleep_ms(int32_t milliseconds) override {
+        if (display->flushes == 0) ++unflushed_sleeps;
+        memory_clock::sleep_ms(milliseconds);
+    }
+};
+
+// A box drawn before a timed wait (the illegal-move box, the hint, the check box) must be on the
+// screen during the wait, not only when the next key is read.
+TEST_F(sounds_test, timed_waits_send_the_screen_out_before_sleeping) {
+    const std::vector<std::pair<const char*, void (*)()>> waits = {
+        {"wait_seconds", [] { wait_seconds(2); }},
+        {"delay_tenths", [] { delay_tenths(3); }},
+        {"a tone", sound_error},
+    };
+    for (const auto& [name, wait] : waits) {
+        SCOPED_TRACE(name);
+        flush_watching_clock clock;
+        clock.now_ms = m->clock.now_ms;
+        clock.display = &m->display;
+        m->display.flushes = 0;
+        clock_device* const saved = devices.clock;
+        devices.clock = &clock;
+        wait();
+        devices.clock = saved;
+        EXPECT_GT(clock.sleep_calls, 0);
+        EXPECT_EQ(clock.unflushed_sleeps, 0);
+    }
 }
 
 }  // namespace
