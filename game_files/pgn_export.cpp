@@ -422,6 +422,12 @@ bool export_pgn(const saved_game& game, const std::string& date, std::string& te
         } else {
             played = {};
             ok = replay(game, entries - 1, played, error);
+            // The human resigns on the human's turn.
+            const int to_move = played.last_mover == NEUTRAL ? played.first_mover : opponent_of[played.last_mover];
+            if (ok && to_move != game.human_side) {
+                error = "the resignation fits neither side's turn";
+                ok = false;
+            }
             human_resigned = ok;
         }
     } else {
@@ -463,19 +469,20 @@ bool export_pgn(const saved_game& game, const std::string& date, std::string& te
     int number = 1;
     int side = played.first_mover;
     for (std::size_t i = 0; i < played.sans.size(); i++) {
+        // A move number stays on the line of its move.
         if (side == WHITE) {
-            tokens.push_back(std::to_string(number) + ".");
+            tokens.push_back(std::to_string(number) + ". " + played.sans[i]);
         } else if (i == 0) {
-            tokens.push_back(std::to_string(number) + "...");
+            tokens.push_back(std::to_string(number) + "... " + played.sans[i]);
+        } else {
+            tokens.push_back(played.sans[i]);
         }
-        tokens.push_back(played.sans[i]);
         if (side == BLACK) number++;
         side = opponent_of[side];
     }
     if (computer_resigned || human_resigned) {
         const int loser = computer_resigned ? game.computer_side : game.human_side;
-        tokens.push_back(loser == WHITE ? "{White" : "{Black");
-        tokens.push_back("resigns.}");
+        tokens.push_back(loser == WHITE ? "{White resigns.}" : "{Black resigns.}");
     }
     tokens.push_back(result);
     add_movetext(text, tokens);
