@@ -6,6 +6,7 @@
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "devices/printer_errors.h"
+#include "devices/sounds.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "toolkit/menus.h"
@@ -14,8 +15,9 @@
 
 namespace {
 
-constexpr int MATE_SCORE_BOUND = 29000;  // scores above this announce a mate
-constexpr int DATE_SIZE = 21;            // "MM/DD/YYYY  hh:mm:ss" and a zero
+constexpr int MATE_SCORE_BOUND = 29000;     // scores above this announce a mate
+constexpr int DATE_SIZE = 21;               // "MM/DD/YYYY  hh:mm:ss" and a zero
+constexpr int PRINTER_FAILURE_SECONDS = 3;  // how long a printer failure stays readable
 
 char history_date[DATE_SIZE];  // the date and time of the command, for the printed header
 
@@ -54,13 +56,15 @@ void wait_page_key() {
     if (devices.keyboard->read_raw() == 0) devices.keyboard->read_raw();
 }
 
-// The printer's failure on the prompt line: two beeps and the text in the alert colour.
+// The printer's failure on the prompt line: two beeps and the text in the alert colour. The main
+// menu blanks the prompt lines as soon as it is drawn again, so the text is held for a moment.
 void printer_failure(const char* text) {
     devices.display->beep();
     devices.display->beep();
     colour_alert();
     print_at(21, 50, text);
     colour_normal();
+    wait_seconds(PRINTER_FAILURE_SECONDS);
 }
 
 // The square's name in coordinate notation, written at out[0] and out[1].

@@ -122,7 +122,10 @@ TEST_F(history_listing_test, the_printed_header_of_fixed_time_and_an_empty_recor
 TEST_F(history_listing_test, printer_failures_on_row_21) {
     machine->printer.ready = false;
     for (int key : {KEY_DOWN, KEY_ENTER}) machine->keyboard.push_key(key);
+    int64_t start = machine->clock.now_ms;
     print_history();
+    // The main menu blanks row 21 when it is drawn again: the text must stay up long enough to read.
+    EXPECT_GE(machine->clock.now_ms - start, 2000);
     EXPECT_EQ(row(21).substr(50, 14), "Printer Error.");
     EXPECT_EQ(machine->display.attribute(21, 50), 0x74);
     EXPECT_EQ(machine->display.beeps, 2);
@@ -131,7 +134,9 @@ TEST_F(history_listing_test, printer_failures_on_row_21) {
     machine->printer.ready = true;
     machine->printer.accepting = false;
     for (int key : {KEY_DOWN, KEY_ENTER}) machine->keyboard.push_key(key);
+    start = machine->clock.now_ms;
     print_history();
+    EXPECT_GE(machine->clock.now_ms - start, 2000);
     EXPECT_EQ(row(21).substr(50, 19), "Can't Open Printer.");
     EXPECT_EQ(machine->display.beeps, 4);
 
