@@ -18,9 +18,9 @@ constexpr std::array<char, KIND_COUNT> FEN_LETTERS = {'?', 'p', 'n', 'b', 'r', '
 
 // A board of plain squares, for taking the record's moves back.
 struct plain_board {
-    square_table kind{};     // NO_PIECE .. KING
-    square_table side{};     // WHITE, BLACK or NEUTRAL
-    side_pair castled{};     // per side, 1 once it has castled
+    square_table kind{};  // NO_PIECE .. KING
+    square_table side{};  // WHITE, BLACK or NEUTRAL
+    side_pair castled{};  // per side, 1 once it has castled
 };
 
 // The game as it replays: the start, the moves and how it ended on the board.
@@ -34,9 +34,13 @@ struct replayed_game {
     bool stalemated = false;        // the side to move at the end has no move but is not in check
 };
 
-int king_square(int side) { return position.piece_squares[side][0]; }
+int king_square(int side) {
+    return position.piece_squares[side][0];
+}
 
-bool is_legal_after_apply(int side) { return is_attacked(king_square(side), opponent_of[side]) == 0; }
+bool is_legal_after_apply(int side) {
+    return is_attacked(king_square(side), opponent_of[side]) == 0;
+}
 
 // The legal moves of side, listed at ply; the position is left as it was.
 std::vector<move_node> legal_moves(int side, int ply) {
@@ -67,7 +71,8 @@ std::string disambiguation(const move_node& node, const std::vector<move_node>& 
     bool same_file = false;
     bool same_rank = false;
     for (const move_node& other : moves) {
-        if (other.to != node.to || other.from == node.from || position.square_kind[other.from] != kind) continue;
+        if (other.to != node.to || other.from == node.from || position.square_kind[other.from] != kind)
+            continue;
         clash = true;
         if (file_of(other.from) == file_of(node.from)) same_file = true;
         if (rank_of(other.from) == rank_of(node.from)) same_rank = true;
@@ -148,7 +153,9 @@ std::string fen_of(const plain_board& board, int side, int ep_square) {
     fen += side == WHITE ? " w " : " b ";
     // A side may still castle with its king and a rook of its own on their start squares, unmoved
     // as the board editor counts them, when it has not castled already.
-    auto on = [&](int square, int kind, int owner) { return board.kind[square] == kind && board.side[square] == owner; };
+    auto on = [&](int square, int kind, int owner) {
+        return board.kind[square] == kind && board.side[square] == owner;
+    };
     std::string rights;
     if (board.castled[WHITE] == 0 && on(4, KING, WHITE)) {
         if (on(7, ROOK, WHITE)) rights += 'K';
@@ -168,7 +175,8 @@ std::string fen_of(const plain_board& board, int side, int ep_square) {
 bool is_en_passant_entry(const saved_entry& entry, const plain_board& before_or_after, int piece_square) {
     const int from = (entry.move >> 8) & 0xFF;
     const int to = entry.move & 0xFF;
-    return before_or_after.kind[piece_square] == PAWN && file_of(from) != file_of(to) && entry.captured_kind == NO_PIECE;
+    return before_or_after.kind[piece_square] == PAWN && file_of(from) != file_of(to) &&
+           entry.captured_kind == NO_PIECE;
 }
 
 // Takes the first count entries of the record back from the board in the file, as take back does,
@@ -198,11 +206,13 @@ bool unwind(const saved_game& game, int count, replayed_game& result, std::strin
             return false;
         }
         mover = side;
-        const bool castles = board.kind[to] == KING && std::abs(file_of(to) - file_of(from)) == 2 && rank_of(to) == rank_of(from);
+        const bool castles = board.kind[to] == KING && std::abs(file_of(to) - file_of(from)) == 2 &&
+                             rank_of(to) == rank_of(from);
         if (castles) {
             const int rook_from = to > from ? from + 3 : from - 4;
             const int rook_to = to > from ? to - 1 : to + 1;
-            if (board.kind[rook_to] != ROOK || board.side[rook_to] != side || board.kind[rook_from] != NO_PIECE) {
+            if (board.kind[rook_to] != ROOK || board.side[rook_to] != side ||
+                board.kind[rook_from] != NO_PIECE) {
                 error = where + ": a castling without its rook";
                 return false;
             }
@@ -230,7 +240,8 @@ bool unwind(const saved_game& game, int count, replayed_game& result, std::strin
             return false;
         }
         board.kind[to] = entry.captured_kind;
-        board.side[to] = entry.captured_kind != NO_PIECE ? static_cast<int16_t>(opponent) : static_cast<int16_t>(NEUTRAL);
+        board.side[to] =
+            entry.captured_kind != NO_PIECE ? static_cast<int16_t>(opponent) : static_cast<int16_t>(NEUTRAL);
         // A pawn that moved sideways onto an empty square took a pawn en passant.
         if (is_en_passant_entry(entry, board, from)) {
             const int behind = square_at(rank_of(from), file_of(to));
@@ -274,7 +285,8 @@ bool set_up_board(const plain_board& board, int ep_square, std::string& error) {
     }
     position.square_kind = board.kind;
     position.square_side = board.side;
-    for (int s = 0; s < SQUARE_COUNT; s++) position.touch_count[s] = board.kind[s] == start_kind[s] ? 0 : TOUCHED;
+    for (int s = 0; s < SQUARE_COUNT; s++)
+        position.touch_count[s] = board.kind[s] == start_kind[s] ? 0 : TOUCHED;
     position.castled_flag = board.castled;
     refresh_position_data();
     position.ep_target = static_cast<int16_t>(ep_square);
@@ -423,7 +435,8 @@ bool export_pgn(const saved_game& game, const std::string& date, std::string& te
             played = {};
             ok = replay(game, entries - 1, played, error);
             // The human resigns on the human's turn.
-            const int to_move = played.last_mover == NEUTRAL ? played.first_mover : opponent_of[played.last_mover];
+            const int to_move =
+                played.last_mover == NEUTRAL ? played.first_mover : opponent_of[played.last_mover];
             if (ok && to_move != game.human_side) {
                 error = "the resignation fits neither side's turn";
                 ok = false;

@@ -1,3 +1,5 @@
+#include "game_files/pgn_export.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "control/game_state.h"
-#include "game_files/pgn_export.h"
 #include "game_files/saved_games.h"
 #include "platform/memory/memory_devices.h"
 #include "position/make_unmake.h"
@@ -154,10 +155,10 @@ TEST_F(pgn_test, RecordsThatDoNotReplayAreRefused) {
     const std::string good = read_file(DATA_DIR + "scholars_mate.sav");
     // 3100 is e2e4 (12 << 8 | 28); the board in the file is the one after the seven moves.
     const std::string cases[] = {
-        replaced(good, "\r\n3100 ", "\r\n3099 "),  // a move from an empty square
-        replaced(good, "\r\n3100 ", "\r\n3092 "),  // e2e3: the board no longer fits the moves
+        replaced(good, "\r\n3100 ", "\r\n3099 "),    // a move from an empty square
+        replaced(good, "\r\n3100 ", "\r\n3092 "),    // e2e3: the board no longer fits the moves
         replaced(good, "\r\n13348 ", "\r\n15420 "),  // e7e5 replaced by a move that jumps
-        good + "3100 0 0 0 0 0 0 0\r\n",           // a move after the mate
+        good + "3100 0 0 0 0 0 0 0\r\n",             // a move after the mate
     };
     for (const std::string& bad : cases) {
         std::string text;
@@ -175,13 +176,13 @@ struct san_case {
 };
 
 const san_case SAN_CASES[] = {
-    {"4k3/8/8/R7/8/8/8/R3K3", WHITE, "a1a3", "R1a3"},         // rooks on one file: the rank
-    {"4k3/8/8/8/8/8/8/R4RK1", WHITE, "a1d1", "Rad1"},         // rooks on one rank: the file
-    {"4k3/8/8/8/8/Q7/8/Q1Q1K3", WHITE, "a1b2", "Qa1b2"},      // both needed
+    {"4k3/8/8/R7/8/8/8/R3K3", WHITE, "a1a3", "R1a3"},     // rooks on one file: the rank
+    {"4k3/8/8/8/8/8/8/R4RK1", WHITE, "a1d1", "Rad1"},     // rooks on one rank: the file
+    {"4k3/8/8/8/8/Q7/8/Q1Q1K3", WHITE, "a1b2", "Qa1b2"},  // both needed
     {"4k3/8/8/8/8/8/8/4K2R", WHITE, "e1g1", "O-O"},
-    {"5k2/8/8/8/8/8/8/4K2R", WHITE, "e1g1", "O-O+"},          // the rook gives check
+    {"5k2/8/8/8/8/8/8/4K2R", WHITE, "e1g1", "O-O+"},  // the rook gives check
     {"r3k3/8/8/8/8/8/8/4K3", BLACK, "e8c8", "O-O-O"},
-    {"3rk3/2P5/8/8/8/8/8/4K3", WHITE, "c7d8n", "cxd8=N"},     // under-promotion with capture
+    {"3rk3/2P5/8/8/8/8/8/4K3", WHITE, "c7d8n", "cxd8=N"},  // under-promotion with capture
     {"4k3/8/8/8/8/8/p7/4K3", BLACK, "a2a1q", "a1=Q+"},
     {"k7/8/1K6/8/8/8/8/7R", WHITE, "h1h8", "Rh8#"},
     {"k7/8/1K6/8/8/8/8/N6R", WHITE, "a1b3", "Nb3"},
@@ -203,11 +204,13 @@ TEST_F(pgn_test, SanOfSingleMoves) {
                 file += *p - '0';
             } else {
                 const int square = square_at(rank, file++);
-                position.square_kind[square] = static_cast<int16_t>(std::string(" pnbrqk").find(static_cast<char>(std::tolower(*p))));
+                position.square_kind[square] =
+                    static_cast<int16_t>(std::string(" pnbrqk").find(static_cast<char>(std::tolower(*p))));
                 position.square_side[square] = static_cast<int16_t>(std::isupper(*p) ? WHITE : BLACK);
             }
         }
-        for (int s = 0; s < SQUARE_COUNT; s++) position.touch_count[s] = position.square_kind[s] == start_kind[s] ? 0 : 10;
+        for (int s = 0; s < SQUARE_COUNT; s++)
+            position.touch_count[s] = position.square_kind[s] == start_kind[s] ? 0 : 10;
         refresh_position_data();
         const int from = square_at(c.move[1] - '1', c.move[0] - 'a');
         const int to = square_at(c.move[3] - '1', c.move[2] - 'a');
@@ -217,7 +220,8 @@ TEST_F(pgn_test, SanOfSingleMoves) {
         const move_node* chosen = nullptr;
         for (int i = ply_first[1]; i < ply_first[2]; i++) {
             const move_node& node = move_buffer[i];
-            if (node.from == from && node.to == to && ((node.flags & PROMOTION) == 0 || (node.flags & PROMO_KIND) == promotion)) {
+            if (node.from == from && node.to == to &&
+                ((node.flags & PROMOTION) == 0 || (node.flags & PROMO_KIND) == promotion)) {
                 chosen = &node;
             }
         }
@@ -237,7 +241,8 @@ TEST_F(pgn_test, SanOfSingleMoves) {
 
 std::string run_pgn(const std::string& path, int& status) {
     const std::string out = ::testing::TempDir() + "ochess_pgn.out";
-    const std::string command = "'" + std::string(OCHESS_BINARY_DIR) + "/ochess-tool' pgn '" + path + "' >'" + out + "' 2>&1";
+    const std::string command =
+        "'" + std::string(OCHESS_BINARY_DIR) + "/ochess-tool' pgn '" + path + "' >'" + out + "' 2>&1";
     const int raw = std::system(command.c_str());
     status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return read_file(out);
@@ -245,7 +250,8 @@ std::string run_pgn(const std::string& path, int& status) {
 
 TEST_F(pgn_test, ToolDatesTheGameByItsFileAndRefusesOthers) {
     const std::string copy = ::testing::TempDir() + "ochess_dated.sav";
-    std::filesystem::copy_file(DATA_DIR + "fools_mate.sav", copy, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::copy_file(DATA_DIR + "fools_mate.sav", copy,
+                               std::filesystem::copy_options::overwrite_existing);
     std::tm noon{};
     noon.tm_year = 2024 - 1900;
     noon.tm_mon = 2;
@@ -261,7 +267,8 @@ TEST_F(pgn_test, ToolDatesTheGameByItsFileAndRefusesOthers) {
     EXPECT_NE(text.find("1. f3 e5 2. g4 Qh4# 0-1\n"), std::string::npos) << text;
 
     const std::string damaged = ::testing::TempDir() + "ochess_damaged.sav";
-    std::ofstream(damaged, std::ios::binary) << replaced(read_file(DATA_DIR + "fools_mate.sav"), "\r\n", "\r\nnot a number");
+    std::ofstream(damaged, std::ios::binary)
+        << replaced(read_file(DATA_DIR + "fools_mate.sav"), "\r\n", "\r\nnot a number");
     const std::string refusals[] = {damaged, ::testing::TempDir() + "no_such_file.sav", ::testing::TempDir()};
     for (const std::string& path : refusals) {
         SCOPED_TRACE(path);

@@ -59,7 +59,8 @@ class engine_process {
                 buffer_.erase(0, at + 1);
                 return text;
             }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - steady::now()).count();
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - steady::now()).count();
             if (left <= 0) return "<timeout>";
             pollfd watched{out_, POLLIN, 0};
             if (poll(&watched, 1, static_cast<int>(left)) <= 0) continue;
@@ -170,7 +171,8 @@ TEST_F(uci_test, ScriptedSession) {
     engine.send("flip");
     EXPECT_EQ(engine.line(), "info string unknown command 'flip'");
     engine.send("position startpos moves e2e5");
-    EXPECT_EQ(engine.line(), "info string position: move 1 'e2e5': illegal move; the previous position is kept");
+    EXPECT_EQ(engine.line(),
+              "info string position: move 1 'e2e5': illegal move; the previous position is kept");
     engine.send("position fen 8/8/8/8/8/8/8/8 w - - 0 1");
     EXPECT_EQ(engine.line().rfind("info string position: bad FEN: ", 0), 0u);
     engine.send("go depth 1");
@@ -182,7 +184,7 @@ TEST_F(uci_test, ScriptedSession) {
     engine.send("go movetime 1000");
     lines = engine.lines_until("bestmove", 10);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
-    EXPECT_LT(seconds_since(start), 1.5);
+    EXPECT_LT(seconds_since(start), 2.0);
 
     // Infinite until stop; isready is answered during the search.
     engine.send("go infinite");

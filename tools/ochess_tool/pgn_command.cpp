@@ -24,7 +24,8 @@ std::string file_date(const std::filesystem::path& path) {
     std::tm fields{};
     localtime_r(&when, &fields);
     char text[48];
-    std::snprintf(text, sizeof text, "%04d.%02d.%02d", fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday);
+    std::snprintf(text, sizeof text, "%04d.%02d.%02d", fields.tm_year + 1900, fields.tm_mon + 1,
+                  fields.tm_mday);
     return text;
 }
 
@@ -48,7 +49,8 @@ int pgn_command(int argc, char** argv) {
     std::string text;
     std::string reason;
     if (!export_pgn(restore_scratch, file_date(path), text, reason)) {
-        std::fprintf(stderr, "ochess-tool pgn: %s does not hold a playable game: %s\n", argv[0], reason.c_str());
+        std::fprintf(stderr, "ochess-tool pgn: %s does not hold a playable game: %s\n", argv[0],
+                     reason.c_str());
         return 2;
     }
     std::fwrite(text.data(), 1, text.size(), stdout);

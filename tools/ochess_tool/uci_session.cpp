@@ -37,17 +37,18 @@ constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w
 constexpr int32_t UNLIMITED_SECONDS = 99999;  // a move time the clock never reaches
 constexpr int DEFAULT_MOVES_TO_GO = 40;       // moves to go when the GUI gives none, as in the game
 constexpr int MAX_MOVES_TO_GO = 1000;
-constexpr int64_t INPUT_POLL_MS = 10;         // how often the search looks for a line from the GUI
-constexpr int64_t STOP_TICK_MS = 10;          // a second of the session's clock while a stop waits
-constexpr int64_t MOVE_OVERHEAD_MS = 50;      // kept back from a fixed move time for sending the move
-constexpr int64_t CLOCK_RESERVE_MS = 100;     // never planned into the last of the clock
+constexpr int64_t INPUT_POLL_MS = 10;      // how often the search looks for a line from the GUI
+constexpr int64_t STOP_TICK_MS = 10;       // a second of the session's clock while a stop waits
+constexpr int64_t MOVE_OVERHEAD_MS = 50;   // kept back from a fixed move time for sending the move
+constexpr int64_t CLOCK_RESERVE_MS = 100;  // never planned into the last of the clock
 // A game longer than the record can hold keeps only its recent part: the repetition and
 // fifty-move tests look no further back than the last irreversible move anyway.
 constexpr int RECORD_REBASE_AT = MAX_GAME_PLIES - 100;
 constexpr int RECORD_KEEP = 200;
 
 int64_t steady_ms() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
@@ -60,12 +61,12 @@ struct position_request {
 
 // What a "go" command asked for; -1 where it gave nothing.
 struct go_request {
-    int64_t time[2] = {-1, -1};       // wtime, btime: milliseconds left on each clock
-    int64_t increment[2] = {0, 0};    // winc, binc: milliseconds added after each move
-    int64_t moves_to_go = -1;         // movestogo
-    int64_t move_time = -1;           // movetime, milliseconds
-    int64_t depth = -1;               // the last iteration
-    bool infinite = false;            // until "stop"
+    int64_t time[2] = {-1, -1};     // wtime, btime: milliseconds left on each clock
+    int64_t increment[2] = {0, 0};  // winc, binc: milliseconds added after each move
+    int64_t moves_to_go = -1;       // movestogo
+    int64_t move_time = -1;         // movetime, milliseconds
+    int64_t depth = -1;             // the last iteration
+    bool infinite = false;          // until "stop"
 };
 
 struct session_data {
@@ -88,11 +89,17 @@ struct session_data {
 };
 session_data session;
 
-bool stop_pending() { return session.stop_requested || session.quit_requested || session.deadline_passed; }
+bool stop_pending() {
+    return session.stop_requested || session.quit_requested || session.deadline_passed;
+}
 
-void send(const std::string& line) { *session.out << line << '\n' << std::flush; }
+void send(const std::string& line) {
+    *session.out << line << '\n' << std::flush;
+}
 
-void info_string(const std::string& text) { send("info string " + text); }
+void info_string(const std::string& text) {
+    send("info string " + text);
+}
 
 std::vector<std::string> split_words(const std::string& line) {
     std::vector<std::string> words;
@@ -188,8 +195,8 @@ struct session_clock : clock_device {
         std::tm fields{};
         localtime_r(&now, &fields);
         return {static_cast<int16_t>(fields.tm_year + 1900), static_cast<int16_t>(fields.tm_mon + 1),
-                static_cast<int16_t>(fields.tm_mday), static_cast<int16_t>(fields.tm_hour),
-                static_cast<int16_t>(fields.tm_min), static_cast<int16_t>(fields.tm_sec),
+                static_cast<int16_t>(fields.tm_mday),        static_cast<int16_t>(fields.tm_hour),
+                static_cast<int16_t>(fields.tm_min),         static_cast<int16_t>(fields.tm_sec),
                 static_cast<int16_t>(fields.tm_wday)};
     }
     void sleep_ms(int32_t milliseconds) override {
@@ -226,7 +233,8 @@ void load_book_text() {
     for (const std::filesystem::path& place : places) {
         std::ifstream file(place, std::ios::binary);
         if (!file) continue;
-        files->files[BOOK_FILE_NAME].assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        files->files[BOOK_FILE_NAME].assign(std::istreambuf_iterator<char>(file),
+                                            std::istreambuf_iterator<char>());
         return;
     }
 }
@@ -242,11 +250,20 @@ bool parse_coordinate_move(const std::string& text, int& from, int& to, int& pro
     promotion = NO_PIECE;
     if (text.size() == 5) {
         switch (text[4]) {
-            case 'n': promotion = KNIGHT; break;
-            case 'b': promotion = BISHOP; break;
-            case 'r': promotion = ROOK; break;
-            case 'q': promotion = QUEEN; break;
-            default: return false;
+            case 'n':
+                promotion = KNIGHT;
+                break;
+            case 'b':
+                promotion = BISHOP;
+                break;
+            case 'r':
+                promotion = ROOK;
+                break;
+            case 'q':
+                promotion = QUEEN;
+                break;
+            default:
+                return false;
         }
     }
     return true;
@@ -290,7 +307,8 @@ bool play_text_move(int side, const std::string& text, std::string& error) {
             error = "illegal move: it leaves the king in check";
             return false;
         }
-        if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[to] == PAWN) irreversible_at = last_played;
+        if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[to] == PAWN)
+            irreversible_at = last_played;
         return true;
     }
     error = promotion == NO_PIECE && text.size() == 4 ? "illegal move" : "illegal move or promotion";
@@ -300,7 +318,8 @@ bool play_text_move(int side, const std::string& text, std::string& error) {
 bool is_initial_position(int side) {
     if (side != WHITE || position.ep_target != -1) return false;
     if (position.square_kind != start_kind || position.square_side != start_side) return false;
-    return std::all_of(position.touch_count.begin(), position.touch_count.end(), [](int16_t n) { return n == 0; });
+    return std::all_of(position.touch_count.begin(), position.touch_count.end(),
+                       [](int16_t n) { return n == 0; });
 }
 
 // Sets up the requested position in the engine; false with the reason when it cannot be played.
@@ -376,16 +395,26 @@ go_request parse_go(const std::vector<std::string>& words) {
     for (std::size_t i = 1; i < words.size(); i++) {
         const std::string& word = words[i];
         int64_t* target = nullptr;
-        if (word == "wtime") target = &request.time[WHITE];
-        else if (word == "btime") target = &request.time[BLACK];
-        else if (word == "winc") target = &request.increment[WHITE];
-        else if (word == "binc") target = &request.increment[BLACK];
-        else if (word == "movestogo") target = &request.moves_to_go;
-        else if (word == "movetime") target = &request.move_time;
-        else if (word == "depth") target = &request.depth;
-        else if (word == "infinite") request.infinite = true;
-        else if (word == "ponder") info_string("go: pondering is not supported; searching normally");
-        else info_string("go: '" + word + "' is not supported; ignored");
+        if (word == "wtime")
+            target = &request.time[WHITE];
+        else if (word == "btime")
+            target = &request.time[BLACK];
+        else if (word == "winc")
+            target = &request.increment[WHITE];
+        else if (word == "binc")
+            target = &request.increment[BLACK];
+        else if (word == "movestogo")
+            target = &request.moves_to_go;
+        else if (word == "movetime")
+            target = &request.move_time;
+        else if (word == "depth")
+            target = &request.depth;
+        else if (word == "infinite")
+            request.infinite = true;
+        else if (word == "ponder")
+            info_string("go: pondering is not supported; searching normally");
+        else
+            info_string("go: '" + word + "' is not supported; ignored");
         if (target == nullptr) continue;
         int64_t value = 0;
         if (i + 1 < words.size() && parse_number(words[i + 1], value)) {
@@ -408,12 +437,13 @@ int64_t set_time(const go_request& request, int side) {
     c.ahead_seconds = 0;
     if (!request.infinite && request.move_time >= 0) {
         c.tournament_mode = 0;
-        c.seconds_per_move = static_cast<int32_t>(std::clamp<int64_t>(request.move_time / 1000, 1, UNLIMITED_SECONDS));
+        c.seconds_per_move =
+            static_cast<int32_t>(std::clamp<int64_t>(request.move_time / 1000, 1, UNLIMITED_SECONDS));
         return std::max(request.move_time - MOVE_OVERHEAD_MS, request.move_time / 2);
     }
     if (!request.infinite && request.time[side] >= 0) {
-        const int moves = static_cast<int>(
-            std::clamp<int64_t>(request.moves_to_go > 0 ? request.moves_to_go : DEFAULT_MOVES_TO_GO, 1, MAX_MOVES_TO_GO));
+        const int moves = static_cast<int>(std::clamp<int64_t>(
+            request.moves_to_go > 0 ? request.moves_to_go : DEFAULT_MOVES_TO_GO, 1, MAX_MOVES_TO_GO));
         c.tournament_mode = 1;
         c.seconds_per_move = 0;
         c.control_moves = static_cast<int16_t>(std::max(DEFAULT_MOVES_TO_GO, moves));
@@ -423,7 +453,8 @@ int64_t set_time(const go_request& request, int side) {
             c.moves_to_go[s] = static_cast<int16_t>(moves);
         }
         const int64_t left = request.time[side];
-        const int64_t limit = std::min(left / 5 + request.increment[side] * 4 / 5, left - std::min(left / 2, CLOCK_RESERVE_MS));
+        const int64_t limit =
+            std::min(left / 5 + request.increment[side] * 4 / 5, left - std::min(left / 2, CLOCK_RESERVE_MS));
         return std::max<int64_t>(limit, 10);
     }
     c.tournament_mode = 0;
@@ -463,8 +494,8 @@ void report_iteration(int score) {
     line << "info depth " << turn.search_depth << " score ";
     int plies = MAX_PLY;
     write_score(line, score, plies);
-    line << " nodes " << nodes << " nps " << nodes * 1000 / std::max<int64_t>(elapsed, 1) << " time " << elapsed
-         << " pv";
+    line << " nodes " << nodes << " nps " << nodes * 1000 / std::max<int64_t>(elapsed, 1) << " time "
+         << elapsed << " pv";
     square_table kinds = position.square_kind;
     const move_node& root = move_buffer[ply_first[1]];
     for (int i = 1; i < MAX_PLY && i <= plies && turn.principal_line[i] != 0; i++) {
@@ -473,7 +504,8 @@ void report_iteration(int score) {
         const int to = code_to(move);
         int flags = 0;
         if (kinds[from] == PAWN && (rank_of(to) == 0 || rank_of(to) == 7)) {
-            const bool root_move = i == 1 && root.from == from && root.to == to && (root.flags & PROMOTION) != 0;
+            const bool root_move =
+                i == 1 && root.from == from && root.to == to && (root.flags & PROMOTION) != 0;
             flags = PROMOTION | (root_move ? (root.flags & PROMO_KIND) : QUEEN);
         }
         format_move(from, to, flags);
@@ -530,13 +562,14 @@ void go_command(const std::vector<std::string>& words) {
     human_side = opponent_of[side];
     quiet_the_game();
     // Analysis (infinite) searches; a game follows the book while its moves are in it.
-    const bool book_on = session.own_book && session.start_is_initial && !session.book_off && !request.infinite;
+    const bool book_on =
+        session.own_book && session.start_is_initial && !session.book_off && !request.infinite;
     book_open = book_on ? book_all : nullptr;
 
     const int64_t limit = set_time(request, side);
     turn.search_depth = 0;
-    turn.max_search_depth = static_cast<int16_t>(request.depth > 0 ? std::min<int64_t>(request.depth, MAX_SEARCH_DEPTH)
-                                                                   : MAX_SEARCH_DEPTH);
+    turn.max_search_depth = static_cast<int16_t>(
+        request.depth > 0 ? std::min<int64_t>(request.depth, MAX_SEARCH_DEPTH) : MAX_SEARCH_DEPTH);
     session.stop_requested = false;
     session.deadline_passed = false;
     uci_clock.start_turn();
@@ -641,9 +674,13 @@ void handle_command(const std::string& line) {
 
 }  // namespace
 
-bool stream_input::line_ready() { return true; }
+bool stream_input::line_ready() {
+    return true;
+}
 
-bool stream_input::read_line(std::string& line) { return static_cast<bool>(std::getline(in, line)); }
+bool stream_input::read_line(std::string& line) {
+    return static_cast<bool>(std::getline(in, line));
+}
 
 int run_uci_session(uci_input& in, std::ostream& out) {
     session = {};
