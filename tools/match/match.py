@@ -256,6 +256,13 @@ class Engine:
             if done(line):
                 return
 
+    def drain(self, seconds):
+        """Drops what the engine says within the given time."""
+        end = time.time() + seconds
+        while self.line(max(end - time.time(), 0)) is not None:
+            pass
+        self.buffer = ""
+
     def ready(self):
         self.send("isready")
         for _ in self.until(lambda l: l == "readyok", 10):
@@ -268,6 +275,8 @@ class Engine:
             self.send("ucinewgame")
             self.ready()
         else:
+            # Whatever the engine still says about the last game must not be read as this one's.
+            self.send("force")
             self.send("new")
             self.send("easy")
             self.send("nopost")
@@ -278,6 +287,7 @@ class Engine:
             self.send("force")
             if fen != START_FEN:
                 self.send("setboard " + fen)
+            self.drain(0.3)
 
     def tell(self, move):
         """The opponent's move (xboard engines follow the game move by move)."""
