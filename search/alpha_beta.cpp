@@ -17,6 +17,10 @@ namespace {
 
 using square_counters = std::array<int16_t, 64>;  // indexed by square, a1 = 0 .. h8 = 63
 
+// count_repetitions' counters, all 0 between calls: each call clears the few it used, which costs
+// less than clearing the table at every node.
+square_counters repetition_counters{};
+
 // The root time adjustment, made before every root entry after the first is searched: more time
 // while no move reaches the window or the best score has dropped well below the average, less when
 // the best move is safely ahead of the entry about to be searched.
@@ -52,18 +56,28 @@ void move_to_front(int first, int i) {
 void count_repetitions(int16_t& count) {
     count = 0;
     if (irreversible_at + 3 >= last_played) return;
-    square_counters counter{};
+    square_counters& counter = repetition_counters;
     int balance = 0;
     int found = 0;
     // Walking back from the newest move, a square's counter is 0 when the moves so far left it as it
-    // was; balance counts the squares that differ, so 0 means the same placement as now.
-    for (int i = last_played; i > irreversible_at; i--) {
+    // was; balance counts the squares that differ, so 0 means the same placement as now. A move
+    // lowers balance by 2 at most, so once balance exceeds twice the moves still to walk it can
+    // never come back to 0, and the walk ends there.
+    int i = last_played;
+    for (; i > irreversible_at; i--) {
         const uint16_t move = game_record[i].move;
         const int from = code_from(move) & 63;
         const int to = code_to(move) & 63;
         if (++counter[from] == 0) balance--; else balance++;
         if (--counter[to] == 0) balance--; else balance++;
         if (balance == 0) found++;
+        if (balance > 2 * (i - 1 - irreversible_at)) break;
+    }
+    if (i == irreversible_at) i++;
+    for (int k = last_played; k >= i; k--) {
+        const uint16_t move = game_record[k].move;
+        counter[code_from(move) & 63] = 0;
+        counter[code_to(move) & 63] = 0;
     }
     count = static_cast<int16_t>(found);
 }
@@ -144,8 +158,10 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     search_line local;
 
     // 10. Try the moves, best ordering score first, until one refutes the window.
-    for (int i = first; i < ply_first[ply + 1] && best <= beta; i++) {
-        if (ply > 1) pick_best(i, ply_first[ply + 1] - 1);
+    const int last = ply_first[ply + 1] - 1;
+    if (ply > 1) load_pick_keys(first, last);
+    for (int i = first; i <= last && best <= beta; i++) {
+        if (ply > 1) pick_best_keyed(i, last);
         move_node& e = move_buffer[i];
         const uint16_t code = static_cast<uint16_t>((e.from << 8) | e.to);
         local[ply + 1] = 0;

@@ -6,6 +6,7 @@
 #include "search/alpha_beta.h"
 
 ordering_data ordering;
+pick_key_table pick_keys;
 
 void reset_move_ordering() {
     ordering.history = {};

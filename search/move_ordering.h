@@ -1,7 +1,9 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -124,3 +126,31 @@ void record_best_move(int side, int ply, int depth, const move_node& node, int b
 // Brings the entry with the greatest score among move_buffer[first .. last] (inclusive; the earliest
 // on ties) to first by swapping the two entries.
 void pick_best(int first, int last);
+
+// The search picks from a node's list once per move tried, so it scans keys instead of entries: a
+// key holds the entry's score in its high half and 0xFFFF minus the entry's index in its low half,
+// so that the greatest key is the greatest score and, among equal scores, the earliest entry. The
+// keys sit in one dense array beside the move buffer, which a maximum over plain integers scans
+// many at a time.
+using pick_key_table = std::array<int32_t, MOVE_BUFFER_SIZE>;  // indexed like move_buffer
+extern pick_key_table pick_keys;
+
+inline int32_t pick_key(int score, int index) {
+    return score * 65536 + (0xFFFF - index);
+}
+
+// Sets the keys of move_buffer[first .. last] from their scores; needed before pick_best_keyed.
+inline void load_pick_keys(int first, int last) {
+    for (int i = first; i <= last; i++) pick_keys[i] = pick_key(move_buffer[i].score, i);
+}
+
+// pick_best for a list whose keys load_pick_keys set and whose entries first .. last have not
+// changed since, but by the swaps of pick_best_keyed; keeps the keys of first + 1 .. last right.
+inline void pick_best_keyed(int first, int last) {
+    int32_t best = pick_keys[first];
+    for (int i = first + 1; i <= last; i++) best = std::max(best, pick_keys[i]);
+    const int chosen = 0xFFFF - (best & 0xFFFF);
+    if (chosen == first) return;
+    std::swap(move_buffer[first], move_buffer[chosen]);
+    pick_keys[chosen] = pick_key(move_buffer[chosen].score, chosen);
+}
