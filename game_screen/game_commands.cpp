@@ -123,8 +123,12 @@ void after_edit() {
 
 void give_hint() {
     char text[64];
-    format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
-    if (move_text[0] == 0 && thinking.mate_line[2] != 0) {
+    // The expected reply and the mating line may come from before a new game, a take back or an
+    // edited or restored board: only a move that can be played now is offered.
+    move_text[0] = 0;
+    if (human_can_play(turn.expected_reply)) {
+        format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
+    } else if (human_can_play(thinking.mate_line[2])) {
         format_move(thinking.mate_line[2] >> 8, thinking.mate_line[2] & 0xFF, 0);
     }
     if (move_text[0] != 0) {

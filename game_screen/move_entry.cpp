@@ -122,8 +122,10 @@ int human_turn() {
     game_clock.ahead_seconds = 0;
     uint16_t move = 0;
 
-    // 1. Think ahead on the human's time, with the expected reply made silently on the board.
-    if (turn.expected_reply != 0 && think_ahead && book_open == nullptr) {
+    // 1. Think ahead on the human's time, with the expected reply made silently on the board. A
+    // reply expected before a new game, a take back, an edited or a restored board may not fit the
+    // board now; trying it would greet the human with an illegal-move box.
+    if (think_ahead && book_open == nullptr && human_can_play(turn.expected_reply)) {
         game_clock.turn_start = calendar_seconds();
         format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
         candidate_text text{};
@@ -162,6 +164,22 @@ int human_turn() {
     }
     clock_poll(1);
     return 0;
+}
+
+bool human_can_play(uint16_t code) {
+    if (code == 0) return false;
+    list_moves(human_side, 2);
+    for (int i = ply_first[2]; i < ply_first[3]; i++) {
+        const move_node node = move_buffer[i];
+        if (make_move_code(node.from, node.to) != code) continue;
+        // The promotions of one pawn move are all legal or all not: the first one decides.
+        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
+        apply_move(human_side, node, kind, side, from_score, to_score);
+        const bool legal = !is_attacked(position.piece_squares[human_side][0], computer_side);
+        retract_move(human_side, node, kind, side, from_score, to_score);
+        return legal;
+    }
+    return false;
 }
 
 int accept_move(candidate_text& text, int mode, uint16_t& move) {

@@ -30,6 +30,10 @@ int human_turn();
 // 0 otherwise (with an error box). move gets from << 8 | to of a played move, else 0.
 int accept_move(candidate_text& text, int mode, uint16_t& move);
 
+// True when code (from << 8 | to) is a legal move of human_side on the board now. Nothing is drawn
+// and the position and record are as before; the move list of ply 2 is rewritten.
+bool human_can_play(uint16_t code);
+
 // op 0 shows the "Check!" box over the board, op 1 removes it if it is shown.
 void check_box(int op);
 

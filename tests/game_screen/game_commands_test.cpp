@@ -42,15 +42,48 @@ TEST_F(game_commands_test, HintTexts) {
     watch_screen();
     give_hint();
     EXPECT_TRUE(seen("║ I have no hint for you Human               .  ║"));
-    turn.expected_reply = make_move_code(52, 36);
+    turn.expected_reply = make_move_code(12, 28);
     give_hint();
-    EXPECT_TRUE(seen("Why don't you try e7e5, Human               ."));
+    EXPECT_TRUE(seen("Why don't you try e2e4, Human               ."));
     turn.expected_reply = 0;
-    thinking.mate_line[2] = make_move_code(6, 7);
+    thinking.mate_line[2] = make_move_code(6, 21);
     give_hint();
-    EXPECT_TRUE(seen("Why don't you try g1h1, Human               ."));
+    EXPECT_TRUE(seen("Why don't you try g1f3, Human               ."));
     EXPECT_GE(dev->clock.slept_ms, 3 * 4000);
     EXPECT_EQ(board_row(12), " ▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒");
+}
+
+// What the computer expected before a new game, a take back or an edited board may not be a move
+// on the board now: the hint offers only a move the human can play.
+TEST_F(game_commands_test, HintOffersNoMoveThatCannotBePlayedNow) {
+    place("4k3/8/8/8/8/8/3r4/4K3");  // the white king may not step onto the d-file
+    const position_data before = position;
+    struct stale_case {
+        const char* name;
+        move_code expected;
+        move_code mate_reply;
+        const char* shown;
+    };
+    const stale_case cases[] = {
+        {"a move of the computer's pieces", make_move_code(51, 35), 0, "I have no hint for you"},
+        {"from an empty square", make_move_code(12, 28), 0, "I have no hint for you"},
+        {"into check", make_move_code(4, 3), 0, "I have no hint for you"},
+        {"a stale reply, a playable mate line", make_move_code(12, 28), make_move_code(4, 5),
+         "Why don't you try e1f1,"},
+        {"a stale mate line", 0, make_move_code(6, 21), "I have no hint for you"},
+    };
+    for (const stale_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        watch_screen();
+        screens.clear();
+        turn.expected_reply = c.expected;
+        thinking.mate_line[2] = c.mate_reply;
+        give_hint();
+        EXPECT_TRUE(seen(c.shown));
+        EXPECT_EQ(position.square_kind, before.square_kind);
+        EXPECT_EQ(position.square_side, before.square_side);
+        EXPECT_EQ(last_played, -1);
+    }
 }
 
 TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {

@@ -1,5 +1,6 @@
 #include "game_screen/move_entry.h"
 
+#include "book/opening_book.h"
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "game_screen/board_display.h"
@@ -148,6 +149,27 @@ TEST_F(move_entry_test, CheckIsShownOnThePanelAndInABoxForThreeSeconds) {
     EXPECT_EQ(game_record[0].marks & GM_CHECK, GM_CHECK);
     EXPECT_EQ(move_entry.check_box_up, 0);
     EXPECT_EQ(board_row(12).find("Check"), std::string::npos);
+}
+
+// A reply the computer expected before the board was edited (or a game restored, or moves taken
+// back) is not tried: the human's turn starts without an illegal-move box and without thinking.
+TEST_F(move_entry_test, ThinkAheadSkipsAnExpectedReplyThatDoesNotFitTheBoard) {
+    place("4k3/8/8/8/8/8/8/4K2R");
+    think_ahead = 1;
+    book_open = nullptr;
+    watch_screen();
+    for (const move_code stale : {make_move_code(12, 28), make_move_code(60, 52)}) {
+        SCOPED_TRACE(stale);
+        screens.clear();
+        dev->speaker.tones.clear();
+        turn.expected_reply = stale;
+        type("m");
+        EXPECT_EQ(human_turn(), -1);
+        EXPECT_FALSE(seen("Illegal Move."));
+        EXPECT_FALSE(seen("Hit Any Key To Enter Move."));
+        EXPECT_TRUE(dev->speaker.tones.empty());
+        EXPECT_EQ(last_played, -1);
+    }
 }
 
 TEST_F(move_entry_test, TryAndUndoLeaveThePositionAsItWas) {
