@@ -1,6 +1,6 @@
 # Sourced by ./play and ./test: installs the Debian packages the build needs when they are missing.
 OCHESS_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libcups2-dev cups cups-client
-libgtest-dev libgmock-dev libbenchmark-dev tmux sox"
+libgtest-dev libgmock-dev libbenchmark-dev tmux sox python3"
 
 ochess_missing_packages() {
     local missing="" p
