@@ -407,6 +407,15 @@ bool start_terminal(FILE* output, FILE* input, const char* terminal_type) {
     terminal.screen = newterm(terminal_type, output, input);
     if (terminal.screen == nullptr) return false;
     set_term(terminal.screen);
+    // A terminal that cannot place the cursor (TERM=dumb, a printing console) would show nothing
+    // at all while the game waited for keys: refuse it like an unknown type.
+    const char* addressing = tigetstr(const_cast<char*>("cup"));
+    if (addressing == nullptr || addressing == reinterpret_cast<char*>(-1)) {
+        endwin();
+        delscreen(terminal.screen);
+        terminal.screen = nullptr;
+        return false;
+    }
     terminal.started = true;
     cbreak();
     noecho();

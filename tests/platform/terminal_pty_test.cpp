@@ -257,6 +257,38 @@ TEST(terminal_restore, interrupt_puts_the_terminal_back) {
     pty.close_pair();
 }
 
+// A terminal type without cursor addressing would leave the screen empty while the game waits for
+// keys: the start is refused with the message of an unusable terminal type.
+TEST(terminal_restore, terminal_without_cursor_addressing_is_a_clear_error) {
+    pseudo_terminal pty;
+    ASSERT_TRUE(pty.open_pair(25, 80));
+    int error_pipe[2];
+    ASSERT_EQ(::pipe(error_pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("TERM", "dumb", 1);
+        ::dup2(pty.slave, 0);
+        ::dup2(pty.slave, 1);
+        ::dup2(error_pipe[1], 2);
+        install_terminal_devices();
+        ::_exit(0);
+    }
+    ::close(error_pipe[1]);
+    std::string message;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(error_pipe[0], buffer, sizeof buffer)) > 0;)
+        message.append(buffer, static_cast<size_t>(got));
+    ::close(error_pipe[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    pty.read_output();
+    pty.close_pair();
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_NE(message.find("cannot use the terminal type \"dumb\""), std::string::npos) << message;
+}
+
 TEST(terminal_restore, no_terminal_is_a_clear_error) {
     int error_pipe[2];
     ASSERT_EQ(::pipe(error_pipe), 0);
