@@ -175,8 +175,17 @@ void game_loop() {
 
 void resign_game() {
     game_over = 1;
+    // A full record cannot take another entry (nor could a saved game hold it): the last move
+    // carries the resignation, as when the computer resigns.
+    if (last_played + 1 >= MAX_GAME_PLIES) {
+        game_record[last_played].marks |= GM_RESIGNED;
+        return;
+    }
     last_played = static_cast<int16_t>(last_played + 1);
-    game_record[last_played].marks |= GM_RESIGNED;
+    // The entry may still hold a move that was taken back; the resignation is an entry without a
+    // move, which take back and the listing recognise.
+    game_record[last_played] = game_entry{};
+    game_record[last_played].marks = GM_RESIGNED;
 }
 
 void run_secondary_menu() {

@@ -161,6 +161,15 @@ char choose_promotion() {
 
 void take_back_ply() {
     if (last_played < 0) return;
+    // The human's resignation is an entry without a move (from and to both a1). Taking it back
+    // ends the resignation and goes on with the move below it: the board is never touched for it,
+    // and the sides stay in step with the side to move.
+    if (game_record[last_played].move == 0) {
+        game_record[last_played].marks = 0;
+        last_played--;
+        game_over = 0;
+        if (last_played < 0) return;
+    }
     game_entry& entry = game_record[last_played];
     const int from = entry.move >> 8;
     const int to = entry.move & 0xFF;

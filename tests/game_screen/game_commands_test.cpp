@@ -3,6 +3,7 @@
 #include "book/opening_book.h"
 #include "control/clock.h"
 #include "control/game_state.h"
+#include "control/main_menu.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/thinking_display.h"
@@ -104,6 +105,57 @@ TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
     take_back_ply();  // nothing left: nothing happens
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(human_side, WHITE);
+}
+
+// The human's resignation is an entry without a move. Taking back a move after it ends the
+// resignation and takes back the two plies before it; nothing on a1 is touched.
+TEST_F(game_commands_test, TakeBackAfterAResignationTakesBackTheMovesBeforeIt) {
+    const std::string start_screen = board_text();
+    const position_data start = position;
+    play("e2e4");
+    reply(52, 36);
+    resign_game();
+    ASSERT_EQ(last_played, 2);
+    take_back_ply();
+    take_back_ply();
+    EXPECT_EQ(board_text(), start_screen);
+    EXPECT_EQ(position.square_kind, start.square_kind);
+    EXPECT_EQ(position.square_side, start.square_side);
+    EXPECT_EQ(position.touch_count, start.touch_count);
+    EXPECT_EQ(last_played, -1);
+    EXPECT_EQ(human_side, WHITE);
+    EXPECT_EQ(computer_side, BLACK);
+    EXPECT_EQ(game_over, 0);
+    for (int i = 0; i < 3; i++) EXPECT_EQ(game_record[i].marks, 0) << i;
+}
+
+// A resignation entry takes the place of a move that was taken back: it must not keep that move,
+// or take back would replay it backwards on the board.
+TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
+    play("e2e4");
+    reply(52, 36);
+    take_back_ply();
+    take_back_ply();
+    resign_game();
+    EXPECT_EQ(game_record[0].move, 0);
+    EXPECT_EQ(game_record[0].marks, GM_RESIGNED);
+    EXPECT_EQ(game_record[0].captured_kind, NO_PIECE);
+    const position_data start = position;
+    take_back_ply();
+    EXPECT_EQ(position.square_kind, start.square_kind);
+    EXPECT_EQ(position.square_side, start.square_side);
+    EXPECT_EQ(last_played, -1);
+    EXPECT_EQ(game_over, 0);
+
+    // With the record full, the last move carries the resignation.
+    last_played = MAX_GAME_PLIES - 1;
+    game_record[last_played] = game_entry{};
+    game_record[last_played].move = make_move_code(12, 28);
+    resign_game();
+    EXPECT_EQ(last_played, MAX_GAME_PLIES - 1);
+    EXPECT_EQ(game_record[last_played].move, make_move_code(12, 28));
+    EXPECT_EQ(game_record[last_played].marks, GM_RESIGNED);
+    last_played = -1;
 }
 
 TEST_F(game_commands_test, TakeBackOfOnePlyHandsTheHumanTheOtherSide) {
