@@ -80,6 +80,8 @@ history_move_text format_history_move(int move, int marks, int captured_kind) {
     put_square(&text[0], (move >> 8) & 63);
     text[2] = captured_kind != 0 || (marks & GM_EN_PASSANT) ? 'x' : '-';
     put_square(&text[3], move & 63);
+    // The human's resignation is an entry without a move: no squares, only its mark.
+    if (move == 0) std::memset(&text[0], ' ', 5);
     // Promoted kinds: 2 knight, 3 bishop, 4 rook, 5 queen.
     static constexpr const char* PROMOTION_LETTERS = "  NBRQ  ";
     text[5] = PROMOTION_LETTERS[(marks >> 8) & 7];

@@ -30,7 +30,7 @@ const move_case MOVE_CASES[] = {
     {"e5", "d6", 0x0008, 0, "e5xd6       "},              // en passant: nothing on the to-square
     {"h5", "f7", 0x0002, 1, "h5xf7 ++    "},              // the computer's mate
     {"h5", "f7", 0x0001 | 0x0002, 1, "h5xf7 +     "},     // the human's mate, marked check too
-    {"a1", "a1", 0x0004, 0, "a1-a1 Resign"},              // the resignation entry
+    {"a1", "a1", 0x0004, 0, "      Resign"},              // the resignation entry: no move
     {"g1", "f3", 0x0010 | 0x0001, 0, "g1-f3 Draw  "},    // a draw before a check
     {"e1", "g1", 0x0004 | 0x0010, 0, "e1-g1 Resign"},
 };
