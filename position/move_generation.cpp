@@ -20,57 +20,73 @@ inline void append_capture(int ply, int from, int to, int score, uint16_t flags)
 
 }  // namespace
 
-void list_moves(int side, int ply) {
-    const int opponent = opponent_of[side];
-    ply_first[ply + 1] = ply_first[ply];
-    load_ordering_context(ply);
-    // The other pieces from the highest slot down, the king last.
-    const auto& squares = position.piece_squares[side];
-    for (int i = position.last_slot[side]; i >= 0; i--) list_piece_moves(ply, squares[i], side, opponent);
-    // Castling last, the king's side first.
-    if (position.castled_flag[side] == 0) {
-        const int king = squares[0];
-        if (castling(side, king, king + 2, CASTLE_TEST)) add_move(ply, king, king + 2, CASTLING, opponent);
-        if (castling(side, king, king - 2, CASTLE_TEST)) add_move(ply, king, king - 2, CASTLING, opponent);
-    }
-}
+namespace {
 
-void list_piece_moves(int ply, int square, int side, int opponent) {
+// Appends the moves of the piece on square (castling excluded) in ray-walk order from slot on and
+// returns the next free slot; the slot stays in a register for the whole list.
+inline int append_piece_moves(int slot, int square, int side, int opponent) {
     const position_data& p = position;
-    const int type = ray_type[side][p.square_kind[square]];
+    const int kind = p.square_kind[square];
+    const int type = ray_type[side][kind];
     const auto& next = ray_continue[type][square];
     const auto& jump = ray_break[type][square];
-    if (p.square_kind[square] == PAWN) {
+    if (kind == PAWN) {
         // Forward: the double step only when the single one is free too. Where there is no double
         // step the table returns the pawn's own square, which is never empty.
         int u = next[square];
         if (p.square_kind[u] == NO_PIECE) {
-            add_move(ply, square, u, 0, opponent);
+            slot = append_move(slot, square, u, 0, opponent);
             u = next[u];
-            if (p.square_kind[u] == NO_PIECE) add_move(ply, square, u, 0, opponent);
+            if (p.square_kind[u] == NO_PIECE) slot = append_move(slot, square, u, 0, opponent);
         }
         // Exactly the two capture squares, the first one first; the second is the origin on an
         // edge file, which holds the pawn itself and is never ep_target.
         const int c1 = jump[square];
-        if (c1 == square) return;
+        if (c1 == square) return slot;
         if (p.square_side[c1] == opponent || c1 == p.ep_target)
-            add_move(ply, square, c1, CAPTURING, opponent);
+            slot = append_move(slot, square, c1, CAPTURING, opponent);
         const int c2 = jump[c1];
         if (c2 != square && (p.square_side[c2] == opponent || c2 == p.ep_target)) {
-            add_move(ply, square, c2, CAPTURING, opponent);
+            slot = append_move(slot, square, c2, CAPTURING, opponent);
         }
-        return;
+        return slot;
     }
+    const uint8_t* history_row = &ordering.history[side][square * SQUARE_COUNT];
+    const bool bonus = may_have_bonus(square);
     int u = next[square];
     while (u != square) {
-        if (p.square_kind[u] == NO_PIECE) {
-            add_move(ply, square, u, 0, opponent);
+        const int victim = p.square_kind[u];
+        if (victim == NO_PIECE) {
+            slot = append_piece_move(slot, square, u, kind, NO_PIECE, history_row, bonus);
             u = next[u];
         } else {
-            if (p.square_side[u] == opponent) add_move(ply, square, u, CAPTURING, opponent);
+            if (p.square_side[u] == opponent) slot = append_piece_move(slot, square, u, kind, victim, history_row, bonus);
             u = jump[u];
         }
     }
+    return slot;
+}
+
+}  // namespace
+
+void list_moves(int side, int ply) {
+    const int opponent = opponent_of[side];
+    load_ordering_context(ply);
+    // The other pieces from the highest slot down, the king last.
+    const auto& squares = position.piece_squares[side];
+    int slot = ply_first[ply];
+    for (int i = position.last_slot[side]; i >= 0; i--) slot = append_piece_moves(slot, squares[i], side, opponent);
+    // Castling last, the king's side first.
+    if (position.castled_flag[side] == 0) {
+        const int king = squares[0];
+        if (castling(side, king, king + 2, CASTLE_TEST)) slot = append_move(slot, king, king + 2, CASTLING, opponent);
+        if (castling(side, king, king - 2, CASTLE_TEST)) slot = append_move(slot, king, king - 2, CASTLING, opponent);
+    }
+    ply_first[ply + 1] = static_cast<int16_t>(slot);
+}
+
+void list_piece_moves(int ply, int square, int side, int opponent) {
+    ply_first[ply + 1] = static_cast<int16_t>(append_piece_moves(ply_first[ply + 1], square, side, opponent));
 }
 
 void list_captures(int side, int opponent, int ply) {

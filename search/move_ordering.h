@@ -49,23 +49,31 @@ void reset_move_ordering();
 // plies up. Called by list_moves before it generates.
 void load_ordering_context(int ply);
 
-// Appends the move from -> to of the side other than opponent to the list of ply with its ordering
-// score, adding CAPTURING, PROMOTION (four entries: queen, knight, rook, bishop), TO_SEVENTH and
-// EN_PASSANT as the board says. flags is 0, CAPTURING or CASTLING. Inline: it runs for every move.
-inline void add_move(int ply, int from, int to, int flags, int opponent) {
-    const move_code code = make_move_code(from, to);
-    // 1. The suggested move beats everything; then the killers in their order, first match only.
-    int score = 0;
-    if (code == ordering.try_first) {
-        score = TRY_FIRST_BONUS;
-    } else {
-        for (int i = 0; i < 4; i++) {
-            if (code == ordering.bonus_moves[i]) {
-                score = BONUS_SCORES[i];
-                break;
-            }
-        }
+// The bonus of the move code from the suggested move and the killers: the suggested move beats
+// everything, then the killers in their order, first match only.
+inline int ordering_bonus(move_code code) {
+    if (code == ordering.try_first) return TRY_FIRST_BONUS;
+    for (int i = 0; i < 4; i++) {
+        if (code == ordering.bonus_moves[i]) return BONUS_SCORES[i];
     }
+    return 0;
+}
+
+// True when the suggested move or a killer may start from square; false proves that no move of the
+// piece there earns a bonus, so that its moves skip the five comparisons.
+inline bool may_have_bonus(int square) {
+    // One test of the five, without a branch for each.
+    return ((code_from(ordering.try_first) == square) | (code_from(ordering.bonus_moves[0]) == square) |
+            (code_from(ordering.bonus_moves[1]) == square) | (code_from(ordering.bonus_moves[2]) == square) |
+            (code_from(ordering.bonus_moves[3]) == square)) != 0;
+}
+
+// add_move on an explicit slot of the move buffer: writes the entries from slot on and returns the
+// next free slot.
+inline int append_move(int slot, int from, int to, int flags, int opponent) {
+    const move_code code = make_move_code(from, to);
+    // 1. The suggested move and the killers.
+    int score = ordering_bonus(code);
     // 2. Moves that cut off before in the game's searches come earlier.
     const int mover = opponent_of[opponent];
     score += ordering.history[mover][from * SQUARE_COUNT + to];
@@ -77,7 +85,6 @@ inline void add_move(int ply, int from, int to, int flags, int opponent) {
         if (to == last_to) score += RECAPTURE_BONUS;
         score += piece_value[victim] - attacker;
     }
-    const int slot = ply_first[ply + 1];
     // 4. Pawn moves: promotions get four entries, best kind first; seventh-rank pushes rank high.
     if (attacker == PAWN) {
         const int rank = rank_of(to);
@@ -95,8 +102,7 @@ inline void add_move(int ply, int from, int to, int flags, int opponent) {
             move_buffer[slot + 3] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
                                      static_cast<int16_t>(base - 300), 0,
                                      static_cast<uint16_t>(promo | BISHOP)};
-            ply_first[ply + 1] = static_cast<int16_t>(slot + 4);
-            return;
+            return slot + 4;
         }
         if (rank == 1 || rank == 6) {
             flags |= TO_SEVENTH;
@@ -108,7 +114,32 @@ inline void add_move(int ply, int from, int to, int flags, int opponent) {
     // 5. Offset the score so that the search's own scores of searched moves sort above it.
     move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
                          static_cast<int16_t>(score - ORDER_OFFSET), 0, static_cast<uint16_t>(flags)};
-    ply_first[ply + 1] = static_cast<int16_t>(slot + 1);
+    return slot + 1;
+}
+
+// append_move for a piece other than a pawn, given what is the same for all its moves: its kind,
+// its history row (history[mover] from from * SQUARE_COUNT on) and may_have_bonus(from). The
+// victim is the kind on to, NO_PIECE for a quiet move.
+inline int append_piece_move(int slot, int from, int to, int attacker, int victim, const uint8_t* history_row,
+                             bool bonus) {
+    int score = bonus ? ordering_bonus(make_move_code(from, to)) : 0;
+    score += history_row[to];
+    int flags = 0;
+    if (victim != NO_PIECE) {
+        flags = CAPTURING;
+        if (to == last_to) score += RECAPTURE_BONUS;
+        score += piece_value[victim] - attacker;
+    }
+    move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                         static_cast<int16_t>(score - ORDER_OFFSET), 0, static_cast<uint16_t>(flags)};
+    return slot + 1;
+}
+
+// Appends the move from -> to of the side other than opponent to the list of ply with its ordering
+// score, adding CAPTURING, PROMOTION (four entries: queen, knight, rook, bishop), TO_SEVENTH and
+// EN_PASSANT as the board says. flags is 0, CAPTURING or CASTLING. Inline: it runs for every move.
+inline void add_move(int ply, int from, int to, int flags, int opponent) {
+    ply_first[ply + 1] = static_cast<int16_t>(append_move(ply_first[ply + 1], from, to, flags, opponent));
 }
 
 // The quiescence ordering score of the capture from -> to: the victim's value and positional score
