@@ -342,8 +342,22 @@ struct terminal_mouse_device : mouse_device {
     }
 };
 
+// Calendar time and ticks as the system gives them; a timed wait (a box held up for a few seconds, a
+// tone) sleeps in the terminal's input wait, so that a resize meanwhile repaints at once rather than
+// after the wait. Keys typed during it are kept for the reads that follow.
+struct terminal_clock_device : system_clock {
+    void sleep_ms(int32_t milliseconds) override {
+        if (!terminal.started) {
+            system_clock::sleep_ms(milliseconds);
+            return;
+        }
+        wait_for_input(milliseconds, [] { return false; });
+    }
+};
+
 terminal_display_device the_display;
 terminal_keyboard_device the_keyboard;
+terminal_clock_device the_clock;
 terminal_mouse_device the_mouse;
 
 colour_mode choose_colour_mode() {
@@ -461,6 +475,10 @@ display_device& terminal_display() {
 keyboard_device& terminal_keyboard() {
     return the_keyboard;
 }
+clock_device& terminal_clock() {
+    return the_clock;
+}
+
 mouse_device& terminal_mouse() {
     return the_mouse;
 }
@@ -486,7 +504,7 @@ void install_terminal_devices() {
     devices.display = &the_display;
     devices.keyboard = &the_keyboard;
     devices.mouse = &the_mouse;
-    devices.clock = &the_system_clock;
+    devices.clock = &the_clock;
     devices.speaker = &the_alsa_speaker;
     devices.printer = &the_cups_printer;
     devices.files = &the_system_files;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse.h"
@@ -28,6 +29,7 @@ bool start_terminal(FILE* output, FILE* input, const char* terminal_type);
 display_device& terminal_display();
 keyboard_device& terminal_keyboard();
 mouse_device& terminal_mouse();
+clock_device& terminal_clock();  // the system's clock, sleeping in the terminal's input wait
 
 // The text shown in place of the game while the window is smaller than 80 x 25.
 inline constexpr const char* TOO_SMALL_TEXT =

@@ -222,6 +222,25 @@ TEST_F(terminal_pty_test, too_small_window_shows_a_notice_then_repaints) {
     pty.read_output();
 }
 
+// A box held on the screen for a few seconds must not hold up the repaint of a resize: the timed
+// sleep notices the resize, and it still lasts its full length.
+TEST_F(terminal_pty_test, a_timed_sleep_repaints_after_a_resize) {
+    const auto cells = sample_screen('k');
+    terminal_display().put_cells(0, cells.data(), DISPLAY_CELLS);
+    terminal_display().flush();
+    pty.read_output();
+    pty.resize(24, 80);
+    ::raise(SIGWINCH);
+    const auto start = std::chrono::steady_clock::now();
+    terminal_clock().sleep_ms(150);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(145));
+    EXPECT_NE(pty.read_output().find("at least 80 columns and 25 lines"), std::string::npos);
+    pty.resize(25, 80);
+    ::raise(SIGWINCH);
+    terminal_clock().sleep_ms(100);
+    EXPECT_NE(pty.read_output().find("lmnopqrst"), std::string::npos);
+}
+
 // In a child process: start on a fresh pseudo-terminal, then die of SIGINT. The terminal must be
 // back in its own modes, with mouse reporting off and the cursor shown.
 TEST(terminal_restore, interrupt_puts_the_terminal_back) {
