@@ -10,17 +10,12 @@ ply_index_table ply_first;
 
 namespace {
 
-// Appends one list_captures entry to the list of ply.
-inline void append_capture(int ply, int from, int to, int score, uint16_t flags) {
-    const int slot = ply_first[ply + 1];
+// Writes one list_captures entry at slot and returns the next free slot.
+inline int append_capture(int slot, int from, int to, int score, uint16_t flags) {
     move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(score), 0,
                          flags};
-    ply_first[ply + 1] = static_cast<int16_t>(slot + 1);
+    return slot + 1;
 }
-
-}  // namespace
-
-namespace {
 
 // Appends the moves of the piece on square (castling excluded) in ray-walk order from slot on and
 // returns the next free slot; the slot stays in a register for the whole list.
@@ -91,7 +86,7 @@ void list_piece_moves(int ply, int square, int side, int opponent) {
 
 void list_captures(int side, int opponent, int ply) {
     const position_data& p = position;
-    ply_first[ply + 1] = ply_first[ply];
+    int slot = ply_first[ply];
     const auto& squares = p.piece_squares[side];
     const int last = p.last_slot[side];
     // The king first, then the slots upwards.
@@ -101,15 +96,16 @@ void list_captures(int side, int opponent, int ply) {
         if (is_slider[kind]) {
             const auto& next = ray_continue[kind][s];
             const auto& jump = ray_break[kind][s];
+            // Both links are read before the square is tested, so that choosing between them needs
+            // no branch: the walk's only branches are a capture and its end.
             int u = next[s];
             while (u != s) {
-                if (p.square_kind[u] == NO_PIECE) {
-                    u = next[u];
-                } else {
-                    if (p.square_side[u] == opponent)
-                        append_capture(ply, s, u, capture_score(s, u), CAPTURING);
-                    u = jump[u];
-                }
+                const int victim = p.square_kind[u];
+                const int after_empty = next[u];
+                const int after_piece = jump[u];
+                if (p.square_side[u] == opponent)
+                    slot = append_capture(slot, s, u, capture_score(s, u), CAPTURING);
+                u = victim == NO_PIECE ? after_empty : after_piece;
             }
             continue;
         }
@@ -120,24 +116,25 @@ void list_captures(int side, int opponent, int ply) {
             const int c1 = jump[s];
             if (c1 != s) {
                 if (p.square_side[c1] == opponent) {
-                    append_capture(ply, s, c1, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
+                    slot = append_capture(slot, s, c1, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
                 }
                 const int c2 = jump[c1];
                 if (c2 != s && p.square_side[c2] == opponent) {
-                    append_capture(ply, s, c2, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
+                    slot = append_capture(slot, s, c2, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
                 }
             }
             const int u = ray_continue[type][s][s];
             if (p.square_kind[u] == NO_PIECE)
-                append_capture(ply, s, u, QUIET_PROMOTION_SCORE, PROMOTION | QUEEN);
+                slot = append_capture(slot, s, u, QUIET_PROMOTION_SCORE, PROMOTION | QUEEN);
             continue;
         }
         // Knights, the king and other pawns: every ray_break link is the next target square (for a
         // pawn its capture squares only; en passant is left to the full-width lists).
         for (int c = jump[s]; c != s; c = jump[c]) {
-            if (p.square_side[c] == opponent) append_capture(ply, s, c, capture_score(s, c), CAPTURING);
+            if (p.square_side[c] == opponent) slot = append_capture(slot, s, c, capture_score(s, c), CAPTURING);
         }
     }
+    ply_first[ply + 1] = static_cast<int16_t>(slot);
 }
 
 int castling(int side, int king_from, int king_to, int op) {
