@@ -48,16 +48,15 @@ inline int append_piece_moves(int slot, int square, int side, int opponent) {
     }
     const uint8_t* history_row = &ordering.history[side][square * SQUARE_COUNT];
     const bool bonus = may_have_bonus(square);
+    // Both links are read before the square is tested, so that choosing between them needs no
+    // branch: the walk branches only on own pieces, which it skips, and at its end.
     int u = next[square];
     while (u != square) {
         const int victim = p.square_kind[u];
-        if (victim == NO_PIECE) {
-            slot = append_piece_move(slot, square, u, kind, NO_PIECE, history_row, bonus);
-            u = next[u];
-        } else {
-            if (p.square_side[u] == opponent) slot = append_piece_move(slot, square, u, kind, victim, history_row, bonus);
-            u = jump[u];
-        }
+        const int after_empty = next[u];
+        const int after_piece = jump[u];
+        if (p.square_side[u] != side) slot = append_piece_move(slot, square, u, kind, victim, history_row, bonus);
+        u = victim == NO_PIECE ? after_empty : after_piece;
     }
     return slot;
 }
