@@ -10,6 +10,29 @@ ply_index_table ply_first;
 
 namespace {
 
+// castling's CASTLE_TEST. king_attacked is whether the king's square is attacked, -1 until known:
+// list_moves tests both wings of one position and needs it only once.
+int castle_allowed(int side, int king_from, int king_to, int& king_attacked) {
+    const position_data& p = position;
+    const int rook_from = king_to > king_from ? king_from + 3 : king_from - 4;
+    const int rook_to = king_to > king_from ? king_to - 1 : king_to + 1;
+    const int opponent = opponent_of[side];
+    // The rook must be the castling side's own: a board set up by hand may put an enemy rook on an
+    // untouched rook square.
+    if (king_from != king_home[side]) return 0;
+    if (p.square_kind[king_from] != KING) return 0;
+    if (p.square_kind[rook_from] != ROOK || p.square_side[rook_from] != side) return 0;
+    if (p.touch_count[king_from] != 0 || p.touch_count[rook_from] != 0) return 0;
+    // On the queen's side king_to - 1 is the b-file square; on the king's side it is rook_to.
+    if (p.square_kind[king_to] != NO_PIECE || p.square_kind[rook_to] != NO_PIECE ||
+        p.square_kind[king_to - 1] != NO_PIECE) {
+        return 0;
+    }
+    if (king_attacked < 0) king_attacked = is_attacked(king_from, opponent);
+    if (king_attacked != 0 || is_attacked(king_to, opponent) || is_attacked(rook_to, opponent)) return 0;
+    return 1;
+}
+
 // Writes one list_captures entry at slot and returns the next free slot.
 inline int append_capture(int slot, int from, int to, int score, uint16_t flags) {
     move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(score), 0,
@@ -73,8 +96,11 @@ void list_moves(int side, int ply) {
     // Castling last, the king's side first.
     if (position.castled_flag[side] == 0) {
         const int king = squares[0];
-        if (castling(side, king, king + 2, CASTLE_TEST)) slot = append_move(slot, king, king + 2, CASTLING, opponent);
-        if (castling(side, king, king - 2, CASTLE_TEST)) slot = append_move(slot, king, king - 2, CASTLING, opponent);
+        int king_attacked = -1;
+        if (castle_allowed(side, king, king + 2, king_attacked))
+            slot = append_move(slot, king, king + 2, CASTLING, opponent);
+        if (castle_allowed(side, king, king - 2, king_attacked))
+            slot = append_move(slot, king, king - 2, CASTLING, opponent);
     }
     ply_first[ply + 1] = static_cast<int16_t>(slot);
 }
@@ -148,23 +174,8 @@ int castling(int side, int king_from, int king_to, int op) {
         rook_to = king_to + 1;
     }
     if (op == CASTLE_TEST) {
-        const int opponent = opponent_of[side];
-        // The rook must be the castling side's own: a board set up by hand may put an enemy rook
-        // on an untouched rook square.
-        if (king_from != king_home[side]) return 0;
-        if (p.square_kind[king_from] != KING) return 0;
-        if (p.square_kind[rook_from] != ROOK || p.square_side[rook_from] != side) return 0;
-        if (p.touch_count[king_from] != 0 || p.touch_count[rook_from] != 0) return 0;
-        // On the queen's side king_to - 1 is the b-file square; on the king's side it is rook_to.
-        if (p.square_kind[king_to] != NO_PIECE || p.square_kind[rook_to] != NO_PIECE ||
-            p.square_kind[king_to - 1] != NO_PIECE) {
-            return 0;
-        }
-        if (is_attacked(king_from, opponent) || is_attacked(king_to, opponent) ||
-            is_attacked(rook_to, opponent)) {
-            return 0;
-        }
-        return 1;
+        int king_attacked = -1;
+        return castle_allowed(side, king_from, king_to, king_attacked);
     }
     // 1. The flag and the touch counts; taking back swaps the squares so the moves run backwards.
     if (op == CASTLE_DO) {
