@@ -160,7 +160,9 @@ void switch_sides() {
     show_title_names();
     game_clock.elapsed = 0;
     clock_poll(1);
-    computer_turn(computer_side, TURN_PLAY);
+    // After a mate, a draw or a resignation nothing more is played: the sides change, the board
+    // and the record stay as the game ended.
+    if (game_over == 0) computer_turn(computer_side, TURN_PLAY);
 }
 
 void game_loop() {

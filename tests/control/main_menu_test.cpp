@@ -7,6 +7,7 @@
 
 #include "control/game_state.h"
 #include "control/main_menu.h"
+#include "position/board_model.h"
 #include "platform/memory/memory_devices.h"
 #include "toolkit/input_fields.h"
 
@@ -142,6 +143,24 @@ TEST_F(main_menu_test, resigning_ends_the_game_with_a_resignation_entry) {
     EXPECT_EQ(run_menu(), -1);
     EXPECT_EQ(main_menu_state.highlight, 3);
     EXPECT_EQ(last_played, 0);
+}
+
+// Once the game has ended, switching sides plays no move on: only the names change rows.
+TEST_F(main_menu_test, switching_sides_after_a_resignation_plays_nothing) {
+    keys({-15, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, 'Y'});
+    EXPECT_EQ(run_menu(), -1);
+    ASSERT_EQ(game_over, 1);
+    ASSERT_EQ(last_played, 0);
+    const position_data before = position;
+    machine->clock.advance_per_read_ms = 5;  // a search, if one were started, ends soon
+    keys({KEY_HOME, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER});  // Switch Sides With Computer
+    EXPECT_EQ(run_menu(), -1);
+    EXPECT_EQ(main_menu_state.highlight, 10);
+    EXPECT_EQ(last_played, 0);
+    EXPECT_EQ(position.square_kind, before.square_kind);
+    EXPECT_EQ(position.square_side, before.square_side);
+    EXPECT_EQ(computer_side, WHITE);
+    EXPECT_EQ(text_at(0, 50, 18), "White: Orvandelkin");
 }
 
 TEST_F(main_menu_test, the_secondary_menu_toggles_and_returns_on_esc) {
