@@ -173,9 +173,11 @@ void take_back_ply() {
     game_entry& entry = game_record[last_played];
     const int from = entry.move >> 8;
     const int to = entry.move & 0xFF;
+    int mover = NEUTRAL;  // the side whose move is taken back, which is to move afterwards
 
     // 1. Castling: the king moved two files; the entry's captured side is the side that castled.
     if (position.square_kind[to] == KING && king_distance[to][from] > 1) {
+        mover = entry.captured_side;
         castling(entry.captured_side, from, to, CASTLE_UNDO);
         animate_move(to, from);
         if (from == 4) {
@@ -198,6 +200,7 @@ void take_back_ply() {
         position.square_side[from] = position.square_side[to];
         position.square_kind[to] = static_cast<int16_t>(entry.captured_kind);
         position.square_side[to] = static_cast<int16_t>(entry.captured_side);
+        mover = position.square_side[from];
         if ((entry.marks & GM_EN_PASSANT) != 0) {
             const int behind = from > to ? to + 8 : to - 8;
             const int taken_side = opponent_of[position.square_side[from]];
@@ -217,8 +220,13 @@ void take_back_ply() {
     if (game_clock.tournament_mode) game_clock.moves_to_go[position.square_side[from]]++;
     entry.marks = 0;
     last_played--;
-    computer_side = static_cast<int16_t>(opponent_of[computer_side]);
-    human_side = static_cast<int16_t>(opponent_of[human_side]);
+    // The human gets the side to move, the one whose move this was. With the plies alternating this
+    // is the other side each time; it also holds when the human's own move was the only one left
+    // (a mate given from an edited board), where a plain swap would hand the human the side that
+    // is not to move.
+    if (mover != WHITE && mover != BLACK) mover = opponent_of[human_side];
+    human_side = static_cast<int16_t>(mover);
+    computer_side = static_cast<int16_t>(opponent_of[mover]);
     game_over = 0;
     turn.search_depth = 0;
     refresh_position_data();

@@ -158,6 +158,21 @@ TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
     last_played = -1;
 }
 
+// After a mate given from an edited board the record holds the human's move alone: taking it back
+// leaves the human on the side to move, not on the side of the computer, which has no move to undo.
+TEST_F(game_commands_test, TakeBackOfTheHumansOnlyMoveKeepsTheHumansSide) {
+    place("7k/6pp/8/8/8/8/8/R3K3");
+    play("a1a8");
+    game_over = 1;
+    take_back_ply();
+    take_back_ply();  // nothing left
+    EXPECT_EQ(position.square_kind[0], ROOK);
+    EXPECT_EQ(last_played, -1);
+    EXPECT_EQ(human_side, WHITE);
+    EXPECT_EQ(computer_side, BLACK);
+    EXPECT_EQ(game_over, 0);
+}
+
 TEST_F(game_commands_test, TakeBackOfOnePlyHandsTheHumanTheOtherSide) {
     game_clock.tournament_mode = 1;
     game_clock.moves_to_go = {40, 39};
