@@ -35,7 +35,8 @@ constexpr int square16(int square) {
 
 struct attack_vectors {
     std::array<uint8_t, VECTOR_COUNT> men{};  // the bits of the men that may attack along the vector
-    std::array<int8_t, VECTOR_COUNT> step{};  // for a line or diagonal, one step along it as a square difference
+    std::array<int8_t, VECTOR_COUNT>
+        step{};  // for a line or diagonal, one step along it as a square difference
 };
 
 constexpr attack_vectors make_attack_vectors() {
@@ -67,7 +68,8 @@ using reach_table = std::array<std::array<uint8_t, SQUARE_COUNT>, SQUARE_COUNT>;
 constexpr reach_table make_reach() {
     reach_table reach{};
     for (int from = 0; from < SQUARE_COUNT; from++) {
-        for (int to = 0; to < SQUARE_COUNT; to++) reach[from][to] = vectors.men[square16(to) - square16(from) + VECTOR_CENTRE];
+        for (int to = 0; to < SQUARE_COUNT; to++)
+            reach[from][to] = vectors.men[square16(to) - square16(from) + VECTOR_CENTRE];
     }
     return reach;
 }

@@ -78,7 +78,8 @@ inline int append_piece_moves(int slot, int square, int side, int opponent) {
         const int victim = p.square_kind[u];
         const int after_empty = next[u];
         const int after_piece = jump[u];
-        if (p.square_side[u] != side) slot = append_piece_move(slot, square, u, kind, victim, history_row, bonus);
+        if (p.square_side[u] != side)
+            slot = append_piece_move(slot, square, u, kind, victim, history_row, bonus);
         u = victim == NO_PIECE ? after_empty : after_piece;
     }
     return slot;
@@ -92,7 +93,8 @@ void list_moves(int side, int ply) {
     // The other pieces from the highest slot down, the king last.
     const auto& squares = position.piece_squares[side];
     int slot = ply_first[ply];
-    for (int i = position.last_slot[side]; i >= 0; i--) slot = append_piece_moves(slot, squares[i], side, opponent);
+    for (int i = position.last_slot[side]; i >= 0; i--)
+        slot = append_piece_moves(slot, squares[i], side, opponent);
     // Castling last, the king's side first.
     if (position.castled_flag[side] == 0) {
         const int king = squares[0];
@@ -156,7 +158,8 @@ void list_captures(int side, int opponent, int ply) {
         // Knights, the king and other pawns: every ray_break link is the next target square (for a
         // pawn its capture squares only; en passant is left to the full-width lists).
         for (int c = jump[s]; c != s; c = jump[c]) {
-            if (p.square_side[c] == opponent) slot = append_capture(slot, s, c, capture_score(s, c), CAPTURING);
+            if (p.square_side[c] == opponent)
+                slot = append_capture(slot, s, c, capture_score(s, c), CAPTURING);
         }
     }
     ply_first[ply + 1] = static_cast<int16_t>(slot);
