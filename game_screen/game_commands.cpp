@@ -113,6 +113,8 @@ void after_edit() {
     last_played = -1;
     irreversible_at = 0;
     turn.search_depth = 0;
+    // The record that held the mate, draw or resignation is gone: the edited position is played on.
+    game_over = 0;
     if (fits_piece_lists()) refresh_position_data();
     for (int square = 0; square < 64; square++) {
         draw_square(square, position.square_side[square], position.square_kind[square]);

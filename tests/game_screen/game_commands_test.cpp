@@ -258,8 +258,10 @@ void edit_square(memory_keyboard& keyboard, const char* square, int colour, int 
 TEST_F(game_commands_test, EditBoardReturnAtOnceEmptiesTheRecord) {
     play("e2e4");
     book_open = reinterpret_cast<opening_entry*>(&dev);
+    game_over = 1;  // a game that had ended: the edited position is played on
     dev->keyboard.push_char(13);
     edit_board();
+    EXPECT_EQ(game_over, 0);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(irreversible_at, 0);
     EXPECT_EQ(book_open, nullptr);
