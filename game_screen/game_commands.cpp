@@ -229,9 +229,14 @@ void take_back_ply() {
     if (mover != WHITE && mover != BLACK) mover = opponent_of[human_side];
     human_side = static_cast<int16_t>(mover);
     computer_side = static_cast<int16_t>(opponent_of[mover]);
+    const bool was_over = game_over != 0;
     game_over = 0;
     turn.search_depth = 0;
     refresh_position_data();
+    // A mate leaves the fallen king drawn on its square; the game goes on, so both kings stand.
+    if (was_over) {
+        for (const int side : {WHITE, BLACK}) draw_square(position.piece_squares[side][0], side, KING);
+    }
 }
 
 void edit_board() {

@@ -159,13 +159,17 @@ TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
 }
 
 // After a mate given from an edited board the record holds the human's move alone: taking it back
-// leaves the human on the side to move, not on the side of the computer, which has no move to undo.
+// leaves the human on the side to move, not on the side of the computer, which has no move to undo,
+// and the fallen king is drawn standing again.
 TEST_F(game_commands_test, TakeBackOfTheHumansOnlyMoveKeepsTheHumansSide) {
     place("7k/6pp/8/8/8/8/8/R3K3");
     play("a1a8");
     game_over = 1;
+    const std::string standing = square_rows(dev->display, 63);
+    draw_square(63, BLACK, SHOW_MATED_KING);  // as the mate announcement leaves it
     take_back_ply();
     take_back_ply();  // nothing left
+    EXPECT_EQ(square_rows(dev->display, 63), standing);  // the king stands again
     EXPECT_EQ(position.square_kind[0], ROOK);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(human_side, WHITE);
