@@ -249,7 +249,12 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     entry.score = 0;
     entry.depth = 0;
     entry.nodes = 0;
-    if ((chosen.flags & EN_PASSANT) != 0) draw_square(to > from ? to - 8 : to + 8, 0, 0);
+    if ((chosen.flags & EN_PASSANT) != 0) {
+        // The record holds no captured kind for an en passant capture: the mark is what lets take
+        // back put the taken pawn back and the listing show the capture.
+        entry.marks |= GM_EN_PASSANT;
+        draw_square(to > from ? to - 8 : to + 8, 0, 0);
+    }
     if (game_over) {
         entry.marks |= GM_FINAL;
     } else if (is_attacked(position.piece_squares[computer_side][0], human_side)) {

@@ -208,8 +208,7 @@ TEST_F(game_commands_test, TakeBackOfEnPassantRedrawsTheTakenPawn) {
     position.ep_target = 43;
     const std::string before = board_text();
     play("e5d6");
-    EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, 0);  // the computer's turn marks its own
-    game_record[0].marks |= GM_EN_PASSANT;
+    EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
     take_back_ply();
     EXPECT_EQ(position.square_kind[35], PAWN);
     EXPECT_EQ(position.square_side[35], BLACK);

@@ -135,6 +135,7 @@ TEST_F(move_entry_test, EnPassantCaptureClearsTheTakenPawn) {
     EXPECT_EQ(position.square_kind[35], NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 35), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(square_rows(dev->display, 43), "▒ P ▒▒|▒╔╧╗▒▒|▒▒▒▒▒▒");
+    EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
 }
 
 TEST_F(move_entry_test, CheckIsShownOnThePanelAndInABoxForThreeSeconds) {
