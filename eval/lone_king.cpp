@@ -23,11 +23,14 @@ void lone_king_score(int side, int16_t& score) {
     const int nonpawn = eval_stage.nonpawn_material[winner];
     int s = 0;
     if (position.pawn_sum[winner] > 0) {
-        // 3. Pawns race the lone king. Only pawns race: a piece that a pawn promoted to during the
-        //    search has no square to run to.
+        // 3. Every man after the king races the lone king. A piece that a pawn promoted to during
+        //    the search can stand among them; on the last rank it has no square ahead to run to,
+        //    so it is left out there.
+        const int last_rank = winner == WHITE ? 7 : 0;
         for (int slot = 1; slot <= position.last_slot[winner]; slot++) {
             const int p = position.piece_squares[winner][slot];
-            if (position.square_kind[p] == PAWN) s += pawn_race_score(side, winner, loser, wk, lk, p);
+            if (position.square_kind[p] != PAWN && rank_of(p) == last_rank) continue;
+            s += pawn_race_score(side, winner, loser, wk, lk, p);
         }
     } else if (nonpawn == KNIGHT_AND_BISHOP) {
         // 4. Knight and bishop mate only in a corner of the bishop's colour.

@@ -77,13 +77,21 @@ TEST(PawnRaceScore, TheRuleOfTheSquare) {
     }
 }
 
-TEST(LoneKingScore, APromotedPieceBesideThePawnsDoesNotRace) {
+TEST(LoneKingScore, APromotedPieceOnTheLastRankDoesNotRace) {
     // A queen on the last rank with pawns still on the board: only the pawn races.
     set_up("Q7/8/8/8/3k4/8/1P6/K7 w - -");
     int16_t score = 0;
     lone_king_score(WHITE, score);
     const int p = square_at(1, 1);
     EXPECT_EQ(score, pawn_race_score(WHITE, WHITE, BLACK, 0, square_at(3, 3), p));
+}
+
+TEST(LoneKingScore, APromotedPieceBelowTheLastRankRacesLikeAPawn) {
+    // The queen on b7 runs for b8 like a pawn there would: 800 outside the square, 8 x (6 - 8).
+    set_up("8/1Q6/8/8/3k4/8/1P6/K7 w - -");
+    int16_t score = 0;
+    lone_king_score(WHITE, score);
+    EXPECT_EQ(score, 898);
 }
 
 }  // namespace
