@@ -16,10 +16,10 @@ clock_data game_clock;
 
 namespace {
 
-inline constexpr int LEVEL_RETURN = 1;      // "Return To Main Menu"
-inline constexpr int LEVEL_TOURNAMENT = 2;  // "Tournament Play"
-inline constexpr int LEVEL_PER_MOVE = 3;    // "Time Per Move"
-inline constexpr int LEVEL_FIELD_WIDTH = 5; // characters of the number typed
+inline constexpr int LEVEL_RETURN = 1;       // "Return To Main Menu"
+inline constexpr int LEVEL_TOURNAMENT = 2;   // "Tournament Play"
+inline constexpr int LEVEL_PER_MOVE = 3;     // "Time Per Move"
+inline constexpr int LEVEL_FIELD_WIDTH = 5;  // characters of the number typed
 
 inline constexpr std::array<menu_item, 4> level_menu = {{
     {LEVEL_RETURN, "Return To Main Menu", "", ""},
@@ -54,7 +54,9 @@ inline constexpr int MAX_BLANKS = 30;
 inline constexpr char BLANK_LINE[MAX_BLANKS + 1] = "                              ";
 
 // A text of count blanks, for wiping a prompt.
-const char* blanks(int count) { return BLANK_LINE + (MAX_BLANKS - count); }
+const char* blanks(int count) {
+    return BLANK_LINE + (MAX_BLANKS - count);
+}
 
 // Shows the label of record label_index in the title colour, edits a five-character field in
 // record input_index and returns the number typed.
@@ -91,7 +93,9 @@ int16_t to_count(int32_t value) {
 
 }  // namespace
 
-int32_t calendar_seconds() { return devices.clock->seconds(); }
+int32_t calendar_seconds() {
+    return devices.clock->seconds();
+}
 
 void clock_poll(int reset) {
     clock_data& c = game_clock;

@@ -32,7 +32,7 @@ constexpr int SECONDARY_MENU_BOTTOM = 17;
 constexpr int PROMPT_ROW = 21;  // the prompt line of the panel
 constexpr int INPUT_ROW = 22;   // the line the panel's fields are edited on
 constexpr int PANEL_COL = 50;
-constexpr int NAME_COL = 57;    // where the title lines show the names and the level
+constexpr int NAME_COL = 57;  // where the title lines show the names and the level
 constexpr int PROMPT_WIDTH = 27;
 constexpr int RESIGN_PROMPT_WIDTH = 30;
 
@@ -170,8 +170,7 @@ void game_loop() {
     back_to_menu = 0;
     while (back_to_menu == 0 && game_over == 0) {
         if (human_turn() == -1) back_to_menu = 1;
-        if (back_to_menu == 0 && game_over == 0)
-            computer_turn(computer_side, TURN_PLAY);
+        if (back_to_menu == 0 && game_over == 0) computer_turn(computer_side, TURN_PLAY);
     }
 }
 
@@ -196,53 +195,107 @@ void run_secondary_menu() {
         titled_frame(MENU_TOP, MENU_LEFT, SECONDARY_MENU_BOTTOM, MENU_RIGHT, "Secondary Menu");
         show_menu(MENU_TOP, MENU_LEFT, SECONDARY_MENU.data());
         switch (choose_menu(0)) {
-        case SM_RETURN: done = true; break;
-        case SM_ERASE: erase_game(); break;
-        case SM_RESIGN:
-            blanks_at(PROMPT_ROW, PANEL_COL, RESIGN_PROMPT_WIDTH);
-            if (confirm("Resign Game ?    Confirm (Y/N)", RESIGN_PROMPT_WIDTH)) {
+            case SM_RETURN:
                 done = true;
-                resign_game();
-            }
-            break;
-        case SM_EDIT_BOARD: edit_board(); break;
-        case SM_SOUND: blank_prompts(); sound_on = static_cast<int16_t>(!sound_on); break;
-        case SM_SHOW_THINKING: blank_prompts(); show_thinking = static_cast<int16_t>(!show_thinking); break;
-        case SM_ALARM: blank_prompts(); alarm_on = static_cast<int16_t>(!alarm_on); break;
-        case SM_THINK_AHEAD: blank_prompts(); think_ahead = static_cast<int16_t>(!think_ahead); break;
-        case SM_INPUT_METHOD: blank_prompts(); choose_input_method(); break;
-        case SM_PRINCIPAL_VARIATION: blank_prompts(); show_line_screen(); break;
-        default: break;
+                break;
+            case SM_ERASE:
+                erase_game();
+                break;
+            case SM_RESIGN:
+                blanks_at(PROMPT_ROW, PANEL_COL, RESIGN_PROMPT_WIDTH);
+                if (confirm("Resign Game ?    Confirm (Y/N)", RESIGN_PROMPT_WIDTH)) {
+                    done = true;
+                    resign_game();
+                }
+                break;
+            case SM_EDIT_BOARD:
+                edit_board();
+                break;
+            case SM_SOUND:
+                blank_prompts();
+                sound_on = static_cast<int16_t>(!sound_on);
+                break;
+            case SM_SHOW_THINKING:
+                blank_prompts();
+                show_thinking = static_cast<int16_t>(!show_thinking);
+                break;
+            case SM_ALARM:
+                blank_prompts();
+                alarm_on = static_cast<int16_t>(!alarm_on);
+                break;
+            case SM_THINK_AHEAD:
+                blank_prompts();
+                think_ahead = static_cast<int16_t>(!think_ahead);
+                break;
+            case SM_INPUT_METHOD:
+                blank_prompts();
+                choose_input_method();
+                break;
+            case SM_PRINCIPAL_VARIATION:
+                blank_prompts();
+                show_line_screen();
+                break;
+            default:
+                break;
         }
     }
 }
 
 bool do_main_item(int id) {
     switch (id) {
-    case MM_ANNOUNCE_OPENINGS: announce_openings = static_cast<int16_t>(!announce_openings); break;
-    case MM_HINT: blank_prompts(); give_hint(); break;
-    case MM_PLAYER_NAME: blank_prompts(); name_dialog(); break;
-    case MM_MAKE_A_MOVE: game_loop(); break;
-    case MM_PRINT_HISTORY: blank_prompts(); print_history(); break;
-    case MM_QUIT: return confirm("Exit To DOS ? Confirm (Y/N)", PROMPT_WIDTH);
-    case MM_RESTORE: blank_prompts(); restore_game(); break;
-    case MM_SAVE: blank_prompts(); save_game(); break;
-    case MM_LEVEL: blank_prompts(); level_dialog(); break;
-    case MM_NEW_GAME:
-        if (confirm("New Game ?    Confirm (Y/N)", PROMPT_WIDTH)) {
-            clear_area(3, 50, 5, 79);
-            new_game();
-            draw_board(0);
-        }
-        break;
-    case MM_SWITCH_SIDES: blank_prompts(); switch_sides(); break;
-    case MM_TAKE_BACK:
-        blank_prompts();
-        take_back_ply();
-        take_back_ply();
-        break;
-    case MM_SECONDARY_MENU: run_secondary_menu(); break;
-    default: break;
+        case MM_ANNOUNCE_OPENINGS:
+            announce_openings = static_cast<int16_t>(!announce_openings);
+            break;
+        case MM_HINT:
+            blank_prompts();
+            give_hint();
+            break;
+        case MM_PLAYER_NAME:
+            blank_prompts();
+            name_dialog();
+            break;
+        case MM_MAKE_A_MOVE:
+            game_loop();
+            break;
+        case MM_PRINT_HISTORY:
+            blank_prompts();
+            print_history();
+            break;
+        case MM_QUIT:
+            return confirm("Exit To DOS ? Confirm (Y/N)", PROMPT_WIDTH);
+        case MM_RESTORE:
+            blank_prompts();
+            restore_game();
+            break;
+        case MM_SAVE:
+            blank_prompts();
+            save_game();
+            break;
+        case MM_LEVEL:
+            blank_prompts();
+            level_dialog();
+            break;
+        case MM_NEW_GAME:
+            if (confirm("New Game ?    Confirm (Y/N)", PROMPT_WIDTH)) {
+                clear_area(3, 50, 5, 79);
+                new_game();
+                draw_board(0);
+            }
+            break;
+        case MM_SWITCH_SIDES:
+            blank_prompts();
+            switch_sides();
+            break;
+        case MM_TAKE_BACK:
+            blank_prompts();
+            take_back_ply();
+            take_back_ply();
+            break;
+        case MM_SECONDARY_MENU:
+            run_secondary_menu();
+            break;
+        default:
+            break;
     }
     return false;
 }

@@ -38,21 +38,25 @@ inline constexpr int SM_INPUT_METHOD = 9;
 inline constexpr int SM_PRINCIPAL_VARIATION = 10;
 
 inline constexpr std::array<const char*, MAIN_MENU_SIZE> MAIN_MENU_LABELS = {
-    "Announce Openings (Toggle)", "Ask For A Hint",        "Enter Players Name",
-    "Make A Move",                "Print Move History",    "Quit Chess",
-    "Restore A Saved Game",       "Save The Current Game", "Set The Level Of Play",
-    "Start A New Game",           "Switch Sides With Computer", "Take Back A Move",
+    "Announce Openings (Toggle)", "Ask For A Hint",   "Enter Players Name",         "Make A Move",
+    "Print Move History",         "Quit Chess",       "Restore A Saved Game",       "Save The Current Game",
+    "Set The Level Of Play",      "Start A New Game", "Switch Sides With Computer", "Take Back A Move",
     "Go To Secondary Menu"};
 
 inline constexpr std::array<const char*, SECONDARY_MENU_SIZE> SECONDARY_MENU_LABELS = {
-    "Return To Main Menu",  "Erase A Saved Game",
-    "Resign The Current Game", "Edit Board",
-    "Toggle Sound",         "Toggle Show Thinking Process",
-    "Toggle Alarm",         "Toggle Think Ahead",
-    "Select Input Method",  "Show Principal Variation"};
+    "Return To Main Menu",
+    "Erase A Saved Game",
+    "Resign The Current Game",
+    "Edit Board",
+    "Toggle Sound",
+    "Toggle Show Thinking Process",
+    "Toggle Alarm",
+    "Toggle Think Ahead",
+    "Select Input Method",
+    "Show Principal Variation"};
 
-inline constexpr const char* OWNERSHIP_LINE_1 = "ochess, by its authors";     // row 23, column 54
-inline constexpr const char* OWNERSHIP_LINE_2 = "Free to copy and to change."; // row 24, column 51
+inline constexpr const char* OWNERSHIP_LINE_1 = "ochess, by its authors";       // row 23, column 54
+inline constexpr const char* OWNERSHIP_LINE_2 = "Free to copy and to change.";  // row 24, column 51
 
 struct main_menu_data {
     int16_t highlight = MAKE_A_MOVE_INDEX;  // index of the main-menu item chosen last (its id - 1)

@@ -28,15 +28,21 @@ const menu_item MEDIA_MENU[] = {
     {-1, nullptr, nullptr, nullptr},
 };
 
-const char* white_name() { return computer_side == WHITE ? computer_name.data() : player_name.data(); }
-const char* black_name() { return computer_side == WHITE ? player_name.data() : computer_name.data(); }
+const char* white_name() {
+    return computer_side == WHITE ? computer_name.data() : player_name.data();
+}
+const char* black_name() {
+    return computer_side == WHITE ? player_name.data() : computer_name.data();
+}
 
 history_move_text entry_move_text(int i) {
     const game_entry& e = game_record[i];
     return format_history_move(e.move, e.marks, e.captured_kind);
 }
 
-history_score_text entry_score_text(int i) { return format_history_score(game_record[i].score, game_record[i].depth); }
+history_score_text entry_score_text(int i) {
+    return format_history_score(game_record[i].score, game_record[i].depth);
+}
 
 // The page heads of the screen listing.
 void page_heads() {
@@ -108,7 +114,6 @@ history_score_text format_history_score(int score, int depth) {
     return text;
 }
 
-
 std::string format_printed_history(const char* date) {
     std::string out;
     char text[160];
@@ -120,7 +125,8 @@ std::string format_printed_history(const char* date) {
                       static_cast<long>(game_clock.seconds_per_move), date);
     out += text;
     out += "\n\n                White                             Black";
-    std::snprintf(text, sizeof text, "\n   Move   %s Score Depth  %s Score Depth\n", white_name(), black_name());
+    std::snprintf(text, sizeof text, "\n   Move   %s Score Depth  %s Score Depth\n", white_name(),
+                  black_name());
     out += text;
     out += "   -------------------------------------------------------------------------\n";
     for (int i = 0; i <= last_played && i < MAX_GAME_PLIES; ++i) {
@@ -190,10 +196,16 @@ void print_history() {
         titled_frame(6, 50, 10, 79, "Select Print Media");
         show_menu(6, 50, MEDIA_MENU);
         switch (choose_menu(0)) {
-        case 1: return;
-        case 2: print_history_listing(); return;
-        case 3: show_history_screen(); return;
-        default: break;
+            case 1:
+                return;
+            case 2:
+                print_history_listing();
+                return;
+            case 3:
+                show_history_screen();
+                return;
+            default:
+                break;
         }
     }
 }

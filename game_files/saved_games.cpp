@@ -38,11 +38,17 @@ void append_line(std::string& out, const char* format, auto... values) {
 }
 
 // The side code of a file: 0 for no side, the side + 1 otherwise.
-int side_code(int side) { return side == 0 || side == 1 ? side + 1 : SIDE_CODE_EMPTY; }
+int side_code(int side) {
+    return side == 0 || side == 1 ? side + 1 : SIDE_CODE_EMPTY;
+}
 
-int side_from_code(int code) { return code == SIDE_CODE_EMPTY ? 2 : code - 1; }
+int side_from_code(int code) {
+    return code == SIDE_CODE_EMPTY ? 2 : code - 1;
+}
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool is_blank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 // Reads the whitespace-separated numbers after the name, each a whole token of an optional sign and
 // decimal digits; stops at the end of the text or at a token that is not a number.
@@ -95,8 +101,7 @@ bool is_playable_board(const saved_game& game) {
         ++pieces[side];
         if (kind == KING_KIND) ++kings[side];
     }
-    return kings[0] == 1 && kings[1] == 1 && pieces[0] <= MAX_PIECES_A_SIDE &&
-           pieces[1] <= MAX_PIECES_A_SIDE;
+    return kings[0] == 1 && kings[1] == 1 && pieces[0] <= MAX_PIECES_A_SIDE && pieces[1] <= MAX_PIECES_A_SIDE;
 }
 
 }  // namespace
@@ -202,7 +207,6 @@ int parse_saved_game(const char* text, size_t size, saved_game& game) {
     return SAVED_GAME_OK;
 }
 
-
 namespace {
 
 constexpr int FILE_MENU_SIZE = MAX_LISTED_FILES + 1;  // the abort item of erase and ten files
@@ -215,10 +219,10 @@ using label_text = std::array<char, DESCRIPTION_SIZE + 1>;
 
 // The file menu of restore, save's reuse and erase: labels, items, and the names they stand for.
 struct file_menu_data {
-    std::array<label_text, FILE_MENU_SIZE> labels{};         // 45 characters and a zero each
-    std::array<menu_item, FILE_MENU_SIZE + 1> items{};       // ids 1 .., then id -1
-    std::array<std::string, FILE_MENU_SIZE> names{};         // the file of each item; empty for abort
-    int count = 0;                                           // items in use
+    std::array<label_text, FILE_MENU_SIZE> labels{};    // 45 characters and a zero each
+    std::array<menu_item, FILE_MENU_SIZE + 1> items{};  // ids 1 .., then id -1
+    std::array<std::string, FILE_MENU_SIZE> names{};    // the file of each item; empty for abort
+    int count = 0;                                      // items in use
 };
 file_menu_data file_menu;
 
@@ -255,7 +259,9 @@ void set_label(label_text& label, const std::string& contents) {
     int i = 0;
     for (; i < DESCRIPTION_SIZE && i < FIRST_LINE_SIZE && i < static_cast<int>(contents.size()); ++i) {
         unsigned char c = static_cast<unsigned char>(contents[i]);
-        if (c == '\n' || (c == '\r' && (i + 1 == static_cast<int>(contents.size()) || contents[i + 1] == '\n'))) break;
+        if (c == '\n' ||
+            (c == '\r' && (i + 1 == static_cast<int>(contents.size()) || contents[i + 1] == '\n')))
+            break;
         label[i] = static_cast<char>(c < 32 ? ' ' : c);
     }
 }
@@ -352,7 +358,9 @@ int first_free_save_number(int from) {
     }
 }
 
-std::string first_free_save_name() { return saved_game_name(first_free_save_number(0)); }
+std::string first_free_save_name() {
+    return saved_game_name(first_free_save_number(0));
+}
 
 void capture_saved_game(saved_game& game, const char* description) {
     game = {};
@@ -383,8 +391,14 @@ void capture_saved_game(saved_game& game, const char* description) {
     int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
     for (int i = 0; i <= last; ++i) {
         const game_entry& e = game_record[i];
-        game.record[i] = {static_cast<int16_t>(e.move), e.score, e.depth, e.nodes, e.seconds, e.marks,
-                          e.captured_kind, e.captured_side};
+        game.record[i] = {static_cast<int16_t>(e.move),
+                          e.score,
+                          e.depth,
+                          e.nodes,
+                          e.seconds,
+                          e.marks,
+                          e.captured_kind,
+                          e.captured_side};
     }
     game.last_played = static_cast<int16_t>(last);
 }
@@ -460,7 +474,8 @@ int restore_game() {
         std::snprintf(level, sizeof level, "%d Moves In %d Minutes", game_clock.control_moves,
                       game_clock.control_minutes);
     else
-        std::snprintf(level, sizeof level, "%d Seconds Per Move", static_cast<int>(game_clock.seconds_per_move));
+        std::snprintf(level, sizeof level, "%d Seconds Per Move",
+                      static_cast<int>(game_clock.seconds_per_move));
     print_at(2, 57, level);
     write_name_rows();
     read_book();

@@ -11,18 +11,18 @@
 // text form of a saved game. A save never leaves a half-written file behind, and a restore checks the
 // whole file before it touches the game.
 
-inline constexpr int DESCRIPTION_SIZE = 45;     // characters of a game description
-inline constexpr int SAVED_NAME_SIZE = 20;      // characters of the player's name in a file
-inline constexpr int MAX_LISTED_FILES = 10;     // saved games offered in a file menu
-inline constexpr int MAX_SAVED_ENTRIES = 500;   // game entries a file may hold (the game record)
-inline constexpr int FIRST_LINE_SIZE = 49;      // characters of a first line kept for a label
+inline constexpr int DESCRIPTION_SIZE = 45;    // characters of a game description
+inline constexpr int SAVED_NAME_SIZE = 20;     // characters of the player's name in a file
+inline constexpr int MAX_LISTED_FILES = 10;    // saved games offered in a file menu
+inline constexpr int MAX_SAVED_ENTRIES = 500;  // game entries a file may hold (the game record)
+inline constexpr int FIRST_LINE_SIZE = 49;     // characters of a first line kept for a label
 inline constexpr const char* SAVED_GAME_PATTERN = "ocsavgm.*";
 inline constexpr const char* FIRST_SAVED_GAME = "ocsavgm.000";
 inline constexpr const char* ABORT_ERASE_LABEL = "Abort Erase Game                             ";
 
 // Results of reading a saved game's text.
 inline constexpr int SAVED_GAME_OK = 0;
-inline constexpr int SAVED_GAME_DAMAGED = 1;   // not a playable game: wrong numbers, pieces or length
+inline constexpr int SAVED_GAME_DAMAGED = 1;  // not a playable game: wrong numbers, pieces or length
 
 using description_text = std::array<char, DESCRIPTION_SIZE + 1>;  // blank-padded, zero-terminated
 using saved_name_text = std::array<char, SAVED_NAME_SIZE + 1>;    // blank-padded, zero-terminated
@@ -44,24 +44,24 @@ using saved_record_table = std::array<saved_entry, MAX_SAVED_ENTRIES>;
 // Everything a saved game file holds, as plain values: a restore reads into one of these, checks it,
 // and only then copies it into the game.
 struct saved_game {
-    description_text description{};     // the file's first line, 45 characters
-    saved_name_text player_name{};       // the human's name, 20 characters
-    int16_t computer_side = 1;           // WHITE or BLACK
-    int16_t human_side = 0;              // the other side
-    int16_t irreversible_at = 0;         // index of the last capture, pawn move or castling
+    description_text description{};         // the file's first line, 45 characters
+    saved_name_text player_name{};          // the human's name, 20 characters
+    int16_t computer_side = 1;              // WHITE or BLACK
+    int16_t human_side = 0;                 // the other side
+    int16_t irreversible_at = 0;            // index of the last capture, pawn move or castling
     std::array<int16_t, 2> castled_flag{};  // per side, 1 once it has castled
-    int16_t game_over = 0;               // 1 when the game has ended
-    int16_t tournament_mode = 1;         // 1 moves in minutes, 0 seconds per move
-    int16_t control_minutes = 120;       // minutes per period
-    int32_t seconds_per_move = 0;        // seconds per move in fixed mode; 0 in tournament play
-    int16_t operator_seconds = 0;        // seconds charged to the computer on top of each move
+    int16_t game_over = 0;                  // 1 when the game has ended
+    int16_t tournament_mode = 1;            // 1 moves in minutes, 0 seconds per move
+    int16_t control_minutes = 120;          // minutes per period
+    int32_t seconds_per_move = 0;           // seconds per move in fixed mode; 0 in tournament play
+    int16_t operator_seconds = 0;           // seconds charged to the computer on top of each move
     std::array<int32_t, 2> seconds_left{};  // per side, seconds left in the period
     std::array<int16_t, 2> moves_to_go{};   // per side, moves left in the period
-    saved_square_table square_kind{};    // NO_PIECE .. KING
-    saved_square_table square_side{};    // WHITE, BLACK, or NEUTRAL on an empty square
-    saved_square_table touch_count{};    // times a piece has moved from or to the square
-    saved_record_table record{};         // entries 0 .. last_played
-    int16_t last_played = -1;            // index of the last entry; -1 for an empty record
+    saved_square_table square_kind{};       // NO_PIECE .. KING
+    saved_square_table square_side{};       // WHITE, BLACK, or NEUTRAL on an empty square
+    saved_square_table touch_count{};       // times a piece has moved from or to the square
+    saved_record_table record{};            // entries 0 .. last_played
+    int16_t last_played = -1;               // index of the last entry; -1 for an empty record
     bool operator==(const saved_game&) const = default;
 };
 extern saved_game restore_scratch;  // the file being restored, checked before it replaces the game

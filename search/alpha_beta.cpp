@@ -68,8 +68,14 @@ void count_repetitions(int16_t& count) {
         const uint16_t move = game_record[i].move;
         const int from = code_from(move) & 63;
         const int to = code_to(move) & 63;
-        if (++counter[from] == 0) balance--; else balance++;
-        if (--counter[to] == 0) balance--; else balance++;
+        if (++counter[from] == 0)
+            balance--;
+        else
+            balance++;
+        if (--counter[to] == 0)
+            balance--;
+        else
+            balance++;
         if (balance == 0) found++;
         if (balance > 2 * (i - 1 - irreversible_at)) break;
     }
@@ -123,8 +129,9 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
         if (stand >= alpha && (in_check || search.seventh_at[ply - 1] != 0 ||
                                (eval_score.hung_count[side] > 1 && ply == search_depth + 1))) {
             depth = 1;
-        } else if (stand <= beta && ply < search_depth + 4 && ply > 4 && eval_score.check_piece_at[ply - 1] != 0 &&
-                   eval_score.check_piece_at[ply - 3] != 0 && eval_score.check_piece_at[ply - 1] != eval_score.check_piece_at[ply - 3]) {
+        } else if (stand <= beta && ply < search_depth + 4 && ply > 4 &&
+                   eval_score.check_piece_at[ply - 1] != 0 && eval_score.check_piece_at[ply - 3] != 0 &&
+                   eval_score.check_piece_at[ply - 1] != eval_score.check_piece_at[ply - 3]) {
             depth = 1;
         }
     }
@@ -149,7 +156,8 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     if (first == ply_first[ply + 1]) return stand;
 
     // 8. Far in the quiescence phase, a capture that cannot lift the score to alpha ends the list.
-    const bool futile = depth < 1 && ply > search_depth + 1 && eval_score.check_piece_at[ply - 1] == 0 && eval_score.lone_king == 0;
+    const bool futile = depth < 1 && ply > search_depth + 1 && eval_score.check_piece_at[ply - 1] == 0 &&
+                        eval_score.lone_king == 0;
 
     // 9. Full-width nodes start from nothing; quiescence nodes may stand on their static score.
     int best = depth > 0 ? NO_SCORE : stand;
@@ -179,7 +187,8 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
             search.move_score_at[ply] = e.score;
             search.reply_hint = e.reply;
             int16_t child_repetitions = 0;
-            const int score = -alpha_beta(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions);
+            const int score =
+                -alpha_beta(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions);
             e.score = static_cast<int16_t>(score);
             if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
             // A third occurrence, the fifty-move rule, or a side with no legal move that is not in

@@ -23,9 +23,9 @@ iteration_hook iteration_report = nullptr;
 
 namespace {
 
-inline constexpr int MATED = -29999;      // the computer has no legal move
+inline constexpr int MATED = -29999;         // the computer has no legal move
 inline constexpr int MATES_AT_ONCE = 29998;  // the computer's move mates
-inline constexpr int CLEAR_AHEAD = 250;   // lead over the second move that needs no more time
+inline constexpr int CLEAR_AHEAD = 250;      // lead over the second move that needs no more time
 
 // Narrows a score computed in int to the 16 bits it is stored in, saturating instead of wrapping.
 int16_t to_score(int value) {
@@ -34,8 +34,12 @@ int16_t to_score(int value) {
     return static_cast<int16_t>(value);
 }
 
-int root_first() { return ply_first[1]; }
-int root_last() { return ply_first[2] - 1; }
+int root_first() {
+    return ply_first[1];
+}
+int root_last() {
+    return ply_first[2] - 1;
+}
 
 // The score of root entry 1, the best move after entry 0; a list with a single move has no second
 // move, which then counts as one that loses at once.
@@ -90,7 +94,8 @@ void start_fresh_search(int side, int mode) {
 void run_iteration(int side) {
     turn.search_depth++;
     const int depth = turn.search_depth;
-    int score = alpha_beta(side, 1, depth, turn.root_alpha, turn.root_beta, turn.principal_line, turn.root_repetitions);
+    int score = alpha_beta(side, 1, depth, turn.root_alpha, turn.root_beta, turn.principal_line,
+                           turn.root_repetitions);
     copy_line_to_mate_killers();
     if (score < turn.root_alpha) {
         // Failing low means trouble: give the search all the time it may need to find a way out.
@@ -136,7 +141,8 @@ void run_iteration(int side) {
 
     turn.score_margin = to_score(std::abs(turn.score_average / 12) + 20);
     turn.root_beta = to_score(root_score + turn.window_above);
-    turn.root_alpha = to_score(std::min<int>(turn.score_average, root_score) - turn.window_below - turn.score_margin);
+    turn.root_alpha =
+        to_score(std::min<int>(turn.score_average, root_score) - turn.window_below - turn.score_margin);
 }
 
 // 11-16. Records the move just played in the game record and charges it to the clock.
@@ -200,7 +206,8 @@ void computer_turn(int side, int mode) {
     if (turn.search_depth == 0) start_fresh_search(side, mode);
 
     const bool has_moves = root_last() >= root_first();
-    while (has_moves && turn.stop_search == 0 && turn.search_depth < turn.max_search_depth) run_iteration(side);
+    while (has_moves && turn.stop_search == 0 && turn.search_depth < turn.max_search_depth)
+        run_iteration(side);
 
     // 6. A repeated position or a broken-off search with no score is a draw.
     move_node& best = move_buffer[root_first()];

@@ -8,9 +8,9 @@
 // opening book or a stored mating line, iterative deepening with an aspiration window, and the
 // playing and recording of the best root move. Mode 2 thinks on the human's time and plays nothing.
 
-inline constexpr int TURN_PLAY = 1;         // think and play the move
-inline constexpr int TURN_THINK_AHEAD = 2;  // think on the human's time until a key; play nothing
-inline constexpr int MAX_SEARCH_DEPTH = 29; // iterations allowed after a new game
+inline constexpr int TURN_PLAY = 1;          // think and play the move
+inline constexpr int TURN_THINK_AHEAD = 2;   // think on the human's time until a key; play nothing
+inline constexpr int MAX_SEARCH_DEPTH = 29;  // iterations allowed after a new game
 
 struct turn_data {
     int16_t search_depth = 0;                     // iteration in progress; 0: the next turn starts afresh

@@ -1,8 +1,9 @@
+#include "control/clock.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "control/clock.h"
 #include "control/game_state.h"
 #include "platform/memory/memory_devices.h"
 #include "position/move_generation.h"
@@ -146,7 +147,12 @@ TEST_F(clock_test, charging_the_computer_ends_its_period) {
 
 TEST(level_number_test, reads_the_leading_number) {
     const std::array<std::pair<const char*, int32_t>, 6> cases = {{
-        {"   12", 12}, {"-5   ", -5}, {"+7x  ", 7}, {"     ", 0}, {"ab   ", 0}, {"40 9 ", 40},
+        {"   12", 12},
+        {"-5   ", -5},
+        {"+7x  ", 7},
+        {"     ", 0},
+        {"ab   ", 0},
+        {"40 9 ", 40},
     }};
     for (const auto& [text, value] : cases) EXPECT_EQ(parse_level_number(text), value) << text;
 }

@@ -1,14 +1,15 @@
 // The main and secondary menus through the in-memory devices: the bar kept on the last choice, Esc,
 // the confirmations, the name dialog and the name row, resigning, and Quit.
 
+#include "control/main_menu.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "control/game_state.h"
-#include "control/main_menu.h"
-#include "position/board_model.h"
 #include "platform/memory/memory_devices.h"
+#include "position/board_model.h"
 #include "toolkit/input_fields.h"
 
 namespace {
@@ -44,7 +45,8 @@ class main_menu_test : public ::testing::Test {
     }
 
     std::string text_at(int row, int col, int length) const {
-        return machine->display.row_bytes(row).substr(static_cast<std::size_t>(col), static_cast<std::size_t>(length));
+        return machine->display.row_bytes(row).substr(static_cast<std::size_t>(col),
+                                                      static_cast<std::size_t>(length));
     }
     bool bar_on(int row) const { return machine->display.attribute(row, 51) == BAR_ATTRIBUTE; }
 };
@@ -53,7 +55,8 @@ TEST_F(main_menu_test, opens_on_make_a_move_with_every_label) {
     EXPECT_EQ(run_menu(), -1);
     for (int i = 0; i < MAIN_MENU_SIZE; ++i) {
         SCOPED_TRACE(MAIN_MENU_LABELS[i]);
-        EXPECT_EQ(text_at(7 + i, 51, static_cast<int>(std::string(MAIN_MENU_LABELS[i]).size())), MAIN_MENU_LABELS[i]);
+        EXPECT_EQ(text_at(7 + i, 51, static_cast<int>(std::string(MAIN_MENU_LABELS[i]).size())),
+                  MAIN_MENU_LABELS[i]);
         EXPECT_EQ(bar_on(7 + i), i == MAKE_A_MOVE_INDEX);
     }
     EXPECT_NE(machine->display.row_bytes(6).find("Main Menu"), std::string::npos);
@@ -152,7 +155,7 @@ TEST_F(main_menu_test, switching_sides_after_a_resignation_plays_nothing) {
     ASSERT_EQ(game_over, 1);
     ASSERT_EQ(last_played, 0);
     const position_data before = position;
-    machine->clock.advance_per_read_ms = 5;  // a search, if one were started, ends soon
+    machine->clock.advance_per_read_ms = 5;               // a search, if one were started, ends soon
     keys({KEY_HOME, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER});  // Switch Sides With Computer
     EXPECT_EQ(run_menu(), -1);
     EXPECT_EQ(main_menu_state.highlight, 10);
@@ -165,11 +168,11 @@ TEST_F(main_menu_test, switching_sides_after_a_resignation_plays_nothing) {
 
 TEST_F(main_menu_test, the_secondary_menu_toggles_and_returns_on_esc) {
     int16_t sound = sound_on, thinking = show_thinking, alarm = alarm_on, ahead = think_ahead;
-    keys({-15, KEY_ENTER,                                   // the secondary menu
-          KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER,  // Toggle Sound
-          KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_ENTER,  // Toggle Show Thinking
-          -15, KEY_UP, KEY_UP, KEY_UP, KEY_ENTER,           // Toggle Alarm
-          -15, KEY_UP, KEY_UP, KEY_ENTER,                   // Toggle Think Ahead
+    keys({-15,      KEY_ENTER,                                             // the secondary menu
+          KEY_DOWN, KEY_DOWN,  KEY_DOWN, KEY_DOWN,  KEY_ENTER,             // Toggle Sound
+          KEY_DOWN, KEY_DOWN,  KEY_DOWN, KEY_DOWN,  KEY_DOWN,  KEY_ENTER,  // Toggle Show Thinking
+          -15,      KEY_UP,    KEY_UP,   KEY_UP,    KEY_ENTER,             // Toggle Alarm
+          -15,      KEY_UP,    KEY_UP,   KEY_ENTER,                        // Toggle Think Ahead
           KEY_ESC});
     EXPECT_EQ(run_menu(), -1);
     EXPECT_EQ(sound_on, sound ? 0 : 1);

@@ -1,13 +1,14 @@
 // The move-history listing on the memory screen and printer: page breaks, the printed header and
 // body, and the printer's failures.
 
+#include "game_files/history_listing.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "control/clock.h"
 #include "control/game_state.h"
-#include "game_files/history_listing.h"
 #include "platform/memory/memory_devices.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
@@ -102,8 +103,12 @@ TEST_F(history_listing_test, the_printed_listing) {
         "\n\n                White                             Black"
         "\n   Move   Human                Score Depth  Orvandelkin          Score Depth\n"
         "   -------------------------------------------------------------------------\n"
-        "\n    1.         a1-b1        " "     0     0" "         h8-g8        " "    15     4"
-        "\n    2.         a1-b1 +      " "     0     0"
+        "\n    1.         a1-b1        "
+        "     0     0"
+        "         h8-g8        "
+        "    15     4"
+        "\n    2.         a1-b1 +      "
+        "     0     0"
         "\f";
     EXPECT_EQ(machine->printer.printed[0], expected);
 }
@@ -114,7 +119,8 @@ TEST_F(history_listing_test, the_printed_header_of_fixed_time_and_an_empty_recor
     print_history();
     ASSERT_EQ(machine->printer.printed.size(), 1u);
     const std::string& text = machine->printer.printed[0];
-    EXPECT_EQ(text.substr(0, 80), "\n\nLEVEL: 30 Seconds Per Move                        03/07/2026  09:05:30\n\n      ");
+    EXPECT_EQ(text.substr(0, 80),
+              "\n\nLEVEL: 30 Seconds Per Move                        03/07/2026  09:05:30\n\n      ");
     EXPECT_EQ(text.back(), '\f');
     EXPECT_EQ(text.find("\n    1."), std::string::npos);
 }

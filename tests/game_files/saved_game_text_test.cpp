@@ -125,7 +125,8 @@ TEST(saved_game_text, an_empty_record_and_an_entry_count_of_exactly_500) {
     ASSERT_EQ(parse_saved_game(text.data(), text.size(), read), SAVED_GAME_OK);
     EXPECT_EQ(read.last_played, -1);
 
-    for (int i = 0; i < MAX_SAVED_ENTRIES; ++i) game.record[i] = {static_cast<int16_t>(1 << 8 | 2), 0, 0, 0, 0, 0, 0, 2};
+    for (int i = 0; i < MAX_SAVED_ENTRIES; ++i)
+        game.record[i] = {static_cast<int16_t>(1 << 8 | 2), 0, 0, 0, 0, 0, 0, 2};
     game.last_played = MAX_SAVED_ENTRIES - 1;
     text = format_saved_game(game);
     ASSERT_EQ(parse_saved_game(text.data(), text.size(), read), SAVED_GAME_OK);
@@ -174,11 +175,14 @@ const damage_case DAMAGE_CASES[] = {
     {"seventeen white pieces", [](std::string t) { return replace_line(t, 30, "257 0"); }},
     {"to-square 64", [](std::string t) { return replace_line(t, 70, "3136 0 0 0 5 0 0 0"); }},
     {"captured kind 9", [](std::string t) { return replace_line(t, 70, "3100 0 0 0 5 0 9 0"); }},
-    {"irreversible beyond the record", [](std::string t) { return replace_line(t, 2, "Human               2 1 3"); }},
+    {"irreversible beyond the record",
+     [](std::string t) { return replace_line(t, 2, "Human               2 1 3"); }},
     {"600 entries", [](std::string t) { return with_entries(t, 600 - 2); }},
     {"501 entries", [](std::string t) { return with_entries(t, 501 - 2); }},
-    {"control character in the name", [](std::string t) { return replace_line(t, 2, "Hu\x01man              2 1 1"); }},
-    {"binary noise", [](std::string t) {
+    {"control character in the name",
+     [](std::string t) { return replace_line(t, 2, "Hu\x01man              2 1 1"); }},
+    {"binary noise",
+     [](std::string t) {
          std::string noise = t.substr(0, 200);
          for (int i = 0; i < 3000; ++i) noise += static_cast<char>((i * 7919 + 13) % 256);
          return noise;

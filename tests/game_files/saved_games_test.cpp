@@ -1,6 +1,8 @@
 // Save, restore and erase through the in-memory devices: the first free name, the file menus, the
 // round trip, damaged files and failed writes that leave the game and the old file as they were.
 
+#include "game_files/saved_games.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -11,7 +13,6 @@
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "devices/printer_errors.h"
-#include "game_files/saved_games.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "toolkit/input_fields.h"

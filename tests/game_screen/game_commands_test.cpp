@@ -168,7 +168,7 @@ TEST_F(game_commands_test, TakeBackOfTheHumansOnlyMoveKeepsTheHumansSide) {
     const std::string standing = square_rows(dev->display, 63);
     draw_square(63, BLACK, SHOW_MATED_KING);  // as the mate announcement leaves it
     take_back_ply();
-    take_back_ply();  // nothing left
+    take_back_ply();                                     // nothing left
     EXPECT_EQ(square_rows(dev->display, 63), standing);  // the king stands again
     EXPECT_EQ(position.square_kind[0], ROOK);
     EXPECT_EQ(last_played, -1);

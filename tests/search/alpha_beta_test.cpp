@@ -1,3 +1,5 @@
+#include "search/alpha_beta.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -6,7 +8,6 @@
 #include "control/game_state.h"
 #include "eval/position_score.h"
 #include "eval/stage.h"
-#include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "search/move_ordering.h"
 #include "tests/search/search_fixture.h"
@@ -28,13 +29,16 @@ TEST(count_repetitions_test, counts_earlier_placements_by_squares) {
         {"back to the placement after entry 0", {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3"}, 0, 1},
         {"twice back", {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8", "g1f3"}, 0, 2},
         {"the irreversible entry bounds the look back",
-         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8", "g1f3"}, 4, 1},
+         {"g1f3", "g8f6", "f3g1", "f6g8", "g1f3", "g8f6", "f3g1", "f6g8", "g1f3"},
+         4,
+         1},
         {"a different placement", {"g1f3", "g8f6", "f3g1", "f6g8", "b1c3"}, 0, 0},
     }};
     for (const repetition_case& c : cases) {
         SCOPED_TRACE(c.name);
         game_record = {};
-        for (std::size_t i = 0; i < c.moves.size(); i++) game_record[static_cast<int>(i)].move = parse_move(c.moves[i]);
+        for (std::size_t i = 0; i < c.moves.size(); i++)
+            game_record[static_cast<int>(i)].move = parse_move(c.moves[i]);
         last_played = static_cast<int16_t>(c.moves.size() - 1);
         irreversible_at = static_cast<int16_t>(c.irreversible);
         int16_t count = -1;
@@ -197,8 +201,9 @@ TEST_F(search_test, mates_score_by_their_length) {
         const move_node& best = move_buffer[ply_first[1]];
         EXPECT_EQ(best.score, c.score);
         EXPECT_EQ(best.flags & DRAWN, 0);
-        char text[5] = {static_cast<char>('a' + file_of(best.from)), static_cast<char>('1' + rank_of(best.from)),
-                        static_cast<char>('a' + file_of(best.to)), static_cast<char>('1' + rank_of(best.to)), 0};
+        char text[5] = {
+            static_cast<char>('a' + file_of(best.from)), static_cast<char>('1' + rank_of(best.from)),
+            static_cast<char>('a' + file_of(best.to)), static_cast<char>('1' + rank_of(best.to)), 0};
         EXPECT_NE(std::string(c.moves).find(text), std::string::npos) << text;
         // A mate at once ends the game with the computer's move.
         if (c.score == 29998) {

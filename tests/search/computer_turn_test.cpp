@@ -1,3 +1,5 @@
+#include "search/computer_turn.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,7 +11,6 @@
 #include "control/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "search/alpha_beta.h"
-#include "search/computer_turn.h"
 #include "tests/search/search_fixture.h"
 
 namespace {

@@ -40,7 +40,8 @@ int bench_command(int argc, char** argv) {
         char* end = nullptr;
         const long value = std::strtol(argv[0], &end, 10);
         if (end == argv[0] || *end != '\0' || value < 1 || value > MAX_SEARCH_DEPTH) {
-            std::fprintf(stderr, "ochess-tool bench: DEPTH must be a number from 1 to %d\n", MAX_SEARCH_DEPTH);
+            std::fprintf(stderr, "ochess-tool bench: DEPTH must be a number from 1 to %d\n",
+                         MAX_SEARCH_DEPTH);
             return 2;
         }
         depth = static_cast<int>(value);

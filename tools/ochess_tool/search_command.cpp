@@ -56,7 +56,8 @@ const bool registered = register_tool_command("search", search_command, "search 
 
 }  // namespace
 
-bool run_headless_search(const char* fen, int depth, bool print, headless_result& result, std::string& error) {
+bool run_headless_search(const char* fen, int depth, bool print, headless_result& result,
+                         std::string& error) {
     int side = WHITE;
     if (!setup_position_from_fen(fen, side, error)) return false;
     computer_side = static_cast<int16_t>(side);
