@@ -40,11 +40,12 @@ struct files_device {
     virtual int16_t read_file(const char* name, std::string& contents) = 0;
     // Replaces the file or creates it, atomically: the contents go to a new file in the same
     // directory, which is flushed to the disk and then renamed over the name. A failure leaves any
-    // old file as it was.
+    // old file as it was. A read-only file (no write permission) is not replaced: DOS_ACCESS_DENIED.
     virtual int16_t replace_file(const char* name, const std::string& contents) = 0;
     // Creates a file that does not exist yet; DOS_FILE_EXISTS when the name is taken, also by a
     // symbolic link, which is never followed.
     virtual int16_t create_file(const char* name, const std::string& contents) = 0;
+    // Deletes the file; a read-only file stays, with DOS_ACCESS_DENIED.
     virtual int16_t remove_file(const char* name) = 0;
     // The names of the regular files matching a DOS pattern ("ocsavgm.*", '?' for one character, '*'
     // for the rest of the name or of the extension), sorted; an empty list is not an error.

@@ -75,6 +75,17 @@ int write_temporary(const std::string& name, const std::string& contents, std::s
     return error;
 }
 
+// 0 when the file of that name may be changed, EACCES when it is read-only. A regular file without
+// any write permission is read-only for everyone, root included, as a file with the read-only
+// attribute is: the player protected that save. Names that are no regular file are left to the call.
+int check_writable(const char* name) {
+    struct stat info {};
+    if (::lstat(name, &info) != 0 || !S_ISREG(info.st_mode)) return 0;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) return EACCES;
+    if (::access(name, W_OK) != 0 && errno == EACCES) return EACCES;
+    return 0;
+}
+
 }  // namespace
 
 file_error_mapping map_errno(int error_number, bool writing) {
@@ -134,6 +145,8 @@ int16_t system_files::read_file(const char* name, std::string& contents) {
 }
 
 int16_t system_files::replace_file(const char* name, const std::string& contents) {
+    // The rename below would replace a read-only file as readily as any other.
+    if (const int denied = check_writable(name); denied != 0) return fail_with_errno(denied, true);
     std::string temp;
     const int error = write_temporary(name, contents, temp);
     if (error != 0) return fail_with_errno(error, true);
@@ -174,6 +187,7 @@ int16_t system_files::create_file(const char* name, const std::string& contents)
 }
 
 int16_t system_files::remove_file(const char* name) {
+    if (const int denied = check_writable(name); denied != 0) return fail_with_errno(denied, true);
     if (::unlink(name) != 0) return fail_with_errno(errno, true);
     return FILE_OK;
 }

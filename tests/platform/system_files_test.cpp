@@ -108,6 +108,30 @@ TEST_F(system_files_test, create_is_exclusive_and_refuses_links) {
     EXPECT_EQ(files.create_file("no_such_dir/ocsavgm.000", "x"), DOS_FILE_NOT_FOUND);
 }
 
+// A save the player made read-only is neither replaced nor deleted, even by root; the refusal is
+// recorded so that the save can say why.
+TEST_F(system_files_test, a_read_only_file_is_neither_replaced_nor_removed) {
+    EXPECT_EQ(files.replace_file("ocsavgm.000", "old"), FILE_OK);
+    fs::permissions("ocsavgm.000", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    static int hook_calls = 0;
+    hook_calls = 0;
+    devices.critical_error = [](uint16_t, int) { ++hook_calls; };
+    EXPECT_EQ(files.replace_file("ocsavgm.000", "new"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(files.remove_file("ocsavgm.000"), DOS_ACCESS_DENIED);
+    EXPECT_EQ(last_dos_error, DOS_ACCESS_DENIED);
+    EXPECT_EQ(hook_calls, 2);
+    devices.critical_error = nullptr;
+    std::string read;
+    EXPECT_EQ(files.read_file("ocsavgm.000", read), FILE_OK);
+    EXPECT_EQ(read, "old");
+    EXPECT_EQ(entries(), (std::vector<std::string>{"ocsavgm.000"}));
+    // Writable again, it is replaced and removed as any other.
+    fs::permissions("ocsavgm.000", fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_EQ(files.replace_file("ocsavgm.000", "new"), FILE_OK);
+    EXPECT_EQ(contents_of("ocsavgm.000"), "new");
+    EXPECT_EQ(files.remove_file("ocsavgm.000"), FILE_OK);
+}
+
 // Permissions do not bind root: as root the save runs in a child process that has become "nobody".
 TEST_F(system_files_test, failures_in_a_read_only_directory_keep_the_old_file) {
     EXPECT_EQ(files.replace_file("ocsavgm.000", "old"), FILE_OK);
