@@ -125,9 +125,9 @@ std::string format_saved_game(const saved_game& game) {
     }
     for (int i = 0; i <= game.last_played && i < MAX_SAVED_ENTRIES; ++i) {
         const saved_entry& e = game.record[i];
-        int code = e.captured_kind == 0 ? SIDE_CODE_EMPTY : side_code(e.captured_side);
+        // A castling entry takes nothing but names the side that castled: take back needs it.
         append_line(out, "%d %d %d %ld %d %d %d %d", e.move, e.score, e.depth, static_cast<long>(e.nodes),
-                    e.seconds, e.marks, e.captured_kind, code);
+                    e.seconds, e.marks, e.captured_kind, side_code(e.captured_side));
     }
     return out;
 }

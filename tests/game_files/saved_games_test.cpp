@@ -13,8 +13,12 @@
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "devices/printer_errors.h"
+#include "game_screen/board_display.h"
+#include "game_screen/game_commands.h"
+#include "game_screen/move_entry.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
+#include "position/make_unmake.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
@@ -259,6 +263,56 @@ TEST_F(saved_games_test, the_save_menu_returns_without_writing) {
     save_game();
     EXPECT_TRUE(files.files.empty());
     EXPECT_NE(row(6).find("Select File Type"), std::string::npos);
+}
+
+// A restored game takes back as the game it was saved from: each take back gives the board of one
+// ply earlier, through a capture, an en passant capture and castling, down to the start.
+TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_by_one) {
+    draw_board(0);
+    std::vector<position_data> boards{position};
+    auto human = [&](const char* text) {
+        candidate_text candidate{};
+        for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
+        uint16_t move = 0;
+        ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
+        boards.push_back(position);
+    };
+    auto computer = [&](int from, int to) {
+        move_node node{};
+        node.from = static_cast<int16_t>(from);
+        node.to = static_cast<int16_t>(to);
+        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
+        apply_move(computer_side, node, kind, side, from_score, to_score);
+        boards.push_back(position);
+    };
+    human("e2e4");
+    computer(51, 35);  // d7d5
+    human("e4d5");
+    computer(50, 34);  // c7c5
+    human("d5c6");     // en passant
+    computer(49, 42);  // b7xc6
+    human("g1f3");
+    computer(62, 45);  // g8f6
+    human("f1e2");
+    computer(52, 44);  // e7e6
+    human("e1g1");
+    ASSERT_EQ(last_played, 10);
+    save_new("Take back");
+
+    new_game();
+    keys({KEY_ENTER});
+    ASSERT_EQ(restore_game(), 0);
+    ASSERT_EQ(last_played, 10);
+    for (int ply = 10; ply >= 0; --ply) {
+        EXPECT_EQ(position.square_kind, boards[ply + 1].square_kind) << "ply " << ply;
+        EXPECT_EQ(position.square_side, boards[ply + 1].square_side) << "ply " << ply;
+        take_back_ply();
+        EXPECT_EQ(last_played, ply - 1);
+    }
+    EXPECT_EQ(position.square_kind, boards[0].square_kind);
+    EXPECT_EQ(position.square_side, boards[0].square_side);
+    EXPECT_EQ(position.touch_count, boards[0].touch_count);
+    EXPECT_EQ(position.castled_flag, boards[0].castled_flag);
 }
 
 }  // namespace
