@@ -177,10 +177,11 @@ void take_back_ply() {
     const int to = entry.move & 0xFF;
     int mover = NEUTRAL;  // the side whose move is taken back, which is to move afterwards
 
-    // 1. Castling: the king moved two files; the entry's captured side is the side that castled.
+    // 1. Castling: the king moved two files. The side that castled is the king's: saved games
+    //    written without it in the entry's captured side must take back as well.
     if (position.square_kind[to] == KING && king_distance[to][from] > 1) {
-        mover = entry.captured_side;
-        castling(entry.captured_side, from, to, CASTLE_UNDO);
+        mover = position.square_side[to];
+        castling(mover, from, to, CASTLE_UNDO);
         animate_move(to, from);
         if (from == 4) {
             if (to == 6) {

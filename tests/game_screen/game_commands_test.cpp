@@ -203,6 +203,26 @@ TEST_F(game_commands_test, TakeBackOfCastlingPutsKingAndRookBack) {
     EXPECT_EQ(board_text(), before);
 }
 
+// A castling entry restored from a file that did not name the side that castled.
+TEST_F(game_commands_test, TakeBackOfCastlingWithoutTheSideInTheEntry) {
+    place("r3k3/8/8/8/8/8/8/4K3");
+    human_side = BLACK;
+    computer_side = WHITE;
+    const std::string before = board_text();
+    play("e8c8");
+    game_record[0].captured_side = NEUTRAL;
+    take_back_ply();
+    EXPECT_EQ(position.square_kind[60], KING);
+    EXPECT_EQ(position.square_side[60], BLACK);
+    EXPECT_EQ(position.square_kind[56], ROOK);
+    EXPECT_EQ(position.square_side[56], BLACK);
+    EXPECT_EQ(position.square_kind[58], NO_PIECE);
+    EXPECT_EQ(position.square_kind[59], NO_PIECE);
+    EXPECT_EQ(position.castled_flag[BLACK], 0);
+    EXPECT_EQ(human_side, BLACK);
+    EXPECT_EQ(board_text(), before);
+}
+
 TEST_F(game_commands_test, TakeBackOfEnPassantRedrawsTheTakenPawn) {
     place("4k3/8/8/3pP3/8/8/8/4K3");
     position.ep_target = 43;
