@@ -173,6 +173,50 @@ TEST_F(saved_games_test, the_file_menu_lists_the_descriptions) {
     EXPECT_EQ(row(7).substr(20, 6), "Short ");
 }
 
+// Eleven files: the menus offer the first ten, erase below its abort item; the frame closes under
+// the tenth after a blank row.
+class eleven_files_test : public saved_games_test {
+  protected:
+    void SetUp() override {
+        saved_games_test::SetUp();
+        const std::string game = read_fixture("two_moves.sav");
+        for (int n = 0; n <= 10; ++n) {
+            char description[16];
+            std::snprintf(description, sizeof description, "Game %02d", n);
+            files.files[saved_game_name(n)] = description + game.substr(game.find('\r'));
+        }
+    }
+    const std::string empty_line = "\xBA" + std::string(48, ' ') + "\xBA";
+    const std::string bottom_line = "\xC8" + std::string(48, '\xCD') + "\xBC";
+};
+
+TEST_F(eleven_files_test, restore_offers_the_first_ten) {
+    EXPECT_THROW(restore_game(), keyboard_exhausted);  // stopped in the menu, which is showing
+    EXPECT_EQ(row(6).substr(20, 7), "Game 00");
+    EXPECT_EQ(row(15).substr(20, 7), "Game 09");
+    EXPECT_EQ(row(16).substr(17, 50), empty_line);
+    EXPECT_EQ(row(17).substr(17, 50), bottom_line);
+    EXPECT_FALSE(screen_has("Game 10"));
+}
+
+TEST_F(eleven_files_test, erase_offers_the_abort_item_and_ten) {
+    EXPECT_THROW(erase_game(), keyboard_exhausted);
+    EXPECT_EQ(row(6).substr(20, 16), "Abort Erase Game");
+    EXPECT_EQ(row(16).substr(20, 7), "Game 09");
+    EXPECT_EQ(row(17).substr(17, 50), empty_line);
+    EXPECT_EQ(row(18).substr(17, 50), bottom_line);
+    EXPECT_FALSE(screen_has("Game 10"));
+}
+
+TEST_F(eleven_files_test, erasing_the_tenth_brings_up_the_eleventh) {
+    keys({KEY_SHIFT_TAB, KEY_ENTER});  // the last item: the tenth file
+    EXPECT_EQ(erase_game(), 0);
+    EXPECT_EQ(files.files.count("ocsavgm.009"), 0u);
+    EXPECT_EQ(files.files.size(), 10u);
+    EXPECT_THROW(restore_game(), keyboard_exhausted);
+    EXPECT_EQ(row(15).substr(20, 7), "Game 10");
+}
+
 TEST_F(saved_games_test, no_files_and_unreadable_files_are_reported) {
     EXPECT_THROW(restore_game(), keyboard_exhausted);  // stopped in the notice, which is showing
     EXPECT_TRUE(screen_has("No Saved Game Files In This Directory."));
