@@ -134,9 +134,15 @@ int king_score(int sq, int c, int e) {
     return v;
 }
 
-}  // namespace
+// The king tests of the estimate: by is_attacked, or from what the last move changed when its
+// facts are known.
+struct king_tests {
+    bool known = false;  // the last move is an ordinary move or promotion of a king that was not in check
+    bool enemy_king_moved = false;  // with known: the last move was the enemy king's
+};
 
-int static_score(int side, int opponent, int ply, int alpha, int beta) {
+// static_score with the king tests of tests; known is only set by static_score_after_move.
+int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests tests) {
     score_data& s = eval_score;
     const auto& material = position.material;
     // 1. The estimate: the parent's positional part, seen from this side, changed by the last move.
@@ -162,9 +168,17 @@ int static_score(int side, int opponent, int ply, int alpha, int beta) {
         s.side_in_check = static_cast<int16_t>(theirs[own_king] != 0);
         position_score(side, score);
     } else {
-        // 6. The estimate, or the lone-king ending's own score.
-        if (is_attacked(enemy_king, side)) return EVAL_KING_TAKEN - ply;
-        s.side_in_check = static_cast<int16_t>(is_attacked(own_king, opponent));
+        // 6. The estimate, or the lone-king ending's own score. Before the last move neither king
+        //    was attacked by the side to move next, so after an ordinary move only the line the
+        //    mover left and the mover itself can have changed that.
+        if (tests.known && !tests.enemy_king_moved) {
+            if (line_attacks(last_from, enemy_king, side)) return EVAL_KING_TAKEN - ply;
+            s.side_in_check = static_cast<int16_t>(man_attacks(last_to, own_king, opponent) ||
+                                                   line_attacks(last_from, own_king, opponent));
+        } else {
+            if (is_attacked(enemy_king, side)) return EVAL_KING_TAKEN - ply;
+            s.side_in_check = static_cast<int16_t>(is_attacked(own_king, opponent));
+        }
         score = static_cast<int16_t>(lazy);
         if (s.lone_king) lone_king_score(side, score);
     }
@@ -172,6 +186,20 @@ int static_score(int side, int opponent, int ply, int alpha, int beta) {
     s.positional_at[ply] = static_cast<int16_t>(score - material[side] + material[opponent]);
     s.check_piece_at[ply] = s.side_in_check ? position.list_slot[last_to] : static_cast<int16_t>(0);
     return score;
+}
+
+}  // namespace
+
+int static_score(int side, int opponent, int ply, int alpha, int beta) {
+    return score_node(side, opponent, ply, alpha, beta, king_tests{});
+}
+
+int static_score_after_move(int side, int opponent, int ply, int alpha, int beta, int move_flags,
+                            bool mover_was_in_check) {
+    king_tests tests;
+    tests.known = !mover_was_in_check && (move_flags & (CASTLING | EN_PASSANT)) == 0;
+    tests.enemy_king_moved = position.square_kind[last_to] == KING;
+    return score_node(side, opponent, ply, alpha, beta, tests);
 }
 
 void position_score(int side, int16_t& score) {

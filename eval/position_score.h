@@ -51,6 +51,12 @@ inline constexpr std::array<int16_t, 15> rook_mobility = {0, 2, 4, 6, 8, 10, 11,
 // positional_at[ply] and check_piece_at[ply] for the search.
 int static_score(int side, int opponent, int ply, int alpha, int beta);
 
+// static_score for a node the search reached by the move apply_move made last, with its move_flags,
+// from a parent whose side to move (the opponent here) was in check when mover_was_in_check: the
+// same result, but the estimate's king tests look only at what the move changed.
+int static_score_after_move(int side, int opponent, int ply, int alpha, int beta, int move_flags,
+                            bool mover_was_in_check);
+
 // Scores the current position fully for side to move; needs both attack maps built for it. Writes
 // each piece's score into square_value and counts hung pieces into hung_count.
 void position_score(int side, int16_t& score);

@@ -37,6 +37,7 @@ struct attack_vectors {
     std::array<uint8_t, VECTOR_COUNT> men{};  // the bits of the men that may attack along the vector
     std::array<int8_t, VECTOR_COUNT>
         step{};  // for a line or diagonal, one step along it as a square difference
+    std::array<int8_t, VECTOR_COUNT> step16{};  // the same step on the 16-file board
 };
 
 constexpr attack_vectors make_attack_vectors() {
@@ -50,6 +51,7 @@ constexpr attack_vectors make_attack_vectors() {
             const int index = VECTOR_CENTRE + n * line16[d];
             v.men[index] = static_cast<uint8_t>(v.men[index] | slider | QUEEN_BIT | (n == 1 ? KING_BIT : 0));
             v.step[index] = static_cast<int8_t>(line8[d]);
+            v.step16[index] = static_cast<int8_t>(line16[d]);
         }
     }
     // A pawn attacks one step diagonally forward: the target minus the pawn's square.
@@ -91,6 +93,35 @@ int is_attacked(int square, int side) {
         int u = from + step;
         while (u != square && p.square_kind[u] == NO_PIECE) u += step;
         if (u == square) return 1;
+    }
+    return 0;
+}
+
+int man_attacks(int from, int square, int side) {
+    const position_data& p = position;
+    const int kind = p.square_kind[from];
+    if ((reach_bits[from][square] & man_bit[side][kind]) == 0) return 0;
+    if (!is_slider[kind]) return 1;
+    const int step = vectors.step[square16(square) - square16(from) + VECTOR_CENTRE];
+    int u = from + step;
+    while (u != square && p.square_kind[u] == NO_PIECE) u += step;
+    return u == square ? 1 : 0;
+}
+
+int line_attacks(int gap, int square, int side) {
+    const position_data& p = position;
+    const int index = square16(gap) - square16(square) + VECTOR_CENTRE;
+    if ((vectors.men[index] & QUEEN_BIT) == 0) return 0;
+    // Off the 16-file board a square has a bit of 0x88 set, so the walk stops at the edge.
+    const int step16 = vectors.step16[index];
+    for (int u16 = square16(square) + step16; (u16 & 0x88) == 0; u16 += step16) {
+        const int u = (u16 & 7) | ((u16 >> 1) & 0x38);
+        const int kind = p.square_kind[u];
+        if (kind == NO_PIECE) continue;
+        return p.square_side[u] == side && (reach_bits[u][square] & man_bit[side][kind]) != 0 &&
+                       is_slider[kind]
+                   ? 1
+                   : 0;
     }
     return 0;
 }

@@ -6,3 +6,11 @@
 // ignored: a piece attacks every square it could capture on. On a square of side itself it tells
 // whether another piece of side defends it. Reads the position only.
 int is_attacked(int square, int side);
+
+// 1 when the man of side on from attacks square, by the rules of is_attacked. Reads the position only.
+int man_attacks(int from, int square, int side);
+
+// 1 when the first man on the line or diagonal from square through the square gap is a piece of
+// side that attacks square along it, else 0 (also when gap is not in line with square). After a
+// move from gap, this and man_attacks on the to-square find every attack the move can have added.
+int line_attacks(int gap, int square, int side);

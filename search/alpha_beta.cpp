@@ -105,7 +105,11 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     if (repetitions == 1 && ply > 1) return 0;
 
     // 3. The static score; a score beyond the mate bound means the last move left its king en prise.
-    const int stand = static_score(side, opponent, ply, alpha, beta);
+    //    Below the root the parent's move and check tell the king tests where to look.
+    const int stand =
+        ply == 1 ? static_score(side, opponent, ply, alpha, beta)
+                 : static_score_after_move(side, opponent, ply, alpha, beta, search.move_flags_at[ply - 1],
+                                           search.in_check_at[ply - 1] != 0);
     if (stand > MATE_BOUND) {
         line[ply] = 0;
         return stand;
@@ -185,6 +189,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
             search.capture_at[ply] = static_cast<int16_t>(e.flags & CAPTURING);
             search.seventh_at[ply] = static_cast<int16_t>(e.flags & TO_SEVENTH);
             search.move_score_at[ply] = e.score;
+            search.move_flags_at[ply] = static_cast<int16_t>(e.flags);
             search.reply_hint = e.reply;
             int16_t child_repetitions = 0;
             const int score =

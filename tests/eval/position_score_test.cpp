@@ -4,8 +4,10 @@
 
 #include "eval/lone_king.h"
 #include "eval/stage.h"
+#include "position/attack_test.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
+#include "position/move_generation.h"
 #include "search/computer_turn.h"
 #include "tests/eval/eval_fixture.h"
 
@@ -214,6 +216,42 @@ TEST_F(StaticScore, CheckNotesTheCheckingPiecesSlot) {
 }
 
 // A position and its colour-mirrored twin score the same for the side to move.
+TEST_F(StaticScore, KingTestsFromTheLastMoveAgreeWithTheFullTests) {
+    // Every move of positions with pins, discovered and direct checks, promotions, en passant and
+    // castling, scored at the nominal depth so that the estimate's king tests decide.
+    const char* const fens[] = {
+        "6k1/p7/8/3N4/6N1/1B6/6R1/4K3 w - -",  // knights uncover the rook and the bishop
+        "4k3/4r3/8/8/4B3/8/8/4K3 w - -",       // the pinned bishop may not move
+        "3qk3/8/8/8/8/2N5/8/Q3K2R w K -",      // castling, queen checks along the rank
+        "r3k3/1P4P1/8/3pP3/8/8/8/4K3 w q d6",  // promotions that check, en passant
+        "4k3/8/8/2KPp2r/8/8/8/8 w - e6",       // en passant opening the king's rank
+        "4k3/8/8/8/8/8/3q4/4K3 w - -",         // in check: only some moves get out
+        "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -",
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        const int mover = set_up(fen);
+        const int side = opponent_of[mover];
+        prepare_evaluation();
+        const bool mover_in_check = is_attacked(position.piece_squares[mover][0], side) != 0;
+        list_moves(mover, 1);
+        for (int i = ply_first[1]; i < ply_first[2]; i++) {
+            const move_node move = move_buffer[i];
+            SCOPED_TRACE(std::string(square_names[move.from].data()) + square_names[move.to].data());
+            int16_t kept[4] = {};
+            apply_move(mover, move, kept[0], kept[1], kept[2], kept[3]);
+            eval_score.positional_at[2] = 0;
+            const int full = static_score(side, mover, 3, -30000, 30000);
+            const score_data full_state = eval_score;
+            const int fast =
+                static_score_after_move(side, mover, 3, -30000, 30000, move.flags, mover_in_check);
+            EXPECT_EQ(fast, full);
+            EXPECT_EQ(eval_score, full_state);
+            retract_move(mover, move, kept[0], kept[1], kept[2], kept[3]);
+        }
+    }
+}
+
 TEST(PositionScore, ColourMirroredPositionsScoreTheSame) {
     const char* fens[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
