@@ -134,6 +134,56 @@ int king_score(int sq, int c, int e) {
     return v;
 }
 
+// piece_score for the piece of c (enemy e) on sq; inlined into the loop of position_score, which
+// knows the colours.
+inline int score_piece(int sq, int side, int c, int e) {
+    const stage_data& g = eval_stage;
+    const int kind = position.square_kind[sq];
+    const int a1 = eval_tables.attack_map[c][sq] & CLASS_MASK;
+    const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
+    const int ek = eval_tables.king_square[e];
+    int v = 0;
+    switch (kind) {
+        case PAWN:
+            v = pawn_score(sq, side, c, e, a1, a2);
+            break;
+        case KNIGHT:
+            v = eval_tables.knight_table[c][sq];
+            break;
+        case BISHOP: {
+            v = eval_tables.bishop_table[c][sq];
+            int count = 0;
+            slider_scan(sq, v, count);
+            v += bishop_mobility[count];
+            break;
+        }
+        case ROOK:
+            v = rook_score(sq, c, e);
+            break;
+        case QUEEN:
+            if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
+            if (king_distance[sq][ek] < 3) v += 12;
+            break;
+        case KING:
+            v = king_score(sq, c, e);
+            break;
+        default:
+            break;
+    }
+    // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class.
+    if (a2 > 0) {
+        const int ctl = attack_bits[kind] & CLASS_MASK;
+        if (a1 == 0 || ctl + 1 < a2) {
+            v += g.w_hung;
+            eval_score.hung_count[c]++;
+            if (kind != KING && trapped(sq, kind)) eval_score.hung_count[c]++;
+        } else if (!(kind == PAWN && a2 <= a1) && (a2 >= ctl || a1 < PAWN_ATTACK)) {
+            v += g.w_attacked;
+        }
+    }
+    return v;
+}
+
 // The king tests of the estimate: by is_attacked, or from what the last move changed when its
 // facts are known.
 struct king_tests {
@@ -213,7 +263,7 @@ void position_score(int side, int16_t& score) {
     for (int c = WHITE; c <= BLACK; c++) {
         for (int slot = 0; slot <= position.last_slot[c]; slot++) {
             const int sq = position.piece_squares[c][slot];
-            const int v = piece_score(sq, side);
+            const int v = score_piece(sq, side, c, opponent_of[c]);
             sum[c] += v;
             position.square_value[sq] = static_cast<int16_t>(v);
         }
@@ -247,51 +297,6 @@ void position_score(int side, int16_t& score) {
 }
 
 int piece_score(int sq, int side) {
-    const stage_data& g = eval_stage;
     const int c = position.square_side[sq];
-    const int e = opponent_of[c];
-    const int kind = position.square_kind[sq];
-    const int a1 = eval_tables.attack_map[c][sq] & CLASS_MASK;
-    const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
-    const int ek = eval_tables.king_square[e];
-    int v = 0;
-    switch (kind) {
-        case PAWN:
-            v = pawn_score(sq, side, c, e, a1, a2);
-            break;
-        case KNIGHT:
-            v = eval_tables.knight_table[c][sq];
-            break;
-        case BISHOP: {
-            v = eval_tables.bishop_table[c][sq];
-            int count = 0;
-            slider_scan(sq, v, count);
-            v += bishop_mobility[count];
-            break;
-        }
-        case ROOK:
-            v = rook_score(sq, c, e);
-            break;
-        case QUEEN:
-            if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
-            if (king_distance[sq][ek] < 3) v += 12;
-            break;
-        case KING:
-            v = king_score(sq, c, e);
-            break;
-        default:
-            break;
-    }
-    // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class.
-    if (a2 > 0) {
-        const int ctl = attack_bits[kind] & CLASS_MASK;
-        if (a1 == 0 || ctl + 1 < a2) {
-            v += g.w_hung;
-            eval_score.hung_count[c]++;
-            if (kind != KING && trapped(sq, kind)) eval_score.hung_count[c]++;
-        } else if (!(kind == PAWN && a2 <= a1) && (a2 >= ctl || a1 < PAWN_ATTACK)) {
-            v += g.w_attacked;
-        }
-    }
-    return v;
+    return score_piece(sq, side, c, opponent_of[c]);
 }
