@@ -113,8 +113,12 @@ void after_edit() {
     last_played = -1;
     irreversible_at = 0;
     turn.search_depth = 0;
-    // The record that held the mate, draw or resignation is gone: the edited position is played on.
+    // The record that held the mate, draw or resignation is gone: the edited position is played on,
+    // and a mate line announced on the old board is no line on this one (following it looks up the
+    // last move, and there is none).
     game_over = 0;
+    thinking.mate_line = {};
+    thinking.mate_moves = -1;
     if (fits_piece_lists()) refresh_position_data();
     for (int square = 0; square < 64; square++) {
         draw_square(square, position.square_side[square], position.square_kind[square]);

@@ -281,10 +281,14 @@ void edit_square(memory_keyboard& keyboard, const char* square, int colour, int 
 TEST_F(game_commands_test, EditBoardReturnAtOnceEmptiesTheRecord) {
     play("e2e4");
     book_open = reinterpret_cast<opening_entry*>(&dev);
-    game_over = 1;  // a game that had ended: the edited position is played on
+    game_over = 1;            // a game that had ended: the edited position is played on
+    thinking.mate_moves = 1;  // a mate announced on the old board
+    thinking.mate_line[2] = static_cast<move_code>(12 << 8 | 28);
     dev->keyboard.push_char(13);
     edit_board();
     EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(thinking.mate_moves, -1);
+    EXPECT_EQ(thinking.mate_line, line_table{});
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(irreversible_at, 0);
     EXPECT_EQ(book_open, nullptr);
