@@ -467,6 +467,10 @@ int restore_game() {
     turn.search_depth = 0;
     thinking.resign_offered = 0;
     thinking.resign_urged = 0;
+    // A mate announced in the game on the board before is no line of this one: followed, it would
+    // play its next move here without a search, or look up the last move of an empty record.
+    thinking.mate_line = {};
+    thinking.mate_moves = -1;
     colour_normal();
     print_at(2, 57, "                       ");
     char level[40];

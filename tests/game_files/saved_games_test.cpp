@@ -16,6 +16,7 @@
 #include "game_screen/board_display.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/move_entry.h"
+#include "game_screen/thinking_display.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -121,8 +122,12 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     game_clock.seconds_left = {0, 0};
     game_clock.moves_to_go = {0, 0};
     std::memcpy(player_name.data(), "Somebody else       ", NAME_SIZE + 1);
+    thinking.mate_moves = 1;  // a mate announced in the game that was on the board
+    thinking.mate_line[2] = saved_record[1].move;
     keys({KEY_ENTER});  // the first and only file
     EXPECT_EQ(restore_game(), 0);
+    EXPECT_EQ(thinking.mate_moves, -1);
+    EXPECT_EQ(thinking.mate_line, line_table{});
     EXPECT_EQ(position.square_kind, saved_position.square_kind);
     EXPECT_EQ(position.square_side, saved_position.square_side);
     EXPECT_EQ(position.touch_count, saved_position.touch_count);
