@@ -237,6 +237,10 @@ void take_back_ply() {
     const bool was_over = game_over != 0;
     game_over = 0;
     turn.search_depth = 0;
+    // An announced mate line starts from a position that no longer stands; following it after the
+    // first move is taken back looks up the last move of an empty record.
+    thinking.mate_line = {};
+    thinking.mate_moves = -1;
     refresh_position_data();
     // A mate leaves the fallen king drawn on its square; the game goes on, so both kings stand.
     if (was_over) {

@@ -92,8 +92,12 @@ TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
     const position_data start = position;
     play("e2e4");
     reply(52, 36);
+    thinking.mate_moves = 1;  // announced with the reply
+    thinking.mate_line[2] = static_cast<move_code>(6 << 8 | 21);
     take_back_ply();
     take_back_ply();
+    EXPECT_EQ(thinking.mate_moves, -1);
+    EXPECT_EQ(thinking.mate_line, line_table{});
     EXPECT_EQ(board_text(), start_screen);
     EXPECT_EQ(position.square_kind, start.square_kind);
     EXPECT_EQ(position.square_side, start.square_side);
