@@ -32,7 +32,9 @@ bool wants_full_score(int ply, int lazy, int alpha, int beta) {
     return false;
 }
 
-int pawn_score(int sq, int side, int c, int e, int a1, int a2) {
+// Inline: half the pieces of a full scoring are pawns, and in the loop of position_score the
+// compiler folds the colour tests away.
+inline int pawn_score(int sq, int side, int c, int e, int a1, int a2) {
     const stage_data& g = eval_stage;
     const attack_words& ours = eval_tables.attack_map[c];
     const attack_words& theirs = eval_tables.attack_map[e];
