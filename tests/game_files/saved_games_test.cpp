@@ -186,7 +186,7 @@ class eleven_files_test : public saved_games_test {
         saved_games_test::SetUp();
         const std::string game = read_fixture("two_moves.sav");
         for (int n = 0; n <= 10; ++n) {
-            char description[16];
+            char description[24];
             std::snprintf(description, sizeof description, "Game %02d", n);
             files.files[saved_game_name(n)] = description + game.substr(game.find('\r'));
         }
