@@ -32,8 +32,8 @@ bool wants_full_score(int ply, int lazy, int alpha, int beta) {
     return false;
 }
 
-// Inline: half the pieces of a full scoring are pawns, and in the loop of position_score the
-// compiler folds the colour tests away.
+// Inline: half the pieces of a full scoring are pawns, and a call per pawn costs more than the
+// shared steps it would save.
 inline int pawn_score(int sq, int side, int c, int e, int a1, int a2) {
     const stage_data& g = eval_stage;
     const attack_words& ours = eval_tables.attack_map[c];
@@ -189,8 +189,10 @@ inline int score_piece(int sq, int side, int c, int e) {
 // The king tests of the estimate: by is_attacked, or from what the last move changed when its
 // facts are known.
 struct king_tests {
-    bool known = false;  // the last move is an ordinary move or promotion of a king that was not in check
-    bool enemy_king_moved = false;  // with known: the last move was the enemy king's
+    bool known = false;               // the last move is an ordinary move or promotion
+    bool mover_was_in_check = false;  // with known: the enemy king was attacked before the move
+    bool enemy_king_moved = false;    // with known: the last move was the enemy king's
+    bool captured = false;            // with known: the last move took a piece
 };
 
 // static_score with the king tests of tests; known is only set by static_score_after_move.
@@ -220,11 +222,20 @@ int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests 
         s.side_in_check = static_cast<int16_t>(theirs[own_king] != 0);
         position_score(side, score);
     } else {
-        // 6. The estimate, or the lone-king ending's own score. Before the last move neither king
-        //    was attacked by the side to move next, so after an ordinary move only the line the
-        //    mover left and the mover itself can have changed that.
-        if (tests.known && !tests.enemy_king_moved) {
-            if (line_attacks(last_from, enemy_king, side)) return EVAL_KING_TAKEN - ply;
+        // 6. The estimate, or the lone-king ending's own score. Before an ordinary move the side
+        //    to move was not attacked, so only the mover and the line it left can attack it now.
+        //    The same holds for the enemy king unless it moved or was in check; in check, a move
+        //    that neither takes nor lands in line with the king cannot have stopped the check.
+        if (tests.known) {
+            if (tests.enemy_king_moved) {
+                if (is_attacked(enemy_king, side)) return EVAL_KING_TAKEN - ply;
+            } else if (!tests.mover_was_in_check) {
+                if (line_attacks(last_from, enemy_king, side)) return EVAL_KING_TAKEN - ply;
+            } else if (!tests.captured && !is_in_line(last_to, enemy_king)) {
+                return EVAL_KING_TAKEN - ply;
+            } else if (is_attacked(enemy_king, side)) {
+                return EVAL_KING_TAKEN - ply;
+            }
             s.side_in_check = static_cast<int16_t>(man_attacks(last_to, own_king, opponent) ||
                                                    line_attacks(last_from, own_king, opponent));
         } else {
@@ -249,8 +260,10 @@ int static_score(int side, int opponent, int ply, int alpha, int beta) {
 int static_score_after_move(int side, int opponent, int ply, int alpha, int beta, int move_flags,
                             bool mover_was_in_check) {
     king_tests tests;
-    tests.known = !mover_was_in_check && (move_flags & (CASTLING | EN_PASSANT)) == 0;
+    tests.known = (move_flags & (CASTLING | EN_PASSANT)) == 0;
+    tests.mover_was_in_check = mover_was_in_check;
     tests.enemy_king_moved = position.square_kind[last_to] == KING;
+    tests.captured = (move_flags & CAPTURING) != 0;
     return score_node(side, opponent, ply, alpha, beta, tests);
 }
 

@@ -125,3 +125,7 @@ int line_attacks(int gap, int square, int side) {
     }
     return 0;
 }
+
+int is_in_line(int a, int b) {
+    return (reach_bits[a][b] & QUEEN_BIT) != 0 ? 1 : 0;
+}

@@ -14,3 +14,6 @@ int man_attacks(int from, int square, int side);
 // side that attacks square along it, else 0 (also when gap is not in line with square). After a
 // move from gap, this and man_attacks on the to-square find every attack the move can have added.
 int line_attacks(int gap, int square, int side);
+
+// 1 when the squares a and b, not the same, share a rank, a file or a diagonal, else 0.
+int is_in_line(int a, int b);

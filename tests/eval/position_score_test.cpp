@@ -215,7 +215,6 @@ TEST_F(StaticScore, CheckNotesTheCheckingPiecesSlot) {
     EXPECT_EQ(eval_score.check_piece_at[2], 0);
 }
 
-// A position and its colour-mirrored twin score the same for the side to move.
 TEST_F(StaticScore, KingTestsFromTheLastMoveAgreeWithTheFullTests) {
     // Every move of positions with pins, discovered and direct checks, promotions, en passant and
     // castling, scored at the nominal depth so that the estimate's king tests decide.
@@ -226,6 +225,8 @@ TEST_F(StaticScore, KingTestsFromTheLastMoveAgreeWithTheFullTests) {
         "r3k3/1P4P1/8/3pP3/8/8/8/4K3 w q d6",  // promotions that check, en passant
         "4k3/8/8/2KPp2r/8/8/8/8 w - e6",       // en passant opening the king's rank
         "4k3/8/8/8/8/8/3q4/4K3 w - -",         // in check: only some moves get out
+        "4k3/8/8/8/1b6/8/4PN2/RN2K3 w Q -",    // in check: blocks and moves that leave it
+        "4k3/8/8/8/8/3n4/2B1P3/4K3 w - -",     // in check: captures off the king's lines
         "r1bqkbnr/pppp1ppp/2n5/4p2Q/2B1P3/8/PPPP1PPP/RNB1K1NR w KQkq -",
     };
     for (const char* fen : fens) {
@@ -252,6 +253,7 @@ TEST_F(StaticScore, KingTestsFromTheLastMoveAgreeWithTheFullTests) {
     }
 }
 
+// A position and its colour-mirrored twin score the same for the side to move.
 TEST(PositionScore, ColourMirroredPositionsScoreTheSame) {
     const char* fens[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
