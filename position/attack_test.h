@@ -10,9 +10,10 @@ int is_attacked(int square, int side);
 // 1 when the man of side on from attacks square, by the rules of is_attacked. Reads the position only.
 int man_attacks(int from, int square, int side);
 
-// 1 when the first man on the line or diagonal from square through the square gap is a piece of
-// side that attacks square along it, else 0 (also when gap is not in line with square). After a
-// move from gap, this and man_attacks on the to-square find every attack the move can have added.
+// 1 when the first man on the line or diagonal from square through the square gap is a bishop,
+// rook or queen of side that attacks square along it, else 0 (also when gap is not in line with
+// square). After a move from gap, this and man_attacks on the to-square find every attack the move
+// can have added: a pawn's or king's reach does not pass through a square.
 int line_attacks(int gap, int square, int side);
 
 // 1 when the squares a and b, not the same, share a rank, a file or a diagonal, else 0.

@@ -56,4 +56,33 @@ TEST_F(attack_test, KingsSideBySideAttackEachOther) {
     EXPECT_EQ(is_attacked(sq("f5"), BLACK), 0);
 }
 
+TEST_F(attack_test, LineThroughAGap) {
+    struct line_case {
+        const char* name;
+        const char* fen;
+        const char* gap;
+        const char* square;
+        int side;
+        int attacked;
+    };
+    const line_case cases[] = {
+        {"rook behind the gap defends its king", "4k3/8/8/8/8/8/8/R3K3 w - - 0 1", "c1", "e1", WHITE, 1},
+        {"rook behind the gap on the file", "4k3/8/8/8/8/8/8/4R1K1 b - - 0 1", "e4", "e8", WHITE, 1},
+        {"bishop behind the gap", "4k3/8/8/8/1B6/8/8/4K3 w - - 0 1", "c5", "d6", WHITE, 1},
+        {"the line ends at the first man", "4k3/4p3/8/8/8/8/8/4R1K1 w - - 0 1", "e4", "e8", WHITE, 0},
+        {"a rook does not attack diagonally", "4k3/8/8/8/1R6/8/8/6K1 w - - 0 1", "c5", "d6", WHITE, 0},
+        {"a pawn next to the square is no line attacker", "4k3/8/8/8/8/8/3P4/6K1 w - - 0 1", "d2", "e3",
+         WHITE, 0},
+        {"gap out of line", "4k3/8/8/8/8/8/8/R5K1 w - - 0 1", "b3", "e8", WHITE, 0},
+        // Westward from h3, a3 minus one is h2: the walk must stop at the edge, not find the rook.
+        {"no wrap round the edge", "4k3/8/8/8/8/7K/7r/8 w - - 0 1", "g3", "h3", BLACK, 0},
+        {"enemy slider does not count", "4k3/8/8/8/8/8/8/r3K3 w - - 0 1", "c1", "e1", WHITE, 0},
+    };
+    for (const line_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_fen(c.fen);
+        EXPECT_EQ(line_attacks(sq(c.gap), sq(c.square), c.side), c.attacked);
+    }
+}
+
 }  // namespace
