@@ -8,28 +8,16 @@
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
+#include "tools/ochess_tool/position_setup.h"
 
 namespace {
 
 bool tables_built = false;
 
-int kind_of_letter(char letter) {
-    switch (std::tolower(static_cast<unsigned char>(letter))) {
-        case 'p':
-            return PAWN;
-        case 'n':
-            return KNIGHT;
-        case 'b':
-            return BISHOP;
-        case 'r':
-            return ROOK;
-        case 'q':
-            return QUEEN;
-        case 'k':
-            return KING;
-        default:
-            throw std::invalid_argument("bad piece letter in FEN");
-    }
+int kind_of_fen_letter(char letter) {
+    const int kind = kind_of_letter(letter);
+    if (kind == NO_PIECE) throw std::invalid_argument("bad piece letter in FEN");
+    return kind;
 }
 
 }  // namespace
@@ -63,7 +51,7 @@ int set_up_board(const std::string& fen) {
             file += ch - '0';
         } else {
             const int sq = square_at(rank, file++);
-            position.square_kind[sq] = static_cast<int16_t>(kind_of_letter(ch));
+            position.square_kind[sq] = static_cast<int16_t>(kind_of_fen_letter(ch));
             position.square_side[sq] = std::isupper(static_cast<unsigned char>(ch)) ? WHITE : BLACK;
         }
     }

@@ -20,25 +20,6 @@ struct fen_board {
     square_table side{};  // WHITE, BLACK or NEUTRAL
 };
 
-int kind_of_letter(char letter) {
-    switch (std::tolower(static_cast<unsigned char>(letter))) {
-        case 'p':
-            return PAWN;
-        case 'n':
-            return KNIGHT;
-        case 'b':
-            return BISHOP;
-        case 'r':
-            return ROOK;
-        case 'q':
-            return QUEEN;
-        case 'k':
-            return KING;
-        default:
-            return NO_PIECE;
-    }
-}
-
 // Splits text at blanks into at most MAX_FEN_FIELDS fields; false when there are more.
 bool split_fields(const char* text, std::array<std::string, MAX_FEN_FIELDS>& fields, int& count) {
     count = 0;
@@ -158,6 +139,25 @@ bool parse_en_passant(const std::string& text, const fen_board& board, int side,
 }
 
 }  // namespace
+
+int kind_of_letter(char letter) {
+    switch (std::tolower(static_cast<unsigned char>(letter))) {
+        case 'p':
+            return PAWN;
+        case 'n':
+            return KNIGHT;
+        case 'b':
+            return BISHOP;
+        case 'r':
+            return ROOK;
+        case 'q':
+            return QUEEN;
+        case 'k':
+            return KING;
+        default:
+            return NO_PIECE;
+    }
+}
 
 bool setup_position_from_fen(const char* fen, int& side, std::string& error) {
     // 1. The game state of a new game, without the screen and the book.

@@ -9,3 +9,6 @@
 // refused: the function returns false with a one-line reason in error and the game state reset.
 // On success side is the side to move.
 bool setup_position_from_fen(const char* fen, int& side, std::string& error);
+
+// The piece kind of a FEN letter in either case ('p' .. 'k'), or NO_PIECE for any other character.
+int kind_of_letter(char letter);
