@@ -260,9 +260,11 @@ int static_score(int side, int opponent, int ply, int alpha, int beta) {
 int static_score_after_move(int side, int opponent, int ply, int alpha, int beta, int move_flags,
                             bool mover_was_in_check) {
     king_tests tests;
-    tests.known = (move_flags & (CASTLING | EN_PASSANT)) == 0;
+    // Without a last move on the board (a node searched on its own) only the full tests serve.
+    const bool has_last_move = last_to >= 0 && last_from >= 0;
+    tests.known = has_last_move && (move_flags & (CASTLING | EN_PASSANT)) == 0;
     tests.mover_was_in_check = mover_was_in_check;
-    tests.enemy_king_moved = position.square_kind[last_to] == KING;
+    tests.enemy_king_moved = has_last_move && position.square_kind[last_to] == KING;
     tests.captured = (move_flags & CAPTURING) != 0;
     return score_node(side, opponent, ply, alpha, beta, tests);
 }
