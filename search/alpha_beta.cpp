@@ -6,6 +6,7 @@
 #include "control/game_state.h"
 #include "eval/position_score.h"
 #include "game_screen/thinking_display.h"
+#include "position/attack_test.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "search/computer_turn.h"
@@ -102,7 +103,9 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     } else {
         count_repetitions(repetitions);
     }
-    if (repetitions == 1 && ply > 1) return 0;
+    // The count goes by squares alone, so the move that led here may have left its own king en
+    // prise and still match an earlier placement: such a move is refused below, not drawn.
+    if (repetitions == 1 && ply > 1 && !is_attacked(position.piece_squares[opponent][0], side)) return 0;
 
     // 3. The static score; a score beyond the mate bound means the last move left its king en prise.
     //    Below the root the parent's move and check tell the king tests where to look.

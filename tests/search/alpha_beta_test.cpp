@@ -59,6 +59,21 @@ TEST_F(search_test, a_repeated_placement_scores_zero_inside_the_tree) {
     EXPECT_EQ(search.node_count, 1);
 }
 
+// The repetition count goes by squares alone. Here the king in check could walk to d5, into the
+// rook's file, and match an earlier placement by squares: that move is still refused as illegal,
+// not scored as a draw, and the only escape is played.
+TEST_F(search_test, a_repeated_placement_reached_by_an_illegal_move_is_not_a_draw) {
+    place("1r2r3/p2B3p/Ppk3p1/2p3B1/2P5/2P2P2/5K1P/3R4", "-", BLACK);
+    const move_code earlier[] = {parse_move("a1a1"), parse_move("d5c6"), parse_move("c2d2"),
+                                 parse_move("d2c2")};
+    for (int i = 0; i < 4; i++) game_record[i].move = earlier[i];
+    last_played = 3;
+    irreversible_at = 0;
+    think(BLACK, 2);
+    EXPECT_EQ(position.square_kind[parse_move("c7c7") >> 8], KING);
+    EXPECT_EQ(position.square_side[parse_move("c7c7") >> 8], BLACK);
+}
+
 // A move that brings a placement about for the third time is a draw worth the contempt to the
 // computer, and final.
 TEST_F(search_test, a_third_occurrence_is_a_decided_draw_at_the_root) {
