@@ -15,18 +15,8 @@ GAME="$(realpath "$BUILD_DIR/ochess")"
 LOG="$TMUX_WORK/typescript"
 CLK_TCK=$(getconf CLK_TCK)
 
-log_size() { stat -c %s "$LOG" 2>/dev/null || echo 0; }
-
-# Waits until the typescript has not grown for 300 ms.
-wait_quiet() {
-    local last=-1 size
-    while :; do
-        size=$(log_size)
-        [[ "$size" == "$last" ]] && return
-        last=$size
-        sleep 0.3
-    done
-}
+log_size() { tmux_log_size "$LOG"; }
+wait_quiet() { tmux_wait_quiet "$LOG" 0.3; }
 
 game_pid() {
     local shell_pid script_pid

@@ -14,18 +14,8 @@ GAME="$(realpath "$BUILD_DIR/ochess")"
 LOG="$TMUX_WORK/typescript"
 
 now_ms() { echo $(($(date +%s%N) / 1000000)); }
-log_size() { stat -c %s "$LOG" 2>/dev/null || echo 0; }
-
-# Waits until the typescript has not grown for 200 ms, so that one screen's output is complete.
-wait_quiet() {
-    local last=-1 size
-    while :; do
-        size=$(log_size)
-        [[ "$size" == "$last" ]] && return
-        last=$size
-        sleep 0.2
-    done
-}
+log_size() { tmux_log_size "$LOG"; }
+wait_quiet() { tmux_wait_quiet "$LOG" 0.2; }
 
 game_pid() {
     local shell_pid

@@ -111,3 +111,18 @@ tmux_expect_text_at() {
     [[ "${got:$2:${#3}}" == "$3" ]] ||
         tmux_fail "row $1 column $2 holds \"${got:$2:${#3}}\", expected \"$3\""
 }
+
+# Bytes written so far to a typescript file (0 before it exists).
+tmux_log_size() { stat -c %s "$1" 2>/dev/null || echo 0; }
+
+# Waits until the typescript file $1 has not grown for $2 seconds, so that one screen's output is
+# complete.
+tmux_wait_quiet() {
+    local last=-1 size
+    while :; do
+        size=$(tmux_log_size "$1")
+        [[ "$size" == "$last" ]] && return
+        last=$size
+        sleep "$2"
+    done
+}
