@@ -119,6 +119,20 @@ TEST_F(tool_test, RefusalsExitWithStatusTwoAndOneLine) {
         "perft '4k3/8/8/8/8/8/8/4K3 w - - 0 1' 1 2",
         "perft '4k3/8/8/8/8/8/4r3/4K3 b - - 0 1' 1",
         "moves ''",
+        // Moves after the FEN: malformed, illegal, a wrong or missing promotion letter, one into
+        // check, and one played by the side that has just moved.
+        "search '4k3/8/8/8/8/8/8/4K3 w - - 0 1' 2 e1e",
+        "search '4k3/8/8/8/8/8/8/4K3 w - - 0 1' 2 e1e3",
+        "search '4k3/8/8/8/8/8/8/4K3 w - - 0 1' 2 e1e2 e8e7 E2E3",
+        "search '8/4P1k1/8/8/8/8/8/K7 w - - 0 1' 2 e7e8k",
+        "search '8/4P1k1/8/8/8/8/8/K7 w - - 0 1' 2 e7e8",
+        "search '4k3/8/8/8/8/8/8/4K3 w - - 0 1' 2 a1a2",
+        "search '4k3/8/8/8/8/8/4r3/K7 w - - 0 1' 2 a1a2 e2e1 a2b2",
+        "search '4k3/8/8/8/8/8/8/4K3 w - - 0 1' 2 e1e2 e2e3",
+        "search 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' 2 e2e4 e7e5 e1g1",
+        "eval '4k3/8/8/8/8/8/8/4K3 w - - 0 1' e1e2 e2e3",
+        "eval 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' e2e4 e7e5 e4e5x",
+        "search '4k3/8/8/8/8/8/8/4K3 w - - 0 1' e1e2",
         "nonsense",
         "",
     };
@@ -133,6 +147,42 @@ TEST_F(tool_test, RefusalsExitWithStatusTwoAndOneLine) {
             EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
         }
     }
+}
+
+// Moves after the FEN are played as game moves: the position reached scores as the same position
+// given by its own FEN, castling rights, en passant and promotions included.
+TEST_F(tool_test, EvalPlaysTheMovesAfterTheFen) {
+    struct game_case {
+        const char* start;  // the FEN and the moves played from it
+        const char* after;  // the FEN of the position reached
+    };
+    const game_case cases[] = {
+        {"'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' e2e4 e7e5 g1f3",
+         "'rnbqkbnr/pppp1ppp/8/4p3/4P3/5N2/PPPP1PPP/RNBQKB1R b KQkq - 1 2'"},
+        {"'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' e2e4 e7e5 e1e2 e8e7",
+         "'rnbq1bnr/ppppkppp/8/4p3/4P3/8/PPPPKPPP/RNBQ1BNR w - - 2 3'"},
+        {"'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' e2e4 a7a6 e4e5 d7d5",
+         "'rnbqkbnr/1pp1pppp/p7/3pP3/8/8/PPPP1PPP/RNBQKBNR w KQkq d6 0 3'"},
+        {"'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' e2e4 a7a6 e4e5 d7d5 e5d6",
+         "'rnbqkbnr/1pp1pppp/p2P4/8/8/8/PPPP1PPP/RNBQKBNR b KQkq - 0 3'"},
+        {"'8/4P1k1/8/8/8/8/8/K7 w - - 0 1' e7e8n", "'4N3/6k1/8/8/8/8/8/K7 b - - 0 1'"},
+    };
+    for (const game_case& c : cases) {
+        SCOPED_TRACE(c.start);
+        const tool_run played = run_tool(std::string("eval ") + c.start);
+        const tool_run given = run_tool(std::string("eval ") + c.after);
+        EXPECT_EQ(played.status, 0) << played.err;
+        EXPECT_EQ(played.out, given.out);
+        EXPECT_NE(played.out.find("score "), std::string::npos);
+    }
+    // The side to move after the moves is the one searched; castling is written as the king's move
+    // and brings its rook along (d8d1 is that rook's move).
+    const tool_run castled = run_tool("search 'r3k3/8/8/8/8/8/5PPP/6K1 b q - 0 1' 3 e8c8 h2h3 d8d1 g1h2");
+    EXPECT_EQ(castled.status, 0) << castled.err;
+    EXPECT_NE(castled.out.find("bestmove "), std::string::npos) << castled.out;
+    const tool_run mate = run_tool("search '6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1' 3 g1h1 g8h8 h1g1 h8g8");
+    EXPECT_EQ(mate.status, 0) << mate.err;
+    EXPECT_NE(mate.out.find("bestmove a1a8 score 29998"), std::string::npos) << mate.out;
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ int bench_command(int argc, char** argv) {
     for (std::size_t i = 0; i < bench_positions.size(); i++) {
         headless_result result;
         std::string error;
-        if (!run_headless_search(bench_positions[i], depth, false, result, error)) {
+        if (!run_headless_search(bench_positions[i], {}, depth, false, result, error)) {
             std::fprintf(stderr, "ochess-tool bench: position %zu: %s\n", i + 1, error.c_str());
             return 1;
         }

@@ -1,23 +1,25 @@
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "eval/position_score.h"
 #include "eval/stage.h"
-#include "tools/ochess_tool/position_setup.h"
+#include "tools/ochess_tool/search_command.h"
 #include "tools/ochess_tool/tool_commands.h"
 
 namespace {
 
-// Scores a FEN for its side to move as a computer turn would score its root: the per-turn tables
-// first, then the full scoring with both attack maps.
+// Scores a FEN, after the moves played from it, for the side to move as a computer turn would
+// score its root: the per-turn tables first, then the full scoring with both attack maps.
 int eval_command(int argc, char** argv) {
-    if (argc != 1) {
-        std::fprintf(stderr, "usage: ochess-tool eval FEN\n");
+    if (argc < 1) {
+        std::fprintf(stderr, "usage: ochess-tool eval FEN [MOVE ...]\n");
         return 2;
     }
+    const std::vector<std::string> moves(argv + 1, argv + argc);
     int side = 0;
     std::string error;
-    if (!setup_position_from_fen(argv[0], side, error)) {
+    if (!set_up_game(argv[0], moves, side, error)) {
         std::fprintf(stderr, "ochess-tool eval: %s\n", error.c_str());
         return 2;
     }
@@ -28,6 +30,6 @@ int eval_command(int argc, char** argv) {
     return 0;
 }
 
-const bool registered = register_tool_command("eval", eval_command, "eval FEN");
+const bool registered = register_tool_command("eval", eval_command, "eval FEN [MOVE ...]");
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "book/opening_book.h"
 #include "control/clock.h"
@@ -33,8 +34,8 @@ void print_iteration(int score) {
 }
 
 int search_command(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: ochess-tool search FEN DEPTH\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: ochess-tool search FEN DEPTH [MOVE ...]\n");
         return 2;
     }
     char* end = nullptr;
@@ -43,25 +44,35 @@ int search_command(int argc, char** argv) {
         std::fprintf(stderr, "ochess-tool search: DEPTH must be a number from 1 to %d\n", MAX_SEARCH_DEPTH);
         return 2;
     }
+    const std::vector<std::string> moves(argv + 2, argv + argc);
     headless_result result;
     std::string error;
-    if (!run_headless_search(argv[0], static_cast<int>(depth), true, result, error)) {
+    if (!run_headless_search(argv[0], moves, static_cast<int>(depth), true, result, error)) {
         std::fprintf(stderr, "ochess-tool search: %s\n", error.c_str());
-        return 1;
+        return 2;
     }
     return 0;
 }
 
-const bool registered = register_tool_command("search", search_command, "search FEN DEPTH");
+const bool registered = register_tool_command("search", search_command, "search FEN DEPTH [MOVE ...]");
 
 }  // namespace
 
-bool run_headless_search(const char* fen, int depth, bool print, headless_result& result,
-                         std::string& error) {
-    int side = WHITE;
-    if (!setup_position_from_fen(fen, side, error)) return false;
+bool set_up_game(const char* fen, std::span<const std::string> moves, int& side, std::string& error) {
+    side = WHITE;
+    if (!setup_position_from_fen(fen, side, error) || !play_coordinate_moves(side, moves, error)) {
+        reset_game_state();
+        return false;
+    }
     computer_side = static_cast<int16_t>(side);
     human_side = opponent_of[side];
+    return true;
+}
+
+bool run_headless_search(const char* fen, std::span<const std::string> moves, int depth, bool print,
+                         headless_result& result, std::string& error) {
+    int side = WHITE;
+    if (!set_up_game(fen, moves, side, error)) return false;
 
     // Nothing drawn, nothing waited for: no book, no mating line, no taunts or alarm that would
     // wait for a key.

@@ -41,10 +41,6 @@ constexpr int64_t INPUT_POLL_MS = 10;      // how often the search looks for a l
 constexpr int64_t STOP_TICK_MS = 10;       // a second of the session's clock while a stop waits
 constexpr int64_t MOVE_OVERHEAD_MS = 50;   // kept back from a fixed move time for sending the move
 constexpr int64_t CLOCK_RESERVE_MS = 100;  // never planned into the last of the clock
-// A game longer than the record can hold keeps only its recent part: the repetition and
-// fifty-move tests look no further back than the last irreversible move anyway.
-constexpr int RECORD_REBASE_AT = MAX_GAME_PLIES - 100;
-constexpr int RECORD_KEEP = 200;
 
 int64_t steady_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -239,82 +235,6 @@ void load_book_text() {
     }
 }
 
-// Reads a move in coordinate notation (e2e4, e7e8q); promotion is NO_PIECE when there is no letter.
-bool parse_coordinate_move(const std::string& text, int& from, int& to, int& promotion) {
-    if (text.size() != 4 && text.size() != 5) return false;
-    for (int i = 0; i < 4; i += 2) {
-        if (text[i] < 'a' || text[i] > 'h' || text[i + 1] < '1' || text[i + 1] > '8') return false;
-    }
-    from = square_at(text[1] - '1', text[0] - 'a');
-    to = square_at(text[3] - '1', text[2] - 'a');
-    promotion = NO_PIECE;
-    if (text.size() == 5) {
-        switch (text[4]) {
-            case 'n':
-                promotion = KNIGHT;
-                break;
-            case 'b':
-                promotion = BISHOP;
-                break;
-            case 'r':
-                promotion = ROOK;
-                break;
-            case 'q':
-                promotion = QUEEN;
-                break;
-            default:
-                return false;
-        }
-    }
-    return true;
-}
-
-// Keeps the game record from overflowing in a very long game: the entries from the last
-// irreversible move (or the last RECORD_KEEP plies) move to the front.
-void make_room_in_record() {
-    if (last_played < RECORD_REBASE_AT) return;
-    const int keep_from = std::max<int>(irreversible_at, last_played - RECORD_KEEP);
-    for (int i = keep_from; i <= last_played; i++) game_record[i - keep_from] = game_record[i];
-    last_played = static_cast<int16_t>(last_played - keep_from);
-    irreversible_at = static_cast<int16_t>(std::max(0, irreversible_at - keep_from));
-}
-
-// Plays a move of the GUI for side through apply_move, as move entry plays the human's, so that the
-// record holds it for the repetition and fifty-move tests and for the book.
-bool play_text_move(int side, const std::string& text, std::string& error) {
-    int from = 0;
-    int to = 0;
-    int promotion = NO_PIECE;
-    if (!parse_coordinate_move(text, from, to, promotion)) {
-        error = "not a move in coordinate notation";
-        return false;
-    }
-    make_room_in_record();
-    ply_first[1] = 0;
-    list_moves(side, 1);
-    for (int i = ply_first[1]; i < ply_first[2]; i++) {
-        const move_node node = move_buffer[i];
-        if (node.from != from || node.to != to) continue;
-        const bool promotes = (node.flags & PROMOTION) != 0;
-        if (promotes ? (node.flags & PROMO_KIND) != promotion : promotion != NO_PIECE) continue;
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
-        apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-        if (is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0) {
-            retract_move(side, node, captured_kind, captured_side, from_score, to_score);
-            error = "illegal move: it leaves the king in check";
-            return false;
-        }
-        if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[to] == PAWN)
-            irreversible_at = last_played;
-        return true;
-    }
-    error = promotion == NO_PIECE && text.size() == 4 ? "illegal move" : "illegal move or promotion";
-    return false;
-}
-
 bool is_initial_position(int side) {
     if (side != WHITE || position.ep_target != -1) return false;
     if (position.square_kind != start_kind || position.square_side != start_side) return false;
@@ -330,13 +250,7 @@ bool set_up(const position_request& request, std::string& error) {
         return false;
     }
     const bool initial = is_initial_position(side);
-    for (std::size_t k = 0; k < request.moves.size(); k++) {
-        if (!play_text_move(side, request.moves[k], error)) {
-            error = "move " + std::to_string(k + 1) + " '" + request.moves[k] + "': " + error;
-            return false;
-        }
-        side = opponent_of[side];
-    }
+    if (!play_coordinate_moves(side, request.moves, error)) return false;
     session.side_to_move = side;
     session.start_is_initial = initial;
     return true;
