@@ -45,6 +45,17 @@ void adjust_root_time(int best, int alpha, int entry_score) {
     }
 }
 
+// True when the move just made by mover left its own king attacked: the move was illegal, and the
+// opponent's reply would take the king.
+bool left_own_king_attacked(int mover) {
+    return is_attacked(position.piece_squares[mover][0], opponent_of[mover]) != 0;
+}
+
+// A draw is worth the contempt to the computer and its negation to the other side.
+int16_t draw_score(int side) {
+    return static_cast<int16_t>(side == computer_side ? search.contempt : -search.contempt);
+}
+
 // Moves root entry i to the front, the entries before it keeping their order one place later.
 void move_to_front(int first, int i) {
     const move_node chosen = move_buffer[i];
@@ -105,7 +116,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     }
     // The count goes by squares alone, so the move that led here may have left its own king en
     // prise and still match an earlier placement: such a move is refused below, not drawn.
-    if (repetitions == 1 && ply > 1 && !is_attacked(position.piece_squares[opponent][0], side)) return 0;
+    if (repetitions == 1 && ply > 1 && !left_own_king_attacked(opponent)) return 0;
 
     // 3. The static score; a score beyond the mate bound means the last move left its king en prise.
     //    Below the root the parent's move and check tell the king tests where to look.
@@ -199,12 +210,14 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
                 -alpha_beta(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions);
             e.score = static_cast<int16_t>(score);
             if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
-            // A third occurrence, the fifty-move rule, or a side with no legal move that is not in
-            // check: a draw, worth the contempt to the computer.
+            // A third occurrence or the fifty-move rule by a legal move (the repetition count goes
+            // by squares alone, and the rule looks only at the record), or a side with no legal
+            // move that is not in check: a draw.
             const bool stalemate = score == MATE_SCORE - ply && search.in_check_at[ply + 1] == 0;
-            if (child_repetitions >= 2 || last_played - irreversible_at > 99 || stalemate) {
+            const bool drawn_by_record = child_repetitions >= 2 || last_played - irreversible_at > 99;
+            if (stalemate || (drawn_by_record && !left_own_king_attacked(side))) {
                 e.flags |= DRAWN | DECIDED;
-                e.score = static_cast<int16_t>(side == computer_side ? search.contempt : -search.contempt);
+                e.score = draw_score(side);
             }
             e.reply = local[ply + 1];
             retract_move(side, e, captured_kind, captured_side, from_score, to_score);

@@ -8,6 +8,7 @@
 #include "control/game_state.h"
 #include "eval/position_score.h"
 #include "eval/stage.h"
+#include "game_screen/thinking_display.h"
 #include "search/computer_turn.h"
 #include "search/move_ordering.h"
 #include "tests/search/search_fixture.h"
@@ -120,6 +121,74 @@ TEST_F(search_test, the_fifty_move_rule_draws_every_move_tried) {
                 EXPECT_EQ(e.score, -40);
             }
         }
+    }
+}
+
+// A move that leaves its own king attacked is refused, never drawn, even where the record says
+// draw: here Kf8-e8 walks into the rook's check and matches the placement after entries 0 and 4
+// by squares, a third occurrence; with the fifty-move rule in force the king moves into the
+// rook's file are refused while every legal move is a draw.
+TEST_F(search_test, a_move_into_check_is_refused_where_the_record_says_draw) {
+    struct refusal_case {
+        const char* name;
+        const char* board;
+        const char* moves;                 // played from the board, White first
+        int side;                          // the side to move then
+        int fifty_plies;                   // when > 0, plies recorded since the last irreversible move
+        std::vector<const char*> refused;  // root moves that leave the king attacked
+        std::vector<const char*> drawn;    // root moves that are draws
+    };
+    const std::array<refusal_case, 2> cases = {{
+        {"third occurrence",
+         "4k3/8/8/8/8/8/PP6/R5K1",
+         "a1e1 e8d8 e1a1 d8e8 a1e1 e8f7 g1h1 f7f8 h1g1",
+         BLACK,
+         0,
+         {"f8e8", "f8e7"},
+         {}},
+        {"fifty moves",
+         "3rk3/8/8/8/8/8/R7/4K3",
+         "",
+         WHITE,
+         100,
+         {"e1d1", "e1d2"},
+         {"e1e2", "e1f1", "e1f2", "a2a7", "a2d2"}},
+    }};
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        place(c.board, "-", WHITE);
+        play(c.moves, WHITE);
+        if (c.fifty_plies > 0) {
+            // Moves that never bring a placement back: a1 gains and b1 loses a man each time.
+            game_record = {};
+            irreversible_at = 20;
+            last_played = static_cast<int16_t>(irreversible_at + c.fifty_plies - 1);
+            for (int i = irreversible_at + 1; i <= last_played; i++)
+                game_record[i].move = make_move_code(0, 1);
+        }
+        computer_side = static_cast<int16_t>(c.side);
+        search.contempt = 30;
+        prepare_inner_node(1);
+        list_moves(c.side, 1);
+        search_line line{};
+        int16_t repetitions = 0;
+        alpha_beta(c.side, 1, 1, NO_SCORE, -NO_SCORE, line, repetitions);
+        for (const char* move : c.refused) {
+            SCOPED_TRACE(move);
+            const move_node* e = root_entry(move);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->flags & DRAWN, 0);
+            EXPECT_LT(e->score, -MATE_BOUND);
+        }
+        for (const char* move : c.drawn) {
+            SCOPED_TRACE(move);
+            const move_node* e = root_entry(move);
+            ASSERT_NE(e, nullptr);
+            EXPECT_EQ(e->flags & (DRAWN | DECIDED), DRAWN | DECIDED);
+            EXPECT_EQ(e->score, 30);
+        }
+        EXPECT_EQ(move_buffer[ply_first[1]].score > -MATE_BOUND, true) << "the best move is legal";
     }
 }
 
