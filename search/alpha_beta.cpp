@@ -205,19 +205,26 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
             search.move_score_at[ply] = e.score;
             search.move_flags_at[ply] = static_cast<int16_t>(e.flags);
             search.reply_hint = e.reply;
-            int16_t child_repetitions = 0;
-            const int score =
-                -alpha_beta(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions);
-            e.score = static_cast<int16_t>(score);
-            if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
-            // A third occurrence or the fifty-move rule by a legal move (the repetition count goes
-            // by squares alone, and the rule looks only at the record), or a side with no legal
-            // move that is not in check: a draw.
-            const bool stalemate = score == MATE_SCORE - ply && search.in_check_at[ply + 1] == 0;
-            const bool drawn_by_record = child_repetitions >= 2 || last_played - irreversible_at > 99;
-            if (stalemate || (drawn_by_record && !left_own_king_attacked(side))) {
+            // The fifty-move rule draws a legal move before its reply is searched: the reply's score
+            // would be thrown away, and with every score the same nothing would cut off, so the
+            // tree would grow full width to the ply limit. A move that leaves its own king attacked
+            // is no draw: its search refuses it.
+            if (last_played - irreversible_at > 99 && !left_own_king_attacked(side)) {
                 e.flags |= DRAWN | DECIDED;
                 e.score = draw_score(side);
+            } else {
+                int16_t child_repetitions = 0;
+                const int score =
+                    -alpha_beta(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions);
+                e.score = static_cast<int16_t>(score);
+                if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
+                // A third occurrence by a legal move (the count goes by squares alone), or a side
+                // with no legal move that is not in check: a draw.
+                const bool stalemate = score == MATE_SCORE - ply && search.in_check_at[ply + 1] == 0;
+                if (stalemate || (child_repetitions >= 2 && !left_own_king_attacked(side))) {
+                    e.flags |= DRAWN | DECIDED;
+                    e.score = draw_score(side);
+                }
             }
             e.reply = local[ply + 1];
             retract_move(side, e, captured_kind, captured_side, from_score, to_score);

@@ -97,7 +97,7 @@ TEST_F(search_test, a_third_occurrence_is_a_decided_draw_at_the_root) {
 }
 
 // The fifty-move rule: with the move tried, more than 99 plies since the last irreversible one make
-// every root move a draw; 99 do not.
+// every root move a draw at once; 99 do not.
 TEST_F(search_test, the_fifty_move_rule_draws_every_move_tried) {
     const std::array<std::pair<int, bool>, 2> cases = {{{100, true}, {99, false}}};
     for (const auto& [plies, drawn] : cases) {
@@ -114,6 +114,10 @@ TEST_F(search_test, the_fifty_move_rule_draws_every_move_tried) {
         search_line line{};
         int16_t repetitions = 0;
         alpha_beta(WHITE, 1, 1, NO_SCORE, -NO_SCORE, line, repetitions);
+        // Drawn by the rule, a legal move needs no search of its reply: the root is the only node.
+        if (drawn) {
+            EXPECT_EQ(search.node_count, 1);
+        }
         for (int i = ply_first[1]; i < ply_first[2]; i++) {
             const move_node& e = move_buffer[i];
             EXPECT_EQ((e.flags & DRAWN) != 0, drawn) << e.from << "-" << e.to;

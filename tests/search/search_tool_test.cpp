@@ -38,6 +38,18 @@ std::string word_after(const std::string& line, const std::string& key) {
     return line.substr(from, line.find(' ', from) - from);
 }
 
+const std::string START = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
+
+// A game of 126 plies from the start: 28 plies of development ending with Black's h7h6, then 98
+// plies of knight and queen shuffles, so that the next ply is the 99th since the last pawn move.
+std::string fifty_move_game() {
+    std::string moves =
+        "h2h3 g8f6 g1f3 b8c6 b1c3 d7d5 d2d4 e7e6 a2a3 f8e7 e2e3 e8g8 f1d3 c8d7 e1g1 a7a6 c1d2 g8h8 g1h2 "
+        "d8b8 f1g1 b8a7 d1b1 a7b6 b1a2 f8b8 h2h1 h7h6";
+    for (int i = 0; i < 24; i++) moves += " c3a4 b6a7 a4c3 a7b6";
+    return moves + " c3a4 b6a7";
+}
+
 class search_tool_test : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -59,7 +71,10 @@ struct game_search_case {
 // taken when it is the best the side can get, and is final at once; a king move that repeats a
 // placement by squares only while walking into check is refused and a legal move is played.
 TEST_F(search_tool_test, draws_the_record_decides) {
+    const std::string after_99 = fifty_move_game() + " a4c3";
     const game_search_case cases[] = {
+        {"the hundredth ply draws every legal move at once", START.c_str(), 5, after_99.c_str(), nullptr, "0",
+         1},
         {"a lost side takes the third occurrence", "1n2k3/8/8/8/8/8/8/RN1QK2R w - - 0 1", 4,
          "b1c3 b8c6 c3b1 c6b8 b1c3 b8c6 c3b1 c6b8 b1c3 b8c6 c3b1", "c6b8", "0", 1},
         {"a third occurrence into check is no draw", "4k3/8/8/8/8/8/PP6/R5K1 w - - 0 1", 3,
@@ -73,7 +88,10 @@ TEST_F(search_tool_test, draws_the_record_decides) {
         EXPECT_EQ(last.rfind("bestmove ", 0), 0u) << last;
         const std::string best = word_after(" " + last, "bestmove");
         EXPECT_EQ(best.size(), 4u) << last;
-        EXPECT_NE((std::string(" ") + c.accepted + " ").find(" " + best + " "), std::string::npos) << last;
+        if (c.accepted != nullptr) {
+            EXPECT_NE((std::string(" ") + c.accepted + " ").find(" " + best + " "), std::string::npos)
+                << last;
+        }
         if (c.score != nullptr) {
             EXPECT_EQ(word_after(last, "score"), c.score) << last;
         }
@@ -81,6 +99,21 @@ TEST_F(search_tool_test, draws_the_record_decides) {
             EXPECT_EQ(static_cast<int>(lines.size()) - 1, c.iterations) << last;
         }
     }
+}
+
+// From the ply at which the fifty-move rule holds, every legal move is a draw without a search of
+// its reply, so a fixed-depth search of this game stays small at every depth. Searched in full, the
+// replies would all tie, nothing would cut off, and the tree would grow full width to the ply limit.
+TEST_F(search_tool_test, every_depth_of_a_fifty_move_game_ends) {
+    const std::vector<std::string> lines = search_lines(START, 5, fifty_move_game());
+    ASSERT_EQ(lines.size(), 6u);
+    const char* nodes[] = {"46", "91", "136", "181", "226"};
+    for (int d = 0; d < 5; d++) {
+        SCOPED_TRACE(lines[d]);
+        EXPECT_EQ(word_after(" " + lines[d], "depth"), std::to_string(d + 1));
+        EXPECT_EQ(word_after(lines[d], "nodes"), nodes[d]);
+    }
+    EXPECT_EQ(word_after(lines[5], "nodes"), "226");
 }
 
 }  // namespace
