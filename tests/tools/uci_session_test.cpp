@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -128,6 +130,33 @@ double seconds_since(steady::time_point start) {
     return std::chrono::duration<double>(steady::now() - start).count();
 }
 
+// A whole session given at once, its input ending after the last command, as a script pipes it:
+// runs the tool in dir (where a book may lie) and returns the lines it wrote; status gets the exit
+// status.
+std::vector<std::string> piped_session(const std::string& input, const std::string& dir, int& status) {
+    const std::string base = ::testing::TempDir() + "ochess_uci_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::ofstream(base + ".in", std::ios::binary) << input;
+    const std::string command = "cd '" + dir + "' && '" + std::string(OCHESS_BINARY_DIR) +
+                                "/ochess-tool' uci <'" + base + ".in' >'" + base + ".out'";
+    const int raw = std::system(command.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    std::ifstream out(base + ".out", std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(out, line);) lines.push_back(line);
+    return lines;
+}
+
+// The moves of a 126-ply game from the start whose halfmove clock ends at 98: development up to
+// Black's h7h6, then knight and queen shuffles.
+std::string fifty_move_game() {
+    std::string moves =
+        "h2h3 g8f6 g1f3 b8c6 b1c3 d7d5 d2d4 e7e6 a2a3 f8e7 e2e3 e8g8 f1d3 c8d7 e1g1 a7a6 c1d2 g8h8 g1h2 "
+        "d8b8 f1g1 b8a7 d1b1 a7b6 b1a2 f8b8 h2h1 h7h6";
+    for (int i = 0; i < 24; i++) moves += " c3a4 b6a7 a4c3 a7b6";
+    return moves + " c3a4 b6a7";
+}
+
 class uci_test : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -231,7 +260,7 @@ TEST_F(uci_test, BookMovesFollowThePositionAndClocksAreKept) {
     lines = engine.lines_until("bestmove", 10);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
     EXPECT_LT(seconds_since(start), 0.9);
-    // The end of input ends the session like quit.
+    // The end of input ends the session once the last search is answered.
 }
 
 TEST_F(uci_test, NoMoveGivesANullMove) {
@@ -242,6 +271,123 @@ TEST_F(uci_test, NoMoveGivesANullMove) {
     engine.send("position fen 7k/6Q1/7K/8/8/8/8/8 b - - 0 1");  // mate
     engine.send("go depth 2");
     EXPECT_EQ(engine.lines_until("bestmove", 10).back(), "bestmove 0000");
+}
+
+struct piped_case {
+    const char* name;
+    std::string input;               // the whole session
+    const char* book;                // the book text in the session's directory; null for none
+    int bestmoves;                   // bestmove lines expected
+    std::vector<std::string> shown;  // texts that some line must contain
+    std::vector<std::string> never;  // texts that no line may contain
+};
+
+// Every command is handled in the order it came, and the end of input ends the session only
+// after the commands read before it: a search with limits runs to them, one without stops. A
+// depth of 0 or less searches one iteration; numbers out of range are clamped; the book's names
+// come in UTF-8.
+TEST_F(uci_test, PipedSessionsKeepEveryCommand) {
+    const std::string no_book = "setoption name OwnBook value false\n";
+    const std::string huge = "99999999999999999999";
+    const std::string top = "9223372036854775807";
+    const std::vector<piped_case> cases = {
+        {"two searches sent before the first ends",
+         "uci\nposition startpos\ngo depth 1\nposition startpos moves e2e4\ngo depth 1\n",
+         nullptr,
+         2,
+         {"uciok"},
+         {}},
+        {"two deeper searches out of book",
+         no_book + "position startpos\ngo depth 3\nposition startpos moves e2e4\ngo depth 3\nisready\n",
+         nullptr,
+         2,
+         {"info depth 3 ", "readyok"},
+         {"info depth 4 "}},
+        {"depth 0 and a negative depth search one iteration",
+         no_book + "position startpos\ngo depth 0\ngo depth -3\ngo depth -" + huge + "\n",
+         nullptr,
+         3,
+         {"info depth 1 "},
+         {"info depth 2 "}},
+        {"numbers out of range are clamped",
+         no_book + "position fen 6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1\ngo depth " + huge + " movetime " + huge +
+             " movestogo " + huge + "\nposition startpos\ngo wtime " + top + " btime -" + huge + " winc " +
+             top + " binc " + top + " depth 2\ngo movetime " + top + " depth 2\n",
+         nullptr,
+         3,
+         {"bestmove a1a8", "info depth 2 "},
+         {"needs a number", "info depth 3 "}},
+        {"the end of input stops the searches without limits, then the rest is handled",
+         no_book + "position startpos\ngo infinite\nposition startpos moves e2e4\ngo\nposition startpos "
+                   "moves d2d4\n"
+                   "go depth 2\n",
+         nullptr,
+         3,
+         {"info depth 2 "},
+         {}},
+        {"a fifty-move game searches to its depth at once",
+         "position startpos moves " + fifty_move_game() + "\ngo depth 3\n",
+         nullptr,
+         1,
+         {"info depth 3 score cp 3 nodes 136 "},
+         {}},
+        {"a move into check is never the answer",
+         "position fen 4k3/8/8/8/8/8/PP6/R5K1 w - - 0 1 moves a1e1 e8d8 e1a1 d8e8 a1e1 e8f7 g1h1 f7f8 h1g1\n"
+         "go depth 3\n",
+         nullptr,
+         1,
+         {"info depth 3 "},
+         {"bestmove 0000", "bestmove f8e8", "bestmove f8e7"}},
+        {"the book's names in UTF-8",
+         "position startpos moves h2h4 d7d5\ngo movetime 500\n",
+         "T K\xA0"
+         "das Opening: Beginner's Trap\nW\nh2h4 d7d5 h1h3\n# A00\n",
+         1,
+         {"info string book K\xC3\xA1"
+          "das Opening: Beginner's Trap",
+          "bestmove h1h3"},
+         {}},
+        {"text sent back is UTF-8",
+         "fl\xE9p \xC3\xA9\nfl\xC3\xA9p\n",
+         nullptr,
+         0,
+         {"unknown command 'fl?p'", "unknown command 'fl\xC3\xA9p'"},
+         {}},
+    };
+    for (const piped_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "ochess_uci_dir";
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        if (c.book != nullptr) std::ofstream(dir / "ochess.bk", std::ios::binary) << c.book;
+        int status = -1;
+        const std::vector<std::string> lines = piped_session(c.input, dir.string(), status);
+        std::string all;
+        for (const std::string& line : lines) all += line + "\n";
+        SCOPED_TRACE(all);
+        EXPECT_EQ(status, 0);
+        int bestmoves = 0;
+        for (const std::string& line : lines) bestmoves += line.rfind("bestmove ", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(bestmoves, c.bestmoves);
+        for (const std::string& text : c.shown) EXPECT_NE(all.find(text), std::string::npos) << text;
+        for (const std::string& text : c.never) EXPECT_EQ(all.find(text), std::string::npos) << text;
+    }
+}
+
+// A "stop" belongs to the last "go" before it: sent behind a second "go" while the first search
+// runs, it ends the second search, and the first runs to its depth.
+TEST_F(uci_test, AStopBelongsToTheLastGo) {
+    engine_process engine;
+    engine.send(
+        "setoption name OwnBook value false\nposition startpos\ngo depth 4\n"
+        "position startpos moves e2e4\ngo infinite\nstop");
+    std::vector<std::string> lines = engine.lines_until("bestmove", 30);
+    ASSERT_EQ(lines.size(), 5u);
+    expect_info_line(lines[3], 4);
+    lines = engine.lines_until("bestmove", 30);
+    EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
+    engine.send("quit");
+    EXPECT_EQ(engine.exit_status(5), 0);
 }
 
 }  // namespace

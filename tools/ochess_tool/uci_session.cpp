@@ -22,6 +22,7 @@
 #include "control/game_state.h"
 #include "game_screen/notation.h"
 #include "game_screen/thinking_display.h"
+#include "platform/code_page_437.h"
 #include "platform/devices.h"
 #include "platform/memory/memory_devices.h"
 #include "position/attack_test.h"
@@ -41,6 +42,9 @@ constexpr int64_t INPUT_POLL_MS = 10;      // how often the search looks for a l
 constexpr int64_t STOP_TICK_MS = 10;       // a second of the session's clock while a stop waits
 constexpr int64_t MOVE_OVERHEAD_MS = 50;   // kept back from a fixed move time for sending the move
 constexpr int64_t CLOCK_RESERVE_MS = 100;  // never planned into the last of the clock
+// The largest number a "go" command gives: 2^40 milliseconds are 34 years, and no sum or product
+// of the time rules can overflow from there.
+constexpr int64_t MAX_GO_NUMBER = int64_t{1} << 40;
 
 int64_t steady_ms() {
     return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -68,15 +72,16 @@ struct go_request {
 struct session_data {
     uci_input* in = nullptr;
     std::ostream* out = nullptr;
-    std::deque<std::string> pending;  // lines that came during a search, for after it
+    std::deque<std::string> pending;  // lines read and not yet handled, in the order they came
     position_request current;         // the position of the last good "position" command
     int side_to_move = WHITE;         // of current, after its moves
     bool start_is_initial = true;     // current starts from the initial position: the book can follow it
     bool own_book = true;             // the OwnBook option
     bool book_off = false;            // this game has left the book
     bool searching = false;           // inside a "go"
-    bool stop_requested = false;      // "stop" came during the search
-    bool quit_requested = false;      // "quit" or the end of input came
+    bool unbounded = false;           // this search has no limit of its own: a "stop" ends it
+    bool stop_requested = false;      // this search's "stop" came, or the input ended under it
+    bool quit_requested = false;      // "quit" came
     bool input_ended = false;         // the input has no more lines
     bool deadline_passed = false;     // the move must be sent now
     int64_t deadline_ms = -1;         // steady time by which the search must stop; -1 none
@@ -89,8 +94,61 @@ bool stop_pending() {
     return session.stop_requested || session.quit_requested || session.deadline_passed;
 }
 
+// The length of the well-formed UTF-8 sequence at text[at], or 0 when the byte there starts none.
+std::size_t utf8_sequence_length(const std::string& text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80) return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;  // the range of the second byte, narrower after some leads
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // no overlong forms
+        if (lead == 0xED) high = 0x9F;  // no surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;  // nothing above U+10FFFF
+    } else {
+        return 0;
+    }
+    if (at + length > text.size() || byte(at + 1) < low || byte(at + 1) > high) return 0;
+    for (std::size_t i = at + 2; i < at + length; i++) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    }
+    return length;
+}
+
+// Sends one line. A GUI reads UTF-8, and a line may echo what it was sent: a byte that starts no
+// well-formed UTF-8 sequence goes out as '?'.
 void send(const std::string& line) {
-    *session.out << line << '\n' << std::flush;
+    std::string text;
+    text.reserve(line.size());
+    for (std::size_t at = 0; at < line.size();) {
+        const std::size_t length = utf8_sequence_length(line, at);
+        if (length == 0) {
+            text += '?';
+            at++;
+        } else {
+            text.append(line, at, length);
+            at += length;
+        }
+    }
+    *session.out << text << '\n' << std::flush;
+}
+
+// The book's texts are in code page 437, the screen's characters; the GUI gets them in UTF-8.
+std::string cp437_text_to_utf8(const std::string& text) {
+    std::string converted;
+    for (const char c : text) {
+        std::array<char, 4> bytes{};
+        const int length = cp437_to_utf8(static_cast<uint8_t>(c), bytes.data());
+        converted.append(bytes.data(), static_cast<std::size_t>(length));
+    }
+    return converted;
 }
 
 void info_string(const std::string& text) {
@@ -112,28 +170,43 @@ std::vector<std::string> split_words(const std::string& line) {
     return words;
 }
 
-// A line that arrives while the engine thinks: "isready" is answered at once, "stop" and "quit"
-// end the search, anything else waits for the search to end.
-void take_line_during_search(const std::string& line) {
+std::string first_word(const std::string& line) {
     const std::vector<std::string> words = split_words(line);
-    if (words.empty()) return;
-    if (words[0] == "isready") {
+    return words.empty() ? std::string() : words[0];
+}
+
+// A line that arrives while the engine thinks. "isready" is answered at once and "quit" ends the
+// search and the session at once. A "stop" belongs to the last "go" before it: it ends this search
+// unless another "go" waits behind it, and then waits with it. Everything else waits, in order, for
+// the search to end.
+void take_line_during_search(const std::string& line) {
+    const std::string command = first_word(line);
+    if (command.empty()) return;
+    if (command == "isready") {
         send("readyok");
-    } else if (words[0] == "stop") {
-        session.stop_requested = true;
-    } else if (words[0] == "quit") {
+    } else if (command == "quit") {
         session.quit_requested = true;
+    } else if (command == "stop" &&
+               std::none_of(session.pending.begin(), session.pending.end(),
+                            [](const std::string& l) { return first_word(l) == "go"; })) {
+        session.stop_requested = true;
     } else {
         session.pending.push_back(line);
     }
+}
+
+// The end of input leaves nobody to send "stop": a search without a limit of its own ends; any
+// other runs to its limits, and the commands read before the end are still handled.
+void note_end_of_input() {
+    session.input_ended = true;
+    if (session.unbounded) session.stop_requested = true;
 }
 
 void poll_input() {
     while (!session.input_ended && session.in->line_ready()) {
         std::string line;
         if (!session.in->read_line(line)) {
-            session.input_ended = true;
-            session.quit_requested = true;
+            note_end_of_input();
             break;
         }
         take_line_during_search(line);
@@ -294,13 +367,16 @@ void position_command(const std::vector<std::string>& words) {
     session.current = request;
 }
 
+// Reads a whole number of a "go" command, clamped to 0 .. MAX_GO_NUMBER: a number out of range
+// is taken as the nearest one in range, never wrapped.
 bool parse_number(const std::string& text, int64_t& value) {
     if (text.empty()) return false;
     char* end = nullptr;
     errno = 0;
     const long long parsed = std::strtoll(text.c_str(), &end, 10);
-    if (*end != '\0' || errno != 0) return false;
-    value = parsed;
+    if (end == text.c_str() || *end != '\0' || (errno != 0 && errno != ERANGE)) return false;
+    // A clock that has run out below zero has nothing left.
+    value = std::clamp<long long>(parsed, 0, MAX_GO_NUMBER);
     return true;
 }
 
@@ -332,8 +408,7 @@ go_request parse_go(const std::vector<std::string>& words) {
         if (target == nullptr) continue;
         int64_t value = 0;
         if (i + 1 < words.size() && parse_number(words[i + 1], value)) {
-            // A clock that has run out below zero has nothing left.
-            *target = std::max<int64_t>(value, 0);
+            *target = value;
             i++;
         } else {
             info_string("go: '" + word + "' needs a number; ignored");
@@ -448,8 +523,7 @@ void wait_for_stop() {
     while (!session.stop_requested && !session.quit_requested) {
         std::string line;
         if (session.input_ended || !session.in->read_line(line)) {
-            session.input_ended = true;
-            session.quit_requested = true;
+            note_end_of_input();
             break;
         }
         take_line_during_search(line);
@@ -482,10 +556,17 @@ void go_command(const std::vector<std::string>& words) {
 
     const int64_t limit = set_time(request, side);
     turn.search_depth = 0;
+    // A depth of 0 or less would never end an iteration loop that starts at depth 1.
     turn.max_search_depth = static_cast<int16_t>(
-        request.depth > 0 ? std::min<int64_t>(request.depth, MAX_SEARCH_DEPTH) : MAX_SEARCH_DEPTH);
-    session.stop_requested = false;
+        request.depth >= 0 ? std::clamp<int64_t>(request.depth, 1, MAX_SEARCH_DEPTH) : MAX_SEARCH_DEPTH);
+    session.unbounded = request.infinite || (limit < 0 && request.depth < 0);
+    session.stop_requested = session.unbounded && session.input_ended;
     session.deadline_passed = false;
+    // The lines already read behind this "go" come to the search first, in their order: a "stop"
+    // among them may be this search's.
+    std::deque<std::string> behind;
+    behind.swap(session.pending);
+    for (const std::string& line : behind) take_line_during_search(line);
     uci_clock.start_turn();
     session.go_start_ms = steady_ms();
     session.last_poll_ms = session.go_start_ms;
@@ -499,13 +580,14 @@ void go_command(const std::vector<std::string>& words) {
     iteration_report = nullptr;
     if (request.infinite) wait_for_stop();
     session.searching = false;
+    session.unbounded = false;
     session.deadline_ms = -1;
 
     if (book_on) {
         if (book_open == nullptr) {
             session.book_off = true;
         } else if (book_line != nullptr) {
-            info_string("book " + trimmed(book_line->name.data()));
+            info_string("book " + cp437_text_to_utf8(trimmed(book_line->name.data())));
         }
     }
     const move_node& best = move_buffer[0];
@@ -608,6 +690,8 @@ int run_uci_session(uci_input& in, std::ostream& out) {
     load_book_text();
     read_book();
     new_game_command();
+    // Every line is handled in the order it came; the end of input ends the session once the lines
+    // read before it are done.
     while (!session.quit_requested) {
         std::string line;
         if (!session.pending.empty()) {

@@ -23,8 +23,9 @@ struct stream_input : uci_input {
     bool read_line(std::string& line) override;
 };
 
-// Runs one session: reads commands until "quit" or the end of input and writes every answer to
-// out, flushed line by line. Needs the engine started as the tool starts it (devices, screen,
+// Runs one session: handles the commands in the order they come until "quit", or until the end of
+// input once every command read before it is handled, and writes every answer to out, in UTF-8,
+// flushed line by line. Needs the engine started as the tool starts it (devices, screen,
 // tables); puts its own keyboard and clock into devices for the session and the previous ones back
 // at the end. The opening book is read from "ochess.bk" in the current directory or beside the
 // program, unless the in-memory files already hold one. Returns the exit status, 0.
