@@ -1,6 +1,8 @@
 #include "game_screen/thinking_display.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "book/opening_book.h"
 #include "control/clock.h"
@@ -77,6 +79,52 @@ TEST_F(thinking_display_test, HeaderAndIterationRows) {
     EXPECT_EQ(panel_row(5), " 3+       10     2     12345");
     EXPECT_EQ(panel_row(9), "      ║   d2d3         ║");
     EXPECT_EQ(panel_row(10), "      ║                ║");
+}
+
+// The panel is columns 50 to 79: texts that large numbers make longer are cut at column 79, and
+// nothing runs on into the board at column 0 of the next row.
+TEST_F(thinking_display_test, LargeNumbersStayInThePanel) {
+    place("3k4/8/8/8/8/8/8/4K3");
+    std::vector<std::string> before;
+    for (int r = 0; r < 25; r++) before.push_back(board_row(r));
+    const uint8_t beside_rank_6 = dev->display.character(6, 0);
+    // Every board row as before, but those of a square the computer's move animates.
+    const auto expect_board_as_before = [&](const std::vector<int>& moved) {
+        for (int r = 0; r < 25; r++) {
+            bool animated = false;
+            for (const int square : moved) {
+                const int top = board_display.square_layout[square].top;
+                animated = animated || (r >= top && r < top + SQUARE_HEIGHT);
+            }
+            if (!animated) {
+                EXPECT_EQ(board_row(r), before[r]) << "row " << r;
+            }
+        }
+        EXPECT_EQ(dev->display.character(6, 0), beside_rank_6);
+    };
+
+    game_clock.control_moves = 40;
+    game_clock.moves_to_go = {1, 1};
+    game_clock.seconds_left = {2147483647, 2147483647};
+    game_clock.elapsed = 123456;
+    turn.base_time = 99999;
+    turn.search_depth = 12;
+    search.node_count = 2147483647;
+    show_thinking_header(BLACK);
+    const line_table line = line_of(4);
+    show_iteration(-35, line.data(), '.');
+    EXPECT_EQ(panel_row(3), "M = 40  T = 99999  Clock: 2147");
+    EXPECT_EQ(panel_row(5), "12.      -35  123456  21474836");
+    expect_board_as_before({});
+
+    search.node_count = 12345678;
+    eval_score.eval_count = 23456789;
+    game_clock.node_rate = 3456789;
+    computer_moved(59, 60, 35);  // d8e8
+    announce_move();
+    EXPECT_EQ(panel_row(3), "My Move: King   From d8 To e8.");
+    EXPECT_EQ(panel_row(5), "N=12345678  E=23456789  R=3456");
+    expect_board_as_before({59, 60});
 }
 
 TEST_F(thinking_display_test, ThinkingOffDrawsNothingButKeepsTheLine) {
