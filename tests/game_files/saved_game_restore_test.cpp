@@ -6,10 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -24,17 +22,11 @@
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
+#include "tests/game_files/fixture_files.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
 namespace {
-
-std::string read_fixture(const char* name) {
-    std::ifstream in(std::string(OCHESS_SOURCE_DIR) + "/tests/game_files/data/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // What a restore brings back.
 struct game_snapshot {

@@ -3,20 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "game_files/saved_games.h"
+#include "tests/game_files/fixture_files.h"
 
 namespace {
-
-std::string read_fixture(const char* name) {
-    std::ifstream in(std::string(OCHESS_SOURCE_DIR) + "/tests/game_files/data/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void set_text(auto& buffer, const char* text, int width) {
     buffer.fill(' ');
