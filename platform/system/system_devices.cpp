@@ -74,7 +74,8 @@ constexpr time_t LEFTOVER_SECONDS = 60;
 // killed save to another number left.
 bool is_temporary_of_family(const std::string& entry, const std::string& base) {
     const size_t length = entry.size();
-    if (length < 2 + 1 + TEMPORARY_LETTER_COUNT || entry[0] != '.') return false;
+    // The leading dot, a name of one character at least, the dot and the letters.
+    if (length < 3 + TEMPORARY_LETTER_COUNT || entry[0] != '.') return false;
     const size_t dot = length - TEMPORARY_LETTER_COUNT - 1;
     if (entry[dot] != '.') return false;
     for (size_t i = dot + 1; i < length; ++i) {
