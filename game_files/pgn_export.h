@@ -21,7 +21,7 @@ std::string format_san(int side, const move_node& node);
 // The FEN of the current position with side to move; the counters are written as 0 1.
 std::string position_fen(int side);
 
-// Writes game as PGN into text, dated date (YYYY.MM.DD). Returns false with a one-line reason in
-// error when the record does not replay as legal moves to the board in the file. Uses the engine's
-// position and game record as scratch: the game in progress is lost.
+// Writes game as PGN into text, dated date (YYYY.MM.DD), names and all in UTF-8. Returns false with a
+// one-line reason in error when check_saved_game refuses the game, or when a human's resignation
+// comes on the computer's turn. The game in progress is kept.
 bool export_pgn(const saved_game& game, const std::string& date, std::string& text, std::string& error);

@@ -1,5 +1,6 @@
 #include "game_files/saved_games.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "devices/printer_errors.h"
+#include "game_files/game_check.h"
 #include "game_screen/board_display.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
@@ -203,7 +205,11 @@ int parse_saved_game(const char* text, size_t size, saved_game& game) {
         ++count;
     }
     game.last_played = static_cast<int16_t>(count - 1);
-    if (game.irreversible_at > count) return SAVED_GAME_DAMAGED;
+    // Older builds left irreversible_at where it stood when moves were taken back, beyond the end of
+    // the record; the repetition and fifty-move tests need an entry still in the game, found as take
+    // back finds it.
+    if (game.irreversible_at > std::max<int>(game.last_played, 0))
+        game.irreversible_at = last_irreversible_entry(game.square_kind, game.record, game.last_played);
     return SAVED_GAME_OK;
 }
 
@@ -325,6 +331,12 @@ void report_write_failure() {
     colour_normal();
     const char* reason = system_error_text();
     notice_box(reason != nullptr ? reason : "Could not open file.");
+}
+
+// A restored game goes on with the human's move, which must not be able to take the computer's king
+// (a record that ends on the human's own check, or an edited board without moves).
+bool human_could_take_king(const saved_game& game, const game_replay& replay) {
+    return game.game_over == 0 && replay.in_check[game.computer_side];
 }
 
 void write_name_rows() {
@@ -454,10 +466,17 @@ int restore_game() {
         notice_with_name("Saved Game File %s Does Not Exist.", name);
         return -1;
     }
-    if (parse_saved_game(contents.data(), contents.size(), restore_scratch) != SAVED_GAME_OK) {
+    game_replay replay;
+    std::string reason;
+    if (parse_saved_game(contents.data(), contents.size(), restore_scratch) != SAVED_GAME_OK ||
+        !check_saved_game(restore_scratch, replay, reason) ||
+        human_could_take_king(restore_scratch, replay)) {
         notice_with_name("Saved Game File %s Is Damaged.", name);
         return -1;
     }
+    // Take back knows a human's resignation as an entry without a move; older builds left the move
+    // the entry held before in it.
+    if (replay.resignation_entry) restore_scratch.record[restore_scratch.last_played].move = 0;
 
     // 2. The game, the board and the panel.
     install_saved_game(restore_scratch);

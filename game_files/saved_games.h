@@ -66,9 +66,10 @@ struct saved_game {
 };
 extern saved_game restore_scratch;  // the file being restored, checked before it replaces the game
 
-// "Restore A Saved Game": lets the user choose a file, reads and checks it, and only then replaces
-// the game, redraws the board and the title lines and reads the book. Returns 0 after a restore,
-// -1 when nothing was restored (no files, a file that cannot be opened or is damaged).
+// "Restore A Saved Game": lets the user choose a file, reads it and checks that its moves replay
+// (check_saved_game), and only then replaces the game, redraws the board and the title lines and
+// reads the book. Returns 0 after a restore, -1 when nothing was restored (no files, a file that
+// cannot be opened or is damaged).
 int restore_game();
 
 // "Save The Current Game": to the first free file name or over a listed file, with a new or the old
@@ -99,9 +100,11 @@ void capture_saved_game(saved_game& game, const char* description);
 // The text of a saved game file, every line ended by CR LF.
 std::string format_saved_game(const saved_game& game);
 
-// Reads the text of a saved game file into game and checks that it holds a playable game (kinds,
-// sides, squares, one king and at most 16 pieces a side, at most 500 entries, numbers in range).
-// Returns SAVED_GAME_OK or SAVED_GAME_DAMAGED; game is meaningful only after SAVED_GAME_OK.
+// Reads the text of a saved game file into game and checks its form: kinds, sides, squares, one
+// king and at most 16 pieces a side, at most 500 entries, numbers in range. An irreversible_at beyond
+// the last entry, as older builds wrote after a take back, is set to the record's last capture, pawn
+// move or castling. Whether the moves replay is check_saved_game's test (game_check.h), which restore
+// makes next. Returns SAVED_GAME_OK or SAVED_GAME_DAMAGED; game is meaningful only after SAVED_GAME_OK.
 int parse_saved_game(const char* text, size_t size, saved_game& game);
 
 // Replaces the current game with game (already checked): the state, the board, the record and the

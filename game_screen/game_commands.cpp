@@ -8,6 +8,7 @@
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "devices/sounds.h"
+#include "game_files/game_check.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/notation.h"
@@ -174,7 +175,10 @@ void take_back_ply() {
         game_record[last_played].marks = 0;
         last_played--;
         game_over = 0;
-        if (last_played < 0) return;
+        if (last_played < 0) {
+            irreversible_at = 0;
+            return;
+        }
     }
     game_entry& entry = game_record[last_played];
     const int from = entry.move >> 8;
@@ -223,15 +227,17 @@ void take_back_ply() {
         position.touch_count[from]--;
     }
 
-    // 3. The period count comes back; the seconds spent stay spent.
-    if (game_clock.tournament_mode) game_clock.moves_to_go[position.square_side[from]]++;
+    // 3. The human gets the side to move, the one whose move this was. With the plies alternating
+    //    this is the other side each time; it also holds when the human's own move was the only one
+    //    left (a mate given from an edited board), where a plain swap would hand the human the side
+    //    that is not to move.
+    if (mover != WHITE && mover != BLACK) mover = opponent_of[human_side];
+    // 4. The period count comes back; the seconds spent stay spent.
+    if (game_clock.tournament_mode) game_clock.moves_to_go[mover]++;
     entry.marks = 0;
     last_played--;
-    // The human gets the side to move, the one whose move this was. With the plies alternating this
-    // is the other side each time; it also holds when the human's own move was the only one left
-    // (a mate given from an edited board), where a plain swap would hand the human the side that
-    // is not to move.
-    if (mover != WHITE && mover != BLACK) mover = opponent_of[human_side];
+    // 5. The repetition and fifty-move tests count from a move that is still in the game.
+    irreversible_at = last_irreversible_entry(position.square_kind, game_record, last_played);
     human_side = static_cast<int16_t>(mover);
     computer_side = static_cast<int16_t>(opponent_of[mover]);
     const bool was_over = game_over != 0;

@@ -8,7 +8,8 @@
 void give_hint();
 
 // Undoes the last played ply on the board, the screen, the record and the clock, and hands the
-// side to move to the human by swapping the roles. Does nothing when the record is empty.
+// side to move to the human by swapping the roles. irreversible_at becomes the last capture, pawn
+// move or castling left in the record. Does nothing when the record is empty.
 void take_back_ply();
 
 // "Edit Board": the position editor. Leaves an empty game record and a position the program can

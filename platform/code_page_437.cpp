@@ -16,3 +16,12 @@ int cp437_to_utf8(uint8_t byte, char* out) {
     out[2] = static_cast<char>(0x80 | (code & 0x3F));
     return 3;
 }
+
+std::string cp437_to_utf8(std::string_view text) {
+    std::string utf8;
+    utf8.reserve(text.size());
+    char bytes[4];
+    for (const char c : text)
+        utf8.append(bytes, static_cast<size_t>(cp437_to_utf8(static_cast<uint8_t>(c), bytes)));
+    return utf8;
+}

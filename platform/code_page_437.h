@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 // Code page 437, the PC's character set, in Unicode: the glyphs the PC shows for every byte,
 // including the control positions (1 is a smiling face, 16 a right-pointing triangle); 0 shows as a
@@ -68,3 +70,7 @@ inline constexpr std::array<char, 256> CP437_ASCII = {
 
 // Writes the UTF-8 form of one code page 437 byte into out (room for 4 bytes); returns its length.
 int cp437_to_utf8(uint8_t byte, char* out);
+
+// The UTF-8 form of a code page 437 text, every byte converted as the terminal shows it (a zero byte
+// as a blank): what the program writes for the world outside, such as names in exported games.
+std::string cp437_to_utf8(std::string_view text);

@@ -61,10 +61,57 @@ void sync_directory(const std::string& directory) {
     ::close(fd);
 }
 
+// The temporary of a write to NAME is ".NAME.XXXXXX", the six letters and digits filled in by
+// mkstemp. A write killed between writing and renaming leaves it behind.
+constexpr const char* TEMPORARY_LETTERS = "XXXXXX";
+constexpr size_t TEMPORARY_LETTER_COUNT = 6;
+// A write renames its temporary within moments of creating it: one that has not changed for a minute
+// belongs to no running write.
+constexpr time_t LEFTOVER_SECONDS = 60;
+
+// True when entry is the temporary of a write to a name of the family of base: the same part before
+// the dot and any extension ("ocsavgm.*" for "ocsavgm.003"), so that a save also clears what a
+// killed save to another number left.
+bool is_temporary_of_family(const std::string& entry, const std::string& base) {
+    const size_t length = entry.size();
+    // The leading dot, a name of one character at least, the dot and the letters.
+    if (length < 3 + TEMPORARY_LETTER_COUNT || entry[0] != '.') return false;
+    const size_t dot = length - TEMPORARY_LETTER_COUNT - 1;
+    if (entry[dot] != '.') return false;
+    for (size_t i = dot + 1; i < length; ++i) {
+        const unsigned char c = static_cast<unsigned char>(entry[i]);
+        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+    }
+    const size_t base_dot = base.find('.');
+    const std::string family = base_dot == std::string::npos ? base : base.substr(0, base_dot) + ".*";
+    return matches_dos_pattern(family.c_str(), entry.substr(1, dot - 1).c_str());
+}
+
+// Deletes the temporaries of name's family in its directory that no running write can own: regular
+// files, not links, unchanged for a minute. Nothing else is touched, and a failure changes nothing
+// of the write that follows.
+void remove_leftover_temporaries(const std::string& name) {
+    const std::string directory = directory_of(name);
+    const std::string base = base_of(name);
+    DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (dir == nullptr) return;
+    const time_t now = std::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!is_temporary_of_family(entry->d_name, base)) continue;
+        struct stat info {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+        if (!S_ISREG(info.st_mode) || now - info.st_mtime < LEFTOVER_SECONDS) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 // Writes contents to a new hidden file beside name and returns its path in temp; 0 or an errno.
-// The new file gets the permissions a plain create would give it.
+// The new file gets the permissions a plain create would give it. What killed writes of the same
+// family left behind goes first.
 int write_temporary(const std::string& name, const std::string& contents, std::string& temp) {
-    temp = directory_of(name) + "." + base_of(name) + ".XXXXXX";
+    remove_leftover_temporaries(name);
+    temp = directory_of(name) + "." + base_of(name) + "." + TEMPORARY_LETTERS;
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) return errno;
     const mode_t mask = ::umask(0);

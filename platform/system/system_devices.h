@@ -21,6 +21,9 @@ struct file_error_mapping {
 // EFBIG 29; EIO 29 when writing, 30 when reading; EBUSY and ETXTBSY 32; anything else 31.
 file_error_mapping map_errno(int error_number, bool writing);
 
+// replace_file and create_file write through a hidden temporary ".NAME.XXXXXX" that they rename;
+// before writing they delete the temporaries that writes killed before their rename left in the
+// directory: those of names with the same part before the dot, regular files unchanged for a minute.
 struct system_files : files_device {
     int16_t read_file(const char* name, std::string& contents) override;
     int16_t replace_file(const char* name, const std::string& contents) override;

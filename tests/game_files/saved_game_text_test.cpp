@@ -3,20 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <sstream>
 #include <string>
 
 #include "game_files/saved_games.h"
+#include "tests/game_files/fixture_files.h"
 
 namespace {
-
-std::string read_fixture(const char* name) {
-    std::ifstream in(std::string(OCHESS_SOURCE_DIR) + "/tests/game_files/data/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 void set_text(auto& buffer, const char* text, int width) {
     buffer.fill(' ');
@@ -175,8 +168,8 @@ const damage_case DAMAGE_CASES[] = {
     {"seventeen white pieces", [](std::string t) { return replace_line(t, 30, "257 0"); }},
     {"to-square 64", [](std::string t) { return replace_line(t, 70, "3136 0 0 0 5 0 0 0"); }},
     {"captured kind 9", [](std::string t) { return replace_line(t, 70, "3100 0 0 0 5 0 9 0"); }},
-    {"irreversible beyond the record",
-     [](std::string t) { return replace_line(t, 2, "Human               2 1 3"); }},
+    {"irreversible beyond any record",
+     [](std::string t) { return replace_line(t, 2, "Human               2 1 501"); }},
     {"600 entries", [](std::string t) { return with_entries(t, 600 - 2); }},
     {"501 entries", [](std::string t) { return with_entries(t, 501 - 2); }},
     {"control character in the name",

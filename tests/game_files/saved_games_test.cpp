@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "control/clock.h"
@@ -20,17 +18,11 @@
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
+#include "tests/game_files/fixture_files.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
 namespace {
-
-std::string read_fixture(const char* name) {
-    std::ifstream in(std::string(OCHESS_SOURCE_DIR) + "/tests/game_files/data/" + name, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Files whose writes fail as on a read-only disk, and whose reads of one name fail.
 struct failing_files : memory_files {

@@ -9,6 +9,7 @@
 #include "game_screen/thinking_display.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
+#include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"
 
@@ -109,6 +110,33 @@ TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
     take_back_ply();  // nothing left: nothing happens
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(human_side, WHITE);
+}
+
+// Take back leaves irreversible_at on the last capture, pawn move or castling still in the record:
+// left on a capture that was taken back, the repetition test would look back from beyond the game
+// and find nothing.
+TEST_F(game_commands_test, ARepetitionAfterATakeBackIsFound) {
+    play("e2e4");
+    reply(52, 36);  // e7e5
+    play("g1f3");
+    reply(57, 42);  // b8c6
+    play("f3e5");
+    reply(42, 36, CAPTURING);  // Nc6xe5, recorded as the computer's turn records a capture
+    irreversible_at = last_played;
+    take_back_ply();
+    take_back_ply();
+    EXPECT_EQ(irreversible_at, 1);
+    play("f3g1");
+    reply(42, 57);
+    play("g1f3");
+    reply(57, 42);  // the placement after 2... Nc6 again
+    int16_t count = 0;
+    count_repetitions(count);
+    EXPECT_EQ(count, 1);
+
+    // Every move taken back: nothing irreversible is left.
+    while (last_played >= 0) take_back_ply();
+    EXPECT_EQ(irreversible_at, 0);
 }
 
 // The human's resignation is an entry without a move. Taking back a move after it ends the

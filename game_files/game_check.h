@@ -1,0 +1,82 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "control/game_state.h"
+#include "game_files/saved_games.h"
+#include "position/board_model.h"
+#include "position/move_generation.h"
+
+// Whether a saved game is one the program can go on playing: its record, taken back from the board
+// in the file as take back does, leads to a start that is a position of chess, and from that start
+// every entry is a legal move, the last of them leaving the board the file holds. Restore refuses a
+// game that fails this and the PGN export writes its moves from the same replay, so a file the
+// export takes is a file the game restores.
+
+// A board of plain squares.
+struct plain_board {
+    square_table kind{};  // NO_PIECE .. KING
+    square_table side{};  // WHITE, BLACK or NEUTRAL
+    side_pair castled{};  // per side, 1 once it has castled
+    bool operator==(const plain_board&) const = default;
+};
+
+// What replaying a saved game found.
+struct game_replay {
+    plain_board start;               // the board before the record's first move
+    int first_mover = WHITE;         // the side that made the first move, or is to move without one
+    int ep_square = -1;              // the en passant square at the start; -1 if none
+    int moves = 0;                   // entries replayed as moves
+    int last_mover = NEUTRAL;        // the side that made the last move; NEUTRAL without moves
+    bool resignation_entry = false;  // the last entry is a resignation that holds no move of the game
+    int to_move = WHITE;             // the side to move at the end by the record
+    std::array<bool, 2> in_check{};  // per side, its king stands attacked at the end
+    bool mated = false;              // the side to move at the end is mated
+    bool stalemated = false;         // the side to move at the end has no move and is not in check
+};
+
+// Called for each move of the replay in the position before it: the side moving and the move, one of
+// its legal moves.
+using replay_visitor = std::function<void(int side, const move_node& move)>;
+
+// The legal moves of side in the current position, listed at ply of the move buffer; the position
+// is left as it was.
+std::vector<move_node> legal_moves(int side, int ply);
+
+// Replays game as above; visit, when given, sees every move. Returns true with what the replay found
+// in replay, or false with a one-line reason in error. The engine's position, game record, move
+// buffer and ordering tables serve as scratch and are put back before it returns, so the game in
+// progress is as it was.
+bool check_saved_game(const saved_game& game, game_replay& replay, std::string& error,
+                      const replay_visitor& visit = {});
+
+// The index of the last of the entries 0 .. last of record that is a capture, a pawn move or castling,
+// found by walking back from board kind, the kinds of the squares after entry last; 0 when there is
+// none. The walk takes back only the moves it passes, which are plain moves of one piece, so it is
+// safe on any squares a1 .. h8 and needs no piece lists. Serves game_entry and saved_entry records.
+template <typename entry_table>
+int16_t last_irreversible_entry(square_table kind, const entry_table& record, int last) {
+    for (int i = last; i >= 0; i--) {
+        const auto& entry = record[i];
+        const move_code move = static_cast<move_code>(entry.move);
+        const int from = code_from(move) & 63;
+        const int to = code_to(move) & 63;
+        const int piece = kind[to];
+        // A king that moved two files castled.
+        const bool castles = piece == KING && std::abs(file_of(from) - file_of(to)) == 2;
+        if (piece == PAWN || castles || entry.captured_kind != NO_PIECE ||
+            (entry.marks & (GM_EN_PASSANT | GM_PROMOTED)) != 0) {
+            return static_cast<int16_t>(i);
+        }
+        if (from != to) {
+            kind[from] = kind[to];
+            kind[to] = NO_PIECE;
+        }
+    }
+    return 0;
+}

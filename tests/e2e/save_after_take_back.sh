@@ -1,0 +1,137 @@
+#!/bin/bash
+# A game saved after a take back restores: at one second a move, play e2e4, wait for the reply, take
+# back a move, save to a new file, play on, and restore that file, which gives back the board of the
+# save. A file an older build wrote after a take back restores too. The save also clears what a save
+# killed between writing and renaming left behind: hidden temporaries of the saved games unchanged
+# for a minute, and nothing else.
+set -u
+BUILD_DIR="${1:-build}"
+ROOT="$(pwd)"
+source "$(dirname "$0")/lib/tmux.sh"
+GAME="$(realpath "$BUILD_DIR/ochess")"
+[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
+
+GAME_DIR="$TMUX_WORK/game"
+mkdir -p "$GAME_DIR"
+cd "$GAME_DIR"
+# The older build's file takes the second number, so the save below gets ocsavgm.000.
+cp "$ROOT/tests/game_files/data/saved_after_take_back.sav" ocsavgm.001
+# Left by saves killed before their rename, two minutes ago; one fresh, as a save writing now has it.
+touch -d '2 minutes ago' .ocsavgm.003.Zq9Xk2 .ocsavgm.001.Old123
+touch .ocsavgm.000.Now123
+# Not temporaries of a save: other names, other shapes, a link and what it points to.
+touch -d '2 minutes ago' .notes.txt.Old123 .ocsavgm.003.Short ocsavgm.003.Old123 keep_target
+ln -s keep_target .ocsavgm.004.Lnk123
+touch -h -d '2 minutes ago' .ocsavgm.004.Lnk123
+kept=(.ocsavgm.000.Now123 .notes.txt.Old123 .ocsavgm.003.Short ocsavgm.003.Old123 keep_target .ocsavgm.004.Lnk123)
+
+# square_shows ROW COL TEXT [SECONDS]: waits until TEXT stands at ROW, COL (a board square redrawn).
+square_shows() {
+    local limit="${4:-5}" start=$SECONDS got
+    while :; do
+        got="$(tmux_row "$1")"
+        [[ "${got:$2:${#3}}" == "$3" ]] && return
+        ((SECONDS - start >= limit)) && tmux_fail "row $1 column $2 holds \"${got:$2:${#3}}\", expected \"$3\""
+        sleep 0.05
+    done
+}
+# main_item N: the main menu's item N (0 the first).
+main_item() {
+    tmux_keys Home
+    for ((i = 0; i < $1; i++)); do tmux_keys Down; done
+    tmux_keys Enter
+}
+# play_e2e4: Make A Move, e2e4, the computer's reply, back to the menu.
+play_e2e4() {
+    main_item 3
+    tmux_wait_for "Enter Your Move:" 5
+    tmux_type "e2e4"
+    tmux_keys Enter
+    tmux_wait_for "My Move:" 30
+    tmux_wait_for "Enter Your Move:" 30
+    tmux_type "m"
+    tmux_keys Enter
+    tmux_wait_for "Main Menu" 5
+}
+
+tmux_start 80 25 "$GAME"
+tmux_wait_for "Hit Any Key To Continue ..." 10
+tmux_keys Space
+tmux_wait_for "Main Menu" 10
+
+# Set The Level Of Play > Time Per Move, one second.
+main_item 8
+tmux_wait_for "Level Menu" 5
+tmux_keys Home Down Down Enter
+tmux_wait_for "Enter Number Of Seconds" 5
+tmux_type "1"
+tmux_keys Enter
+tmux_wait_for "1 Seconds Per Move" 5
+# Secondary Menu > Select Input Method > Algebraic Entry.
+tmux_keys Home Up Enter
+tmux_wait_for "Secondary Menu" 5
+tmux_keys Home Down Down Down Down Down Down Down Down Enter
+tmux_wait_for "Select Input Type" 5
+tmux_keys Home Down Enter
+tmux_wait_for "Secondary Menu" 5
+tmux_keys Home Enter
+tmux_wait_for "Main Menu" 5
+
+# e2e4 and the reply, then Take Back A Move: the pawn stands on e2 again (rows 18 to 20, e4 12 to 14).
+play_e2e4
+square_shows 12 26 " P "
+main_item 11
+square_shows 18 26 " P "
+square_shows 12 26 "▓▓▓"
+
+# Save The Current Game > Save To New File, with a description.
+main_item 7
+tmux_wait_for "Select File Type" 5
+tmux_keys Home Down Enter
+tmux_wait_for "Saved Game Description" 5
+tmux_type "After take back"
+tmux_keys Enter
+tmux_wait_gone "Saved Game Description" 5
+tmux_wait_for "Main Menu" 5
+[[ -f ocsavgm.000 ]] || tmux_fail "no ocsavgm.000 was written"
+
+# Play on, then Restore A Saved Game of the new file (the first listed): the board of the save.
+play_e2e4
+square_shows 12 26 " P "
+main_item 6
+tmux_wait_for "Select Game To Restore" 5
+tmux_expect_text_at 6 20 "After take back"
+tmux_keys Enter
+tmux_wait_gone "Select Game To Restore" 5
+tmux_screen | grep -qF "Is Damaged" && tmux_fail "the save was refused"
+square_shows 12 26 "▓▓▓"
+square_shows 18 26 " P "
+tmux_wait_for "Main Menu" 5
+tmux_expect_text_at 2 57 "1 Seconds Per Move"
+
+# The older build's file, the second listed, names Anna for White.
+main_item 6
+tmux_wait_for "Select Game To Restore" 5
+tmux_keys Down Enter
+tmux_wait_gone "Select Game To Restore" 5
+square_shows 0 57 "Anna"
+tmux_screen | grep -qF "Is Damaged" && tmux_fail "the older build's file was refused"
+
+# What the save wrote and what it cleared.
+sed -n 2p ocsavgm.000 | grep -q "^Human               2 1 0"$'\r'"\$" ||
+    tmux_fail "line 2 of the save is \"$(sed -n 2p ocsavgm.000)\", expected irreversible_at 0"
+for name in .ocsavgm.003.Zq9Xk2 .ocsavgm.001.Old123; do
+    [[ -e "$name" ]] && tmux_fail "the leftover $name is still there"
+done
+for name in "${kept[@]}"; do
+    [[ -e "$name" || -L "$name" ]] || tmux_fail "$name was deleted"
+done
+[[ -L .ocsavgm.004.Lnk123 ]] || tmux_fail "the link was replaced"
+
+# Quit Chess, confirmed.
+main_item 5
+tmux_wait_for "Exit To DOS ? Confirm (Y/N)" 5
+tmux_keys y
+status="$(tmux_wait_exit 10)"
+[[ "$status" == 0 ]] || tmux_fail "exit status $status, expected 0"
+echo "PASS save_after_take_back"
