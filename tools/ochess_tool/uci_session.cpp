@@ -140,17 +140,6 @@ void send(const std::string& line) {
     *session.out << text << '\n' << std::flush;
 }
 
-// The book's texts are in code page 437, the screen's characters; the GUI gets them in UTF-8.
-std::string cp437_text_to_utf8(const std::string& text) {
-    std::string converted;
-    for (const char c : text) {
-        std::array<char, 4> bytes{};
-        const int length = cp437_to_utf8(static_cast<uint8_t>(c), bytes.data());
-        converted.append(bytes.data(), static_cast<std::size_t>(length));
-    }
-    return converted;
-}
-
 void info_string(const std::string& text) {
     send("info string " + text);
 }
@@ -587,7 +576,8 @@ void go_command(const std::vector<std::string>& words) {
         if (book_open == nullptr) {
             session.book_off = true;
         } else if (book_line != nullptr) {
-            info_string("book " + cp437_text_to_utf8(trimmed(book_line->name.data())));
+            // The book's names are in code page 437, the screen's characters; the GUI reads UTF-8.
+            info_string("book " + cp437_to_utf8(trimmed(book_line->name.data())));
         }
     }
     const move_node& best = move_buffer[0];
