@@ -64,8 +64,9 @@ struct number_reader {
         return at == end;
     }
 
-    // The next number, which must lie in [low, high]; sets failed otherwise.
-    long next(long low, long high) {
+    // The next number, which must lie in [low, high]; sets failed otherwise. 64 bits on every target,
+    // so the cap on a long digit run holds where long is 32 bits too (WebAssembly).
+    int64_t next(int64_t low, int64_t high) {
         if (failed || at_end()) {
             failed = true;
             return 0;
@@ -73,10 +74,10 @@ struct number_reader {
         const char* p = at;
         bool negative = false;
         if (*p == '+' || *p == '-') negative = *p++ == '-';
-        long value = 0;
+        int64_t value = 0;
         int digits = 0;
         while (p < end && *p >= '0' && *p <= '9') {
-            if (value <= 100000000000L) value = value * 10 + (*p - '0');
+            if (value <= 100000000000LL) value = value * 10 + (*p - '0');
             ++p;
             ++digits;
         }
