@@ -13,14 +13,14 @@ if [[ "$(id -u)" != 0 ]] || ! command -v runuser >/dev/null || ! id nobody >/dev
     echo "SKIP: running the game as another user needs root, runuser and the user nobody"
     exit 0
 fi
-if ! runuser -u nobody -- test -x "$GAME"; then
-    echo "SKIP: the user nobody cannot run $GAME"
-    exit 0
-fi
 
-# A folder the other user may work in, for its current directory and its process id.
+# A folder the other user may work in, for its current directory and its process id, with a copy of
+# the game that it may run wherever the build folder is.
 SHARED="$(mktemp -d "${TMPDIR:-/tmp}/ochess-hup.XXXXXX")"
 chmod 0777 "$SHARED"
+cp "$GAME" "$SHARED/ochess"
+chmod 0755 "$SHARED/ochess"
+GAME="$SHARED/ochess"
 stop_game() {
     local pid
     pid="$(cat "$SHARED/pid" 2>/dev/null)"
