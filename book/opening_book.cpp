@@ -18,6 +18,7 @@
 opening_entry* book_all = nullptr;
 opening_entry* book_open = nullptr;
 opening_entry* book_line = nullptr;
+book_place_list book_places = {BOOK_FILE_NAME};
 
 namespace {
 
@@ -197,6 +198,26 @@ void announce_opening(const char* name) {
 
 }  // namespace
 
+void set_book_places(const std::string& program_directory) {
+    book_places = {BOOK_FILE_NAME};
+    if (program_directory.empty()) return;
+    book_places[1] = program_directory + "/../share/ochess/" + BOOK_FILE_NAME;
+    book_places[2] = program_directory + "/" + BOOK_FILE_NAME;
+}
+
+namespace {
+
+// Reads the first book file found into book_text; false when there is none.
+bool find_book_text() {
+    if (devices.files == nullptr) return false;
+    for (const std::string& place : book_places) {
+        if (!place.empty() && devices.files->read_data_file(place.c_str(), book_text) == FILE_OK) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void read_book() {
     // 1. The book is read once; later games only turn it on again.
     if (book_all != nullptr) {
@@ -205,7 +226,7 @@ void read_book() {
     }
 
     // 2. Without a book file the computer always searches.
-    if (devices.files != nullptr && devices.files->read_file(BOOK_FILE_NAME, book_text) == FILE_OK) {
+    if (find_book_text()) {
         // 3. A box shows each opening's name as it is stored.
         colour_title();
         print_at(NOTICE_ROW, NOTICE_COL, "Reading Opening Book ...");
@@ -230,6 +251,7 @@ void read_book() {
                 if (count < MAX_OPENING_MOVES) moves[static_cast<std::size_t>(count++)] = move;
                 side = opponent_of[side];
             } else if (token == TOKEN_ENDING && count > 0) {
+                if (book_entries.size() >= static_cast<std::size_t>(MAX_BOOK_OPENINGS)) break;
                 moves[static_cast<std::size_t>(count)] = 0;
                 store_opening(moves, name, kind);
                 count = 0;

@@ -3,12 +3,24 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 // The opening book: the lines of "ochess.bk", read into memory once, and the choice of the
 // computer's move while the game follows one of them. As soon as no line fits the game, the book
 // is off until the next new game or restore.
 
 inline constexpr const char* BOOK_FILE_NAME = "ochess.bk";
+
+// Where the book is looked for, in this order: the current directory; the data directory of an
+// installed program (<prefix>/share/ochess beside <prefix>/bin); beside the program, as in a build
+// tree. An empty name is no place.
+inline constexpr int MAX_BOOK_PLACES = 3;
+using book_place_list = std::array<std::string, MAX_BOOK_PLACES>;
+extern book_place_list book_places;  // the current directory's name only, until set_book_places
+
+// Sets book_places for a program in program_directory (no final slash); with "" (not known) only
+// the current directory is searched.
+void set_book_places(const std::string& program_directory);
 
 // Kinds of line, from the first letters of a title's kind text. A kind text that begins with
 // neither W nor B gives BOOK_NO_KIND, which neither side plays.
@@ -23,6 +35,9 @@ inline constexpr int MAX_TOKEN_SIZE = 98;     // characters of one token
 inline constexpr int MAX_OPENING_NAME = 49;   // characters of an opening's name
 inline constexpr int MAX_KIND_TEXT = 9;       // characters of a kind text
 inline constexpr int MAX_OPENING_MOVES = 99;  // moves of one opening; later moves are not collected
+// Openings kept from one file, ten times those of the book that comes with the game; the rest of a
+// larger file is not read, so that a file of many tiny lines cannot take the memory.
+inline constexpr int MAX_BOOK_OPENINGS = 50000;
 
 // Results of read_book_token.
 inline constexpr int TOKEN_END_OF_FILE = -1;
@@ -54,7 +69,8 @@ extern opening_entry* book_open;  // the whole list while the game is in book; n
 extern opening_entry* book_line;  // the line chosen last by book_move; null if none (new_game clears it)
 
 // Makes the whole book current again for a new game or a restore, reading the file the first
-// time it is found, with the names shown in a box as they are read.
+// time it is found, with the names shown in a box as they are read. The book is the first of
+// book_places that is a regular file of a sane size; without one the computer always searches.
 void read_book();
 
 // Reads the next token from file. Returns TOKEN_END_OF_FILE when the end of the file ended it,

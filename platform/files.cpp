@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <utility>
+
 #include "platform/devices.h"
 
 int16_t last_dos_error = 0;
@@ -59,4 +61,12 @@ int16_t fail_file_operation(int16_t code, bool recorded) {
     if (recorded && devices.critical_error != nullptr) devices.critical_error(0x8000, 12);
     last_dos_error = code;
     return code;
+}
+
+int16_t files_device::read_data_file(const char* name, std::string& contents) {
+    std::string text;
+    if (read_file(name, text) != FILE_OK || text.size() > MAX_DATA_FILE_SIZE)
+        return fail_file_operation(DOS_FILE_NOT_FOUND, false);
+    contents = std::move(text);
+    return FILE_OK;
 }

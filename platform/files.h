@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ inline constexpr int16_t DOS_FILE_EXISTS = 80;
 inline constexpr int16_t DOS_DEVICE_ERROR = 83;  // a call failed by the critical-error handler
 inline constexpr int16_t DOS_INVALID_PARAMETER = 87;
 
+// The largest data file the program reads (the opening book): far above any real book, far below
+// what would strain the memory.
+inline constexpr std::size_t MAX_DATA_FILE_SIZE = 32 * 1024 * 1024;
+
 // The error code of the last failing file operation, like the C library's record of it; 0 none.
 extern int16_t last_dos_error;
 
@@ -38,6 +43,11 @@ using critical_error_hook = void (*)(uint16_t device_error_word, int critical_er
 struct files_device {
     virtual ~files_device() = default;
     virtual int16_t read_file(const char* name, std::string& contents) = 0;
+    // Reads one of the program's own data files whole: only a regular file of at most
+    // MAX_DATA_FILE_SIZE bytes. Anything else (missing, unreadable, a FIFO, a device, a directory, too
+    // large) fails with DOS_FILE_NOT_FOUND and no record, as a missing file does: the program then
+    // goes on without it. The name may be a path anywhere.
+    virtual int16_t read_data_file(const char* name, std::string& contents);
     // Replaces the file or creates it, atomically: the contents go to a new file in the same
     // directory, which is flushed to the disk and then renamed over the name. A failure leaves any
     // old file as it was. A read-only file (no write permission) is not replaced: DOS_ACCESS_DENIED.

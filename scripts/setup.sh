@@ -1,18 +1,27 @@
-# Sourced by ./play and ./test: installs the Debian packages the build needs when they are missing.
-OCHESS_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libcups2-dev cups cups-client
-libgtest-dev libgmock-dev libbenchmark-dev tmux sox python3"
+# Sourced by ./play and ./test: installs the Debian packages that are missing, without the packages
+# they merely recommend (for libcups2-dev and cups those are a whole print server with its daemons).
+
+# What the game needs to build and run.
+OCHESS_GAME_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libcups2-dev"
+
+# What the tests need on top: GoogleTest and Google Benchmark, a private CUPS scheduler for the printer
+# tests, tmux for the end-to-end tests, python3 for the match driver, dpkg-dev and file for the dependencies
+# of the .deb, and runuser (util-linux) for the hang-up test.
+OCHESS_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev cups cups-client tmux python3 dpkg-dev
+util-linux file"
 
 ochess_missing_packages() {
     local missing="" p
-    for p in $OCHESS_PACKAGES; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
     done
     printf '%s' "$missing"
 }
 
+# ochess_setup PACKAGE...: installs those of the packages that are missing.
 ochess_setup() {
     local missing
-    missing=$(ochess_missing_packages)
+    missing=$(ochess_missing_packages "$@")
     [ -z "$missing" ] && return 0
     echo "Installing missing packages:$missing"
     local runner=""
@@ -21,12 +30,12 @@ ochess_setup() {
             runner="sudo"
         else
             echo "These packages are missing:$missing" >&2
-            echo "Install them as root (apt-get install$missing), or install sudo, then run this again." >&2
+            echo "Install them as root (apt-get install --no-install-recommends$missing), or install sudo, then run this again." >&2
             return 1
         fi
     fi
     export DEBIAN_FRONTEND=noninteractive
     $runner apt-get update -q || return 1
     # shellcheck disable=SC2086
-    $runner apt-get install -y -q $missing || return 1
+    $runner apt-get install -y -q --no-install-recommends $missing || return 1
 }

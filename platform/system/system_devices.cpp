@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/data_files.h"
 #include "platform/terminal/terminal_devices.h"
 
 system_files the_system_files;
@@ -188,6 +189,12 @@ int16_t system_files::read_file(const char* name, std::string& contents) {
     }
     ::close(fd);
     contents = std::move(text);
+    return FILE_OK;
+}
+
+int16_t system_files::read_data_file(const char* name, std::string& contents) {
+    if (!read_regular_file(name, MAX_DATA_FILE_SIZE, contents))
+        return fail_file_operation(DOS_FILE_NOT_FOUND, false);
     return FILE_OK;
 }
 

@@ -26,6 +26,7 @@ file_error_mapping map_errno(int error_number, bool writing);
 // directory: those of names with the same part before the dot, regular files unchanged for a minute.
 struct system_files : files_device {
     int16_t read_file(const char* name, std::string& contents) override;
+    int16_t read_data_file(const char* name, std::string& contents) override;
     int16_t replace_file(const char* name, const std::string& contents) override;
     int16_t create_file(const char* name, const std::string& contents) override;
     int16_t remove_file(const char* name) override;

@@ -4,6 +4,7 @@
 
 #include <langinfo.h>
 #include <ncurses.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
 #include <time.h>
@@ -22,13 +23,15 @@
 #include "platform/code_page_437.h"
 #include "platform/devices.h"
 #include "platform/print/cups_printer.h"
+#include "platform/system/error_log.h"
 #include "platform/system/system_devices.h"
 #include "platform/terminal/terminal_mapping.h"
 
 namespace {
 
-constexpr int32_t LONG_WAIT_MS = 1000;  // the longest single wait for input; input ends it at once
-constexpr int ESCAPE_DELAY_MS = 25;     // Esc alone is told from a key's escape sequence by this gap
+constexpr int32_t LONG_WAIT_MS = 1000;        // the longest single wait for input; input ends it at once
+constexpr int ESCAPE_DELAY_MS = 25;           // Esc alone is told from a key's escape sequence by this gap
+constexpr int HANG_UP_STATUS = 128 + SIGHUP;  // the status a shell reports for a hang-up signal
 constexpr mmask_t MOUSE_EVENTS = BUTTON1_PRESSED | BUTTON1_RELEASED | BUTTON1_CLICKED | BUTTON3_PRESSED |
                                  BUTTON3_RELEASED | BUTTON3_CLICKED;
 
@@ -77,6 +80,7 @@ void emergency_restore(int signal_number) {
                                             static_cast<size_t>(emergency_reset_length));
         if (terminal.have_saved_modes) ::tcsetattr(terminal.input_fd, TCSANOW, &terminal.saved_modes);
     }
+    stop_error_log();
     ::signal(signal_number, SIG_DFL);
     ::raise(signal_number);
 }
@@ -221,6 +225,17 @@ void take_one(int result, wint_t character) {
     for (int i = 0; i < key.count; ++i) terminal.keys.push_back(key.bytes[static_cast<size_t>(i)]);
 }
 
+// A terminal that has gone away (its window closed, its connection dropped) reports a hang-up on its
+// input, and every read then returns at once with nothing: waiting for keys would spin for ever. This
+// happens without a hang-up signal when the game runs under another user than the terminal's, so it
+// ends the game as that signal would.
+void end_if_hung_up() {
+    pollfd input{terminal.input_fd, POLLIN, 0};
+    if (::poll(&input, 1, 0) <= 0 || (input.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0) return;
+    restore_terminal();
+    std::exit(HANG_UP_STATUS);
+}
+
 // Sends pending output, waits up to timeout_ms (0: not at all) for input, and takes in everything
 // that has arrived.
 void take_input(int32_t timeout_ms) {
@@ -229,7 +244,10 @@ void take_input(int32_t timeout_ms) {
     wint_t character = 0;
     wtimeout(stdscr, std::max<int32_t>(timeout_ms, 0));
     int result = wget_wch(stdscr, &character);
-    if (result == ERR) return;
+    if (result == ERR) {
+        end_if_hung_up();
+        return;
+    }
     take_one(result, character);
     wtimeout(stdscr, 0);
     while ((result = wget_wch(stdscr, &character)) != ERR) take_one(result, character);
@@ -402,8 +420,16 @@ void define_other_key_forms() {
         if (key_defined(form.sequence) == 0) define_key(form.sequence, form.key);
 }
 
+// An exception nothing caught: its message comes after the terminal is back, where it can be read.
 void restore_on_terminate() {
     restore_terminal();
+    try {
+        if (const std::exception_ptr pending = std::current_exception()) std::rethrow_exception(pending);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "ochess: %s\n", error.what());
+    } catch (...) {
+        std::fputs("ochess: an unexpected error\n", stderr);
+    }
     std::abort();
 }
 
@@ -457,6 +483,7 @@ bool start_terminal(FILE* output, FILE* input, const char* terminal_type) {
 }
 
 void restore_terminal() {
+    stop_error_log();
     if (!terminal.started) return;
     if (terminal.mouse_reporting) mousemask(0, nullptr);
     terminal.mouse_reporting = false;
@@ -500,6 +527,7 @@ void install_terminal_devices() {
     std::atexit(restore_terminal);
     std::set_terminate(restore_on_terminate);
     install_signal_handlers();
+    start_error_log();
     while (terminal.too_small) take_input(LONG_WAIT_MS);
     devices.display = &the_display;
     devices.keyboard = &the_keyboard;

@@ -11,13 +11,15 @@
 // for the speaker; CUPS for the printer; the system's files, clock and process exit.
 
 // Sets the locale, checks that standard input and output are a terminal (otherwise a message on
-// standard error and exit status 1), starts the terminal, waits until it is at least 80 x 25, and
+// standard error and exit status 1), starts the terminal, sends standard error to the log while the
+// screen is up (platform/system/error_log.h), waits until the window is at least 80 x 25, and
 // installs every real device into `devices`. The terminal is restored on every way out: exit,
-// SIGINT, SIGTERM, SIGHUP, a fatal signal, and the process device's exits.
+// SIGINT, SIGTERM, SIGHUP, a fatal signal, the process device's exits, and the end of the terminal's
+// input (a hang-up without the signal), which ends the game with status 129 as SIGHUP would.
 void install_terminal_devices();
 
-// Puts the terminal back as it was (cursor, echo, colours, mouse reporting); harmless when it was
-// never started or is already restored.
+// Puts the terminal back as it was (cursor, echo, colours, mouse reporting, standard error); harmless
+// when it was never started or is already restored.
 void restore_terminal();
 
 // Starts ncurses on the given streams with a terminal type (nullptr: $TERM), without touching

@@ -1,6 +1,7 @@
 #!/bin/bash
 # Start-up in a real terminal of 80 x 25: the title page, the title lines, the main menu with its 13
 # items and "Make A Move" under the bar, and a confirmed Quit ending with status 0.
+# The computer never moves here, so no level of play is set: nothing waits on its thinking.
 set -u
 BUILD_DIR="${1:-build}"
 source "$(dirname "$0")/lib/tmux.sh"

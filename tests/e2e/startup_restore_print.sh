@@ -2,6 +2,7 @@
 # The real files and the real print spooler: start the game in a directory holding one saved game,
 # restore it, print its move history through a private CUPS scheduler, and check the exact text
 # the printer queue receives. Skipped (status 77 counts as a pass here) when cupsd is missing.
+# The computer never moves here, so no level of play is set: nothing waits on its thinking.
 set -u
 BUILD_DIR="${1:-build}"
 ROOT="$(pwd)"

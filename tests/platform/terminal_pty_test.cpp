@@ -276,6 +276,52 @@ TEST(terminal_restore, interrupt_puts_the_terminal_back) {
     pty.close_pair();
 }
 
+// In a child process: the game waits for a key on a pseudo-terminal whose other end then goes away
+// without any signal, as when the game runs under another user than its terminal. The input reports
+// the hang-up and reads return nothing; the game must end with the status of a hang-up, not wait for
+// ever at full speed.
+TEST(terminal_restore, terminal_going_away_ends_the_game_as_a_hang_up) {
+    pseudo_terminal pty;
+    ASSERT_TRUE(pty.open_pair(25, 80));
+    int ready_pipe[2];
+    ASSERT_EQ(::pipe(ready_pipe), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::setlocale(LC_ALL, "C.UTF-8");
+        ::close(pty.master);
+        ::close(ready_pipe[0]);
+        ::setenv("TERM", "xterm-256color", 1);
+        ::setenv("HOME", "/nonexistent/ochess-test-home", 1);  // no error log anywhere
+        ::unsetenv("XDG_STATE_HOME");
+        ::dup2(pty.slave, 0);
+        ::dup2(pty.slave, 1);
+        ::close(pty.slave);
+        install_terminal_devices();
+        [[maybe_unused]] const ssize_t told = ::write(ready_pipe[1], "r", 1);
+        terminal_keyboard().read_raw();
+        ::_exit(3);
+    }
+    ::close(ready_pipe[1]);
+    ::close(pty.slave);
+    pty.slave = -1;
+    // Take what the game draws until it waits for its key, then close the terminal's other end.
+    pollfd ready{ready_pipe[0], POLLIN, 0};
+    while (::poll(&ready, 1, 0) == 0) pty.read_output();
+    ::close(ready_pipe[0]);
+    pty.close_pair();
+    int status = 0;
+    // A game that spins is stopped after a minute, far beyond the moment an ending game needs.
+    for (int i = 0; i < 6000 && ::waitpid(child, &status, WNOHANG) == 0; ++i) ::usleep(10000);
+    if (::waitpid(child, &status, WNOHANG) == 0) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+        FAIL() << "the game went on waiting after its terminal had gone";
+    }
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 128 + SIGHUP);
+}
+
 // A terminal type without cursor addressing would leave the screen empty while the game waits for
 // keys: the start is refused with the message of an unusable terminal type.
 TEST(terminal_restore, terminal_without_cursor_addressing_is_a_clear_error) {

@@ -2,6 +2,9 @@
 //
 //   make_book OPENINGS_FOLDER OUTPUT_FILE
 //
+// The lines of the book that ships with the game are kept in book/openings; `cmake --build build
+// --target rebuild_book` runs make_book on them into the project's ochess.bk.
+//
 // Every line is played out on the engine's board, written as coordinate moves for both colours,
 // then read back with the game's own token reader and played again, so that the book the game
 // reads is known to replay legally.

@@ -8,10 +8,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
-#include <filesystem>
-#include <fstream>
 #include <istream>
-#include <iterator>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -23,6 +20,7 @@
 #include "game_screen/notation.h"
 #include "game_screen/thinking_display.h"
 #include "platform/code_page_437.h"
+#include "platform/data_files.h"
 #include "platform/devices.h"
 #include "platform/memory/memory_devices.h"
 #include "position/attack_test.h"
@@ -276,23 +274,16 @@ struct session_keyboard : keyboard_device {
 session_clock uci_clock;
 session_keyboard uci_keyboard;
 
-// The book text, from the current directory or beside the program, into the in-memory files that
-// the book reader reads; a book the files already hold is kept.
+// The book text, found where the game looks for it, into the in-memory files that the book reader
+// reads; a book the files already hold is kept.
 void load_book_text() {
     auto* files = dynamic_cast<memory_files*>(devices.files);
     if (files == nullptr || files->files.count(BOOK_FILE_NAME) != 0) return;
-    std::vector<std::filesystem::path> places = {BOOK_FILE_NAME};
-    std::error_code error;
-    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (!error) {
-        places.push_back(program.parent_path() / BOOK_FILE_NAME);
-        places.push_back(program.parent_path().parent_path() / BOOK_FILE_NAME);
-    }
-    for (const std::filesystem::path& place : places) {
-        std::ifstream file(place, std::ios::binary);
-        if (!file) continue;
-        files->files[BOOK_FILE_NAME].assign(std::istreambuf_iterator<char>(file),
-                                            std::istreambuf_iterator<char>());
+    set_book_places(program_directory());
+    for (const std::string& place : book_places) {
+        std::string text;
+        if (place.empty() || !read_regular_file(place.c_str(), MAX_DATA_FILE_SIZE, text)) continue;
+        files->files[BOOK_FILE_NAME] = std::move(text);
         return;
     }
 }

@@ -15,6 +15,8 @@ TMUX_WORK="$(mktemp -d "${TMPDIR:-/tmp}/ochess-e2e.XXXXXX")"
 TMUX_STATUS_FILE="$TMUX_WORK/status"
 
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
+# The game's log of standard error goes to the test's own folder, not to the home of whoever runs it.
+export XDG_STATE_HOME="$TMUX_WORK/state"
 
 tmux_cmd() { tmux -u -L "$TMUX_NAME" -f /dev/null "$@"; }
 

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// The program's own data files (the opening book) as the system holds them: where the running program
+// lives, so that they can be found beside it or in the data directory it was installed with, and a
+// read that takes only a regular file of bounded size.
+
+// Reads the whole of the file at path when it is a regular file (a symbolic link to one counts) of at
+// most max_size bytes. Anything else (missing, unreadable, a FIFO, a device, a directory, or larger) is
+// refused at once, without waiting on a writer or reading without end: false, contents unchanged.
+bool read_regular_file(const char* path, std::size_t max_size, std::string& contents);
+
+// The directory of the running program's executable, without a final slash; "" when the system does
+// not say.
+std::string program_directory();
