@@ -1,6 +1,8 @@
 # Sourced by ./play and ./test: installs the Debian packages the build needs when they are missing.
 OCHESS_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libcups2-dev cups cups-client
 libgtest-dev libgmock-dev libbenchmark-dev tmux sox python3"
+# The browser build and its tests (scripts/web.sh, tests/web/run.sh) add these.
+OCHESS_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium"
 
 ochess_missing_packages() {
     local missing="" p

@@ -3,6 +3,7 @@
 in a browser on this computer. Used by scripts/web.sh (./play --web) and by the browser tests."""
 
 import argparse
+import errno
 import functools
 import http.server
 import os
@@ -41,13 +42,17 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__)
     parser.add_argument("directory", help="the folder to serve (the web build's site/)")
     parser.add_argument("--port", type=int, default=8080, help="port on 127.0.0.1; 0 for any free one")
+    parser.add_argument("--any-port-if-taken", action="store_true",
+                        help="serve on a free port when the one asked for is in use")
     args = parser.parse_args()
     if not os.path.isfile(os.path.join(args.directory, "index.html")):
         sys.exit(f"ochess: no page in {args.directory}; build it first (cmake --build --preset web)")
     try:
         server = make_server(args.directory, args.port)
     except OSError as error:
-        sys.exit(f"ochess: cannot serve on 127.0.0.1:{args.port}: {error.strerror}; try another --port")
+        if not (args.any_port_if_taken and error.errno == errno.EADDRINUSE):
+            sys.exit(f"ochess: cannot serve on 127.0.0.1:{args.port}: {error.strerror}; try another --port")
+        server = make_server(args.directory, 0)
     print(f"ochess is served at http://127.0.0.1:{server.server_port}/ - open that address in a browser."
           " Ctrl-C stops the server.", flush=True)
     try:
