@@ -32,8 +32,13 @@ bool never_ready() {
 }
 
 struct web_clock_device : clock_device {
-    // Calendar time: milliseconds since 1970 from the browser's clock, in whole seconds.
-    int32_t seconds() override { return static_cast<int32_t>(emscripten_date_now() / 1000); }
+    // Calendar time: milliseconds since 1970 from the browser's clock, in whole seconds. The search
+    // reads it every 50 nodes, which makes it the place where a long search lets the browser paint
+    // the thinking display and take the player's keys.
+    int32_t seconds() override {
+        yield_web_if_due();
+        return static_cast<int32_t>(emscripten_date_now() / 1000);
+    }
     int32_t ticks() override {
         std::array<int, FIELD_COUNT> fields{};
         read_page_clock(fields.data());

@@ -13,7 +13,7 @@ constexpr int EVENT_NONE = 0;
 constexpr int EVENT_KEY = 1;
 constexpr int EVENT_POINTER = 2;
 constexpr int KEY_NAME_SIZE = 64;          // room for the longest DOM key name in UTF-8
-constexpr double YIELD_INTERVAL_MS = 200;  // the longest a computation keeps the page from painting
+constexpr double YIELD_INTERVAL_MS = 250;  // the longest a computation keeps the page from painting
 
 struct web_input_data {
     double last_yield_ms = 0;  // performance.now() when the browser last had control
