@@ -113,8 +113,24 @@ class Check:
 
     def key_brings_main_menu(self):
         self.to_main_menu()
-        self.expect_at(0, 50, "White: Human")
+        self.expect_at(0, 50, "White: Human ")
         self.expect_at(1, 50, "Black: Orvandelkin")
+
+    def editing_keys_in_name_field(self):
+        # Enter Players Name: Backspace, Left, Ins and End edit the field as on the PC keyboard.
+        self.menu_item(2)
+        self.wait_for("Enter Your Name")
+        self.keys("Kasprovv", Keys.BACKSPACE, Keys.LEFT, Keys.LEFT, Keys.LEFT, Keys.INSERT, "a", Keys.END)
+        self.wait_gone("Enter Your Name")
+        self.expect_at(0, 57, "Kasparov ")
+        # Shift-Tab ends the field with the text it started with (blanks), unlike Tab or Enter.
+        self.menu_item(2)
+        self.wait_for("Enter Your Name")
+        self.keys("Tal")
+        ActionChains(self.driver).key_down(Keys.SHIFT).send_keys(Keys.TAB).key_up(Keys.SHIFT).perform()
+        self.wait_gone("Enter Your Name")
+        self.expect_at(0, 50, "White: " + " " * 20 + " ")
+        self.wait_for("Main Menu")
 
     def low_level_of_play(self):
         # Set The Level Of Play > Time Per Move > 1 second: the computer answers at once.
@@ -218,6 +234,7 @@ class Check:
 CHECKS = [
     Check.title_page,
     Check.key_brings_main_menu,
+    Check.editing_keys_in_name_field,
     Check.low_level_of_play,
     Check.typed_move_and_reply,
     Check.save_reload_restore,
