@@ -87,6 +87,20 @@
 
   // ---- The program's side ----
 
+  // A read-write transaction on the player's files that answers ANSWER_WRITE_FAULT if the browser
+  // refuses or aborts it (storage full, for one); null when it could not even be started.
+  function writeTransaction(resolve) {
+    let transaction;
+    try {
+      transaction = page.database.transaction(STORE_NAME, 'readwrite');
+    } catch (error) {
+      resolve(ANSWER_WRITE_FAULT);
+      return null;
+    }
+    transaction.onabort = function () { resolve(ANSWER_WRITE_FAULT); };
+    return transaction;
+  }
+
   const page = {
     events: [],      // keys and pointer presses the program has not taken yet
     wake: null,      // ends the program's current wait; null when it is not waiting
@@ -213,12 +227,8 @@
           return resolve(ANSWER_STORED);
         }
         let answer = ANSWER_STORED;
-        let transaction;
-        try {
-          transaction = self.database.transaction(STORE_NAME, 'readwrite');
-        } catch (error) {
-          return resolve(ANSWER_WRITE_FAULT);
-        }
+        const transaction = writeTransaction(resolve);
+        if (transaction === null) return;
         const store = transaction.objectStore(STORE_NAME);
         if (exclusive) {
           const count = store.count(name);
@@ -238,7 +248,6 @@
           if (answer === ANSWER_STORED) self.files.set(name, bytes);
           resolve(answer);
         };
-        transaction.onabort = function () { resolve(ANSWER_WRITE_FAULT); };
       });
     },
 
@@ -250,12 +259,8 @@
           return;
         }
         let answer = ANSWER_STORED;
-        let transaction;
-        try {
-          transaction = self.database.transaction(STORE_NAME, 'readwrite');
-        } catch (error) {
-          return resolve(ANSWER_WRITE_FAULT);
-        }
+        const transaction = writeTransaction(resolve);
+        if (transaction === null) return;
         const store = transaction.objectStore(STORE_NAME);
         const count = store.count(name);
         count.onsuccess = function () {
@@ -266,7 +271,6 @@
           self.files.delete(name);
           resolve(answer);
         };
-        transaction.onabort = function () { resolve(ANSWER_WRITE_FAULT); };
       });
     },
 

@@ -29,11 +29,13 @@ SCREEN_ROWS = 25
 SCREEN_COLUMNS = 80
 WAIT_LIMIT = 60  # seconds; only a broken run comes near it
 DESCRIPTION = "Browser test game"
+UPLOADED_GAME = os.path.join(ROOT, "tests", "game_files", "data", "two_moves.sav")
 
 
 class Check:
-    def __init__(self, driver, base_url, artifacts):
+    def __init__(self, driver, base_url, artifacts, downloads):
         self.driver = driver
+        self.downloads = downloads
         self.base_url = base_url
         self.artifacts = artifacts
 
@@ -190,6 +192,43 @@ class Check:
         board_before = [row[:50] for row in before]
         board_after = [row[:50] for row in after]
         assert board_before == board_after, "the restored board differs from the saved one"
+        self.saved_board = board_before
+
+    def download_and_upload(self):
+        # The page's "Saved games" lists the saved game; Download gives its exact bytes.
+        self.driver.find_element("id", "saves-button").click()
+        listed = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#saves-list tr')).map(r => r.textContent);")
+        assert listed == ["ocsavgm.000" + DESCRIPTION + "Download"], f"the page lists {listed}"
+        stored = bytes(self.driver.execute_script(
+            "return Array.from(window.ochessPage.fileBytes('ocsavgm.000'));"))
+        self.driver.find_element("css selector", "#saves-list button").click()
+        downloaded = os.path.join(self.downloads, "ocsavgm.000")
+        self.wait_until(lambda: os.path.isfile(downloaded) and open(downloaded, "rb").read() == stored,
+                        "the downloaded file")
+        # A game file from the computer takes the next free name and is offered by Restore.
+        self.driver.find_element("id", "upload").send_keys(UPLOADED_GAME)
+        self.wait_until(lambda: "as ocsavgm.001" in self.driver.find_element("id", "upload-result").text,
+                        "the page's word that the file was loaded")
+        self.driver.find_element("id", "saves-close").click()
+        self.menu_item(6)
+        self.wait_for("Select Game To Restore")
+        self.expect_at(6, 20, DESCRIPTION)
+        self.expect_at(7, 20, "Opening test")
+        self.keys(Keys.DOWN, Keys.ENTER)
+        self.wait_gone("Select Game To Restore")
+        # The uploaded game: 1. e2e4 e7e5.
+        self.expect_at(12, 26, " P ")
+        self.expect_at(9, 26, " P ")
+        self.wait_for("Main Menu")
+        # Back to the game saved here, with its level of one second a move.
+        self.menu_item(6)
+        self.wait_for("Select Game To Restore")
+        self.keys(Keys.ENTER)
+        self.wait_gone("Select Game To Restore")
+        self.expect_at(2, 57, "1 Seconds Per Move")
+        assert [row[:50] for row in self.rows()] == self.saved_board, "the board is not the saved game's"
+        self.wait_for("Main Menu")
 
     def mouse_click_on_squares(self):
         self.select_input(2)
@@ -238,13 +277,14 @@ CHECKS = [
     Check.low_level_of_play,
     Check.typed_move_and_reply,
     Check.save_reload_restore,
+    Check.download_and_upload,
     Check.mouse_click_on_squares,
     Check.listing_as_page,
     Check.quit_ends_the_page,
 ]
 
 
-def start_browser(profile):
+def start_browser(profile, downloads):
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     driver_path = shutil.which("chromedriver")
     if chromium is None or driver_path is None:
@@ -256,6 +296,8 @@ def start_browser(profile):
                      "--window-size=1200,900", "--autoplay-policy=user-gesture-required",
                      f"--user-data-dir={profile}"):
         options.add_argument(argument)
+    options.add_experimental_option("prefs", {"download.default_directory": downloads,
+                                              "download.prompt_for_download": False})
     # Chromium's sandbox cannot start as root; any other user keeps it.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
@@ -267,14 +309,17 @@ def main():
         raise SystemExit(__doc__)
     site, artifacts = sys.argv[1], sys.argv[2]
     os.makedirs(artifacts, exist_ok=True)
+    for old in os.listdir(artifacts):
+        if old.startswith("failed-") and old.endswith(".png"):
+            os.remove(os.path.join(artifacts, old))
     server = serve.make_server(site, 0)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     profile = tempfile.mkdtemp(prefix="ochess-chromium-")
     passed = failed = 0
     driver = None
     try:
-        driver = start_browser(profile)
-        check = Check(driver, f"http://127.0.0.1:{server.server_port}/", artifacts)
+        driver = start_browser(profile, os.path.join(profile, "downloads"))
+        check = Check(driver, f"http://127.0.0.1:{server.server_port}/", artifacts, os.path.join(profile, "downloads"))
         for step in CHECKS:
             name = step.__name__
             if failed:
