@@ -7,7 +7,7 @@
 
   const ROWS = 25;
   const COLUMNS = 80;
-  const ROW_HEIGHT_EM = 1.2; // #screen .row in ochess.css
+  const ROW_HEIGHT_EM = 1.17; // #screen .row in ochess.css
   const CURSOR_CLASSES = ['', 'cursor-underline', 'cursor-block'];
   const DATABASE_NAME = 'ochess';
   const STORE_NAME = 'files';

@@ -133,6 +133,11 @@ class Check:
         self.wait_gone("Enter Your Name")
         self.expect_at(0, 50, "White: " + " " * 20 + " ")
         self.wait_for("Main Menu")
+        self.menu_item(2)
+        self.wait_for("Enter Your Name")
+        self.keys("Human", Keys.ENTER)
+        self.wait_gone("Enter Your Name")
+        self.expect_at(0, 50, "White: Human ")
 
     def low_level_of_play(self):
         # Set The Level Of Play > Time Per Move > 1 second: the computer answers at once.
@@ -230,6 +235,21 @@ class Check:
         assert [row[:50] for row in self.rows()] == self.saved_board, "the board is not the saved game's"
         self.wait_for("Main Menu")
 
+    def erase_from_storage(self):
+        # Secondary Menu > Erase A Saved Game > the second file: gone from the browser's storage.
+        self.keys(Keys.HOME, Keys.UP, Keys.ENTER)
+        self.wait_for("Secondary Menu")
+        self.menu_item(1)
+        self.wait_for("Select Game To Erase")
+        self.expect_at(8, 20, "Opening test")
+        self.menu_item(2)
+        self.wait_gone("Select Game To Erase")
+        self.wait_for("Secondary Menu")
+        names = self.driver.execute_script("return window.ochessPage.fileNames();")
+        assert names == ["ocsavgm.000"], f"the page holds {names}"
+        self.menu_item(0)
+        self.wait_for("Main Menu")
+
     def mouse_click_on_squares(self):
         self.select_input(2)
         self.menu_item(3)
@@ -278,6 +298,7 @@ CHECKS = [
     Check.typed_move_and_reply,
     Check.save_reload_restore,
     Check.download_and_upload,
+    Check.erase_from_storage,
     Check.mouse_click_on_squares,
     Check.listing_as_page,
     Check.quit_ends_the_page,
