@@ -215,6 +215,15 @@ class Check:
         self.driver.find_element("id", "upload").send_keys(UPLOADED_GAME)
         self.wait_until(lambda: "as ocsavgm.001" in self.driver.find_element("id", "upload-result").text,
                         "the page's word that the file was loaded")
+        # A file that is not text is refused with a message, and nothing is added.
+        not_a_game = os.path.join(self.downloads, "picture.png")
+        with open(not_a_game, "wb") as file:
+            file.write(b"\x89PNG\r\n\x1a\n\x00\x00\x00\rIHDR")
+        self.driver.find_element("id", "upload").send_keys(not_a_game)
+        self.wait_until(lambda: "is not a saved game" in self.driver.find_element("id", "upload-result").text,
+                        "the page's word that the file is no saved game")
+        names = self.driver.execute_script("return window.ochessPage.fileNames().sort();")
+        assert names == ["ocsavgm.000", "ocsavgm.001"], f"the page holds {names}"
         self.driver.find_element("id", "saves-close").click()
         self.menu_item(6)
         self.wait_for("Select Game To Restore")
