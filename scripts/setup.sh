@@ -10,6 +10,10 @@ OCHESS_GAME_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2
 OCHESS_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev cups cups-client tmux python3 dpkg-dev
 util-linux file"
 
+# The browser build and its tests (scripts/web.sh, tests/web/run.sh) add these; fonts for the
+# screenshot the browser test keeps.
+OCHESS_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium fonts-dejavu-core"
+
 ochess_missing_packages() {
     local missing="" p
     for p in "$@"; do

@@ -1,0 +1,58 @@
+# The game in a web browser: the same sources compiled to WebAssembly by emscripten, with the web
+# back ends of platform/web/ in place of the terminal's, and the page of web/. The result is a
+# folder, site/, that any static web server can serve: the page, its script and style, and the
+# program (ochess.js and ochess.wasm, the opening book built in). Nothing is fetched from elsewhere.
+
+set(OCHESS_WEB_LOGIC_DIRS control position search eval book game_screen game_files toolkit devices)
+set(web_srcs)
+foreach(dir IN LISTS OCHESS_WEB_LOGIC_DIRS)
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(APPEND web_srcs ${srcs})
+endforeach()
+list(FILTER web_srcs EXCLUDE REGEX "/control/main\\.cpp$")
+file(GLOB web_platform_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
+
+set(OCHESS_WEB_SITE ${CMAKE_BINARY_DIR}/site)
+
+add_executable(ochess ${web_srcs} ${web_platform_srcs})
+target_include_directories(ochess PRIVATE ${CMAKE_SOURCE_DIR})
+# The native build holds the game's sources to warnings as errors; emscripten's clang warns about
+# a few things GCC does not, which are shown here without stopping the build. The web back ends
+# themselves are held to the full rule.
+set(web_logic_warnings ${OCHESS_WARNINGS})
+list(REMOVE_ITEM web_logic_warnings -Werror)
+target_compile_options(ochess PRIVATE ${web_logic_warnings})
+set_source_files_properties(${web_platform_srcs} PROPERTIES COMPILE_OPTIONS "${OCHESS_WARNINGS}")
+set_target_properties(ochess PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${OCHESS_WEB_SITE} SUFFIX ".js")
+
+# Every wait of the game hands control back to the browser (Asyncify), and the search unwinds from
+# deep inside its recursion when it polls the keyboard, hence the large unwind stack.
+set(web_link_options
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXIT_RUNTIME=0)
+# The opening book and any help texts are built into the program as read-only files of its current
+# directory.
+set(web_packed ${CMAKE_SOURCE_DIR}/ochess.bk)
+list(APPEND web_link_options "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/ochess.bk@/ochess.bk")
+if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/VORIDI)
+  file(GLOB_RECURSE help_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/VORIDI/*)
+  list(APPEND web_packed ${help_files})
+  list(APPEND web_link_options "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/VORIDI@/VORIDI")
+endif()
+target_link_options(ochess PRIVATE ${web_link_options})
+string(REPLACE ";" "\;" web_packed_list "${web_packed}")
+set_target_properties(ochess PROPERTIES LINK_DEPENDS "${web_packed_list}")
+
+# The page itself, copied beside the program.
+file(GLOB web_page_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*.html ${CMAKE_SOURCE_DIR}/web/*.css
+  ${CMAKE_SOURCE_DIR}/web/*.js)
+set(web_page_outputs)
+foreach(page_file IN LISTS web_page_files)
+  get_filename_component(page_name ${page_file} NAME)
+  add_custom_command(OUTPUT ${OCHESS_WEB_SITE}/${page_name}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${page_file} ${OCHESS_WEB_SITE}/${page_name}
+    DEPENDS ${page_file} VERBATIM)
+  list(APPEND web_page_outputs ${OCHESS_WEB_SITE}/${page_name})
+endforeach()
+add_custom_target(ochess_web_page ALL DEPENDS ${web_page_outputs})
+add_dependencies(ochess ochess_web_page)

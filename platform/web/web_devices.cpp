@@ -1,0 +1,91 @@
+#include "platform/web/web_devices.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+
+#include "platform/devices.h"
+
+namespace {
+
+constexpr int EVENT_NONE = 0;
+constexpr int EVENT_KEY = 1;
+constexpr int EVENT_POINTER = 2;
+constexpr int KEY_NAME_SIZE = 64;          // room for the longest DOM key name in UTF-8
+constexpr double YIELD_INTERVAL_MS = 250;  // the longest a computation keeps the page from painting
+
+struct web_input_data {
+    double last_yield_ms = 0;  // performance.now() when the browser last had control
+};
+web_input_data web_input;
+
+// One event from the page's queue: a key (its name into key_name, shift into values[0]) or a
+// pointer press or release (row, column, button, pressed into values[0..3]); EVENT_NONE when the
+// queue is empty.
+EM_JS(int, take_page_event, (char* key_name, int key_name_size, int* values), {
+    var event = Module.ochessPage.takeEvent();
+    if (!event) return 0;
+    if (event.kind == 1) {
+        stringToUTF8(event.key, key_name, key_name_size);
+        HEAP32[values >> 2] = event.shift ? 1 : 0;
+        return 1;
+    }
+    HEAP32[values >> 2] = event.row;
+    HEAP32[(values >> 2) + 1] = event.col;
+    HEAP32[(values >> 2) + 2] = event.button;
+    HEAP32[(values >> 2) + 3] = event.pressed ? 1 : 0;
+    return 2;
+});
+
+// Hands control to the browser until the page has an event or milliseconds have passed (0: only
+// for a moment, so that it can paint).
+EM_ASYNC_JS(void, wait_page_event, (int milliseconds), {
+    await new Promise(function(resolve) { Module.ochessPage.waitForEvent(milliseconds, resolve); });
+});
+
+}  // namespace
+
+void take_web_events() {
+    std::array<char, KEY_NAME_SIZE> key_name{};
+    std::array<int, 4> values{};
+    for (;;) {
+        const int kind = take_page_event(key_name.data(), KEY_NAME_SIZE, values.data());
+        if (kind == EVENT_NONE) return;
+        if (kind == EVENT_KEY) take_web_key(key_name.data(), values[0] != 0);
+        if (kind == EVENT_POINTER) take_web_pointer(values[0], values[1], values[2], values[3] != 0);
+    }
+}
+
+bool wait_web_input(int32_t milliseconds, bool (*ready)()) {
+    take_web_events();
+    if (ready()) return true;
+    const double deadline = emscripten_get_now() + std::max<int32_t>(milliseconds, 0);
+    for (;;) {
+        show_web_screen();
+        const double left = deadline - emscripten_get_now();
+        wait_page_event(static_cast<int>(std::max(left, 0.0)));
+        web_input.last_yield_ms = emscripten_get_now();
+        take_web_events();
+        if (ready()) return true;
+        if (emscripten_get_now() >= deadline) return false;
+    }
+}
+
+void yield_web_if_due() {
+    if (emscripten_get_now() - web_input.last_yield_ms < YIELD_INTERVAL_MS) return;
+    show_web_screen();
+    wait_page_event(0);
+    web_input.last_yield_ms = emscripten_get_now();
+}
+
+void install_web_devices() {
+    devices.display = &web_display();
+    devices.keyboard = &web_keyboard();
+    devices.mouse = &web_mouse();
+    devices.clock = &web_clock();
+    devices.speaker = &web_speaker();
+    devices.printer = &web_printer();
+    devices.files = &web_files();
+    devices.process = &web_process();
+}
