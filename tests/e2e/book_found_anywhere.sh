@@ -8,8 +8,6 @@ set -u
 BUILD_DIR="${1:-build}"
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/game.sh"
-GAME="$(realpath "$BUILD_DIR/ochess")"
-[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
 
 PREFIX="$TMUX_WORK/prefix"
 cmake --install "$(realpath "$BUILD_DIR")" --prefix "$PREFIX" >/dev/null || { echo "FAIL: cmake --install" >&2; exit 1; }

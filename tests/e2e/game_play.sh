@@ -5,8 +5,6 @@ set -u
 BUILD_DIR="${1:-build}"
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/game.sh"
-GAME="$(realpath "$BUILD_DIR/ochess")"
-[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
 
 # With xterm's terminfo ncurses decodes the raw SGR mouse sequences written into the pane.
 tmux_start 80 25 env TERM=xterm-256color "$GAME"

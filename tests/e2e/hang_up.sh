@@ -7,8 +7,6 @@ set -u
 BUILD_DIR="${1:-build}"
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/game.sh"
-GAME="$(realpath "$BUILD_DIR/ochess")"
-[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
 if [[ "$(id -u)" != 0 ]] || ! command -v runuser >/dev/null || ! id nobody >/dev/null 2>&1; then
     echo "SKIP: running the game as another user needs root, runuser and the user nobody"
     exit 0

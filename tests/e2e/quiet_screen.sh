@@ -8,8 +8,6 @@ set -u
 BUILD_DIR="${1:-build}"
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/game.sh"
-GAME="$(realpath "$BUILD_DIR/ochess")"
-[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
 
 COMPLAINT="Failed to create secure directory (/nonexistent/.config/pulse)"
 SPOKE="$TMUX_WORK/plug-in spoke"

@@ -7,8 +7,6 @@ set -u
 BUILD_DIR="${1:-build}"
 source "$(dirname "$0")/lib/tmux.sh"
 source "$(dirname "$0")/lib/game.sh"
-GAME="$(realpath "$BUILD_DIR/ochess")"
-[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
 
 # No print spooler for this test: the printed listing fails.
 tmux_start 80 25 env -u PRINTER -u LPDEST CUPS_SERVER=/nonexistent/cups.sock TERM=xterm-256color "$GAME"

@@ -252,6 +252,8 @@ TEST(terminal_restore, interrupt_puts_the_terminal_back) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         std::setlocale(LC_ALL, "C.UTF-8");
+        ::setenv("HOME", "/nonexistent/ochess-test-home", 1);  // no error log anywhere
+        ::unsetenv("XDG_STATE_HOME");
         ::dup2(pty.slave, 0);
         ::dup2(pty.slave, 1);
         install_terminal_devices();

@@ -1,11 +1,16 @@
-# Steps through the game's own screens for the end-to-end tests, on top of tmux.sh (source that
-# first). Every step waits for what the screen shows before it goes on; the limits are only there
+# The game and the steps through its own screens for the end-to-end tests, on top of tmux.sh (source
+# that first). Every step waits for what the screen shows before it goes on; the limits are only there
 # so that a broken game fails the test instead of hanging it.
 #
 #   game_to_main_menu                # past the title page
 #   game_set_seconds_per_move 1      # Set The Level Of Play > Time Per Move
 #   game_select_input 1              # 1 Algebraic, 2 Cursor, 3 Mouse Entry
 #   game_quit                        # Quit Chess, confirmed; fails unless the exit status is 0
+
+# The game of the build folder the script was given (BUILD_DIR, set from its first argument before
+# this file is sourced).
+GAME="$(realpath "${BUILD_DIR:-build}/ochess")"
+[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
 
 # Generous limits for what the game shows at once, and for the computer's move at one second per
 # move (its search may take up to eleven times the allotment).
