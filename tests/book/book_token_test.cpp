@@ -65,7 +65,7 @@ struct token_case {
     std::vector<token_result> expected;
 };
 
-TEST(BookToken, ReadsEachKindOfToken) {
+TEST(book_token, reads_each_kind_of_token) {
     const std::string long_token = "e2e4" + std::string(140, 'x');
     const std::string long_name(80, 'N');
     const std::vector<token_case> cases = {
@@ -123,7 +123,7 @@ TEST(BookToken, ReadsEachKindOfToken) {
     }
 }
 
-TEST(BookToken, KindFromKindText) {
+TEST(book_token, kind_from_kind_text) {
     const std::vector<std::pair<const char*, int16_t>> cases = {
         {"WW", BOOK_WHITE_MAIN}, {"W", BOOK_WHITE},    {"Wb", BOOK_WHITE}, {"BB", BOOK_BLACK_MAIN},
         {"B", BOOK_BLACK},       {"BW", BOOK_BLACK},   {"", BOOK_NO_KIND}, {"ww", BOOK_NO_KIND},

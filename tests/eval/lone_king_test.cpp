@@ -13,7 +13,7 @@ struct lone_case {
     int white_score;  // lone_king_score for White; Black gets its negation
 };
 
-TEST(LoneKingScore, Endings) {
+TEST(lone_king_score, endings) {
     const lone_case cases[] = {
         {"8/8/8/8/3k4/8/8/K7 w - -", 0},   // bare kings
         {"8/8/8/8/3k4/8/8/KN6 w - -", 0},  // one knight
@@ -48,7 +48,7 @@ struct race_case {
     int base;  // the pawn's part before the king-distance term
 };
 
-TEST(PawnRaceScore, TheRuleOfTheSquare) {
+TEST(pawn_race_score, the_rule_of_the_square) {
     const race_case cases[] = {
         // White pawn on rank 6 (r = 5) out of reach: 50 x 5 + 500.
         {"k7/8/5P2/8/8/8/8/K7 w - -", WHITE, square_at(5, 5), 750},
@@ -77,7 +77,7 @@ TEST(PawnRaceScore, TheRuleOfTheSquare) {
     }
 }
 
-TEST(LoneKingScore, APromotedPieceOnTheLastRankDoesNotRace) {
+TEST(lone_king_score, a_promoted_piece_on_the_last_rank_does_not_race) {
     // A queen on the last rank with pawns still on the board: only the pawn races.
     set_up("Q7/8/8/8/3k4/8/1P6/K7 w - -");
     int16_t score = 0;
@@ -86,7 +86,7 @@ TEST(LoneKingScore, APromotedPieceOnTheLastRankDoesNotRace) {
     EXPECT_EQ(score, pawn_race_score(WHITE, WHITE, BLACK, 0, square_at(3, 3), p));
 }
 
-TEST(LoneKingScore, APromotedPieceBelowTheLastRankRacesLikeAPawn) {
+TEST(lone_king_score, a_promoted_piece_below_the_last_rank_races_like_a_pawn) {
     // The queen on b7 runs for b8 like a pawn there would: 800 outside the square, 8 x (6 - 8).
     set_up("8/1Q6/8/8/3k4/8/1P6/K7 w - -");
     int16_t score = 0;

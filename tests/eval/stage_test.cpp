@@ -22,7 +22,7 @@ struct stage_case {
     int late_stage;  // expected late_stage
 };
 
-TEST(UpdateStage, StageAndLateStageFollowTheNonPawnMaterial) {
+TEST(update_stage, stage_and_late_stage_follow_the_non_pawn_material) {
     const stage_case cases[] = {
         {7000, 0, 0}, {6601, 0, 0}, {6600, 0, 0}, {6081, 0, 0},   {6080, 1, 0},   {5000, 3, 0},
         {3600, 5, 0}, {3380, 6, 1}, {1401, 9, 9}, {1400, 10, 10}, {1399, 10, 10}, {0, 10, 10},
@@ -38,7 +38,7 @@ TEST(UpdateStage, StageAndLateStageFollowTheNonPawnMaterial) {
     }
 }
 
-TEST(UpdateStage, TheStartingPositionIsStageZero) {
+TEST(update_stage, the_starting_position_is_stage_zero) {
     set_up(START);
     update_stage();
     EXPECT_EQ(eval_stage.stage, 0);
@@ -46,7 +46,7 @@ TEST(UpdateStage, TheStartingPositionIsStageZero) {
     EXPECT_EQ(eval_stage.nonpawn_material[BLACK], 3610);
 }
 
-TEST(UpdateStage, LateStageStaysPutWithinAStage) {
+TEST(update_stage, late_stage_stays_put_within_a_stage) {
     set_up("4k3/8/8/8/8/8/8/4K3 w - -");
     set_material(1220, 1220);  // 2440: stage 8, late stage 5
     update_stage();
@@ -62,7 +62,7 @@ TEST(UpdateStage, LateStageStaysPutWithinAStage) {
     EXPECT_EQ(eval_stage.late_stage, 7);
 }
 
-TEST(UpdateStage, WeightsAtEveryStage) {
+TEST(update_stage, weights_at_every_stage) {
     struct weights {
         int king_moved, file_own, file_enemy, safety, zone, near_enemy, safe_file, castled, rook_base;
     };
@@ -95,7 +95,7 @@ TEST(UpdateStage, WeightsAtEveryStage) {
     }
 }
 
-TEST(BuildAttacks, WordsCountAttackersAndMarkTheirClasses) {
+TEST(build_attacks, words_count_attackers_and_mark_their_classes) {
     // Ra1 Bb1 Qd1 Ke1 Pa2 Nc3: sliders stop at the first occupied square, own pieces included.
     set_up("4k3/8/8/8/8/2N5/P7/RB1QK3 w - -");
     attack_words w{};
@@ -108,7 +108,7 @@ TEST(BuildAttacks, WordsCountAttackersAndMarkTheirClasses) {
     EXPECT_EQ(w[square_at(2, 0)], 0x0000);  // a3: the rook stops at a2, pawns attack diagonally
 }
 
-TEST(PrepareEvaluation, DevelopedIsStickyAndReadsKindsOnly) {
+TEST(prepare_evaluation, developed_is_sticky_and_reads_kinds_only) {
     set_up(START);
     prepare_evaluation();
     EXPECT_EQ(eval_stage.developed[WHITE], 0);
@@ -128,7 +128,7 @@ TEST(PrepareEvaluation, DevelopedIsStickyAndReadsKindsOnly) {
     EXPECT_EQ(eval_stage.developed[BLACK], 1);  // nothing on b8, c8, f8 or g8
 }
 
-TEST(PrepareEvaluation, OppositeWingsBeforeStageFiveAndSticky) {
+TEST(prepare_evaluation, opposite_wings_before_stage_five_and_sticky) {
     set_up("1k6/pppq1ppp/2nbbn2/8/8/2NBBN2/PPPQ1PPP/R5KR w - -");
     prepare_evaluation();
     ASSERT_LT(eval_stage.stage, 5);
@@ -142,7 +142,7 @@ TEST(PrepareEvaluation, OppositeWingsBeforeStageFiveAndSticky) {
     EXPECT_EQ(eval_stage.opposite_wings, 0);
 }
 
-TEST(PrepareEvaluation, BishopCornerFollowsTheLastBishopAndKeepsItWithoutOne) {
+TEST(prepare_evaluation, bishop_corner_follows_the_last_bishop_and_keeps_it_without_one) {
     set_up("4k3/8/8/8/8/8/8/1B2K3 w - -");  // b1 is a light square
     prepare_evaluation();
     EXPECT_EQ(eval_stage.bishop_corner, 7);
@@ -164,7 +164,7 @@ struct table_case {
     int pawn, knight, bishop, king;  // expected entries of the four tables
 };
 
-TEST(PrepareEvaluation, SquareTables) {
+TEST(prepare_evaluation, square_tables) {
     const table_case cases[] = {
         // Start position, stage 0: e4 pawn advance only; a2 and h7 half the shelter at home.
         // Knights: base, the two king distances, the pair; bishops: base and the pair.
@@ -190,7 +190,7 @@ TEST(PrepareEvaluation, SquareTables) {
     }
 }
 
-TEST(PrepareEvaluation, ShelterFollowsTheKingOnceItHasLeftHome) {
+TEST(prepare_evaluation, shelter_follows_the_king_once_it_has_left_home) {
     set_up("rnbq1rk1/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1 w - -");
     prepare_evaluation();
     const int shelter = eval_stage.w_pawn_shelter;
@@ -203,7 +203,7 @@ TEST(PrepareEvaluation, ShelterFollowsTheKingOnceItHasLeftHome) {
     EXPECT_EQ(eval_tables.pawn_table[BLACK][square_at(6, 6)], 4 + base + shelter);
 }
 
-TEST(PrepareEvaluation, KnightsCountEnemyPiecesWithinTwoSquares) {
+TEST(prepare_evaluation, knights_count_enemy_pieces_within_two_squares) {
     // Black men at distance 0, 1, 2 and 3 from d4 (d4 itself, c5, f6, g7): three count.
     set_up("8/6p1/5p2/2p5/3p4/8/8/K6k w - -");
     prepare_evaluation();
@@ -215,7 +215,7 @@ TEST(PrepareEvaluation, KnightsCountEnemyPiecesWithinTwoSquares) {
     EXPECT_EQ(eval_tables.knight_table[WHITE][d4], base + 3 * near);
 }
 
-TEST(PrepareEvaluation, KingsHeadForThePawnsInTheLateStages) {
+TEST(prepare_evaluation, kings_head_for_the_pawns_in_the_late_stages) {
     // A lone passed pawn on e4: its stop square e6 pulls five times its distance.
     set_up("7k/8/8/8/4P3/8/8/K7 w - -");
     prepare_evaluation();

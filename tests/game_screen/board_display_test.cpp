@@ -8,7 +8,7 @@ namespace {
 
 using board_display_test = game_screen_test;
 
-TEST_F(board_display_test, InitialPositionWithWhiteAtTheBottom) {
+TEST_F(board_display_test, initial_position_with_white_at_the_bottom) {
     draw_board(0);
     const char* expected[] = {
         R"( ▓╬╬╬▓▓▒[^║▒▒▓╓Ω╖▓▓▒╘╧╛▒▒▓ ┼ ▓▓▒╓Ω╖▒▒▓[^║▓▓▒╬╬╬▒▒)",
@@ -33,7 +33,7 @@ TEST_F(board_display_test, InitialPositionWithWhiteAtTheBottom) {
     EXPECT_EQ(window_state.current_attr, 0x17);
 }
 
-TEST_F(board_display_test, SquaresOnlyLeavesEveryFillAndTheLayout) {
+TEST_F(board_display_test, squares_only_leaves_every_fill_and_the_layout) {
     draw_board(1);
     for (int square = 0; square < 64; square++) {
         const square_place& place = board_display.square_layout[square];
@@ -46,7 +46,7 @@ TEST_F(board_display_test, SquaresOnlyLeavesEveryFillAndTheLayout) {
     }
 }
 
-TEST_F(board_display_test, PawnPictureKeepsTheFillAroundIt) {
+TEST_F(board_display_test, pawn_picture_keeps_the_fill_around_it) {
     draw_board(1);
     draw_square(12, WHITE, PAWN);  // e2, a light square
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");
@@ -54,7 +54,7 @@ TEST_F(board_display_test, PawnPictureKeepsTheFillAroundIt) {
     EXPECT_EQ(square_rows(dev->display, 12), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
 }
 
-TEST_F(board_display_test, MarkOpensTheOuterColumnsAndUnmarkClosesThem) {
+TEST_F(board_display_test, mark_opens_the_outer_columns_and_unmark_closes_them) {
     draw_board(0);
     draw_square(4, 0, MARK_SQUARE);  // e1, dark, with the white king
     EXPECT_EQ(square_rows(dev->display, 4), "  ┼ ▒ | ║K║▒ | ╚═╝▒ ");
@@ -65,7 +65,7 @@ TEST_F(board_display_test, MarkOpensTheOuterColumnsAndUnmarkClosesThem) {
     EXPECT_EQ(square_rows(dev->display, 60), "▓ ┼ ▓▓|▓║K║▓▓|▓╚═╝▓▓");
 }
 
-TEST_F(board_display_test, MatedKingPictureStaysOnItsSquare) {
+TEST_F(board_display_test, mated_king_picture_stays_on_its_square) {
     draw_board(1);
     draw_square(60, BLACK, SHOW_MATED_KING);
     EXPECT_EQ(square_rows(dev->display, 60), "▓ ═╗▓▓|▓+K║▓▓|▓ ═╝▓▓");
@@ -73,7 +73,7 @@ TEST_F(board_display_test, MatedKingPictureStaysOnItsSquare) {
     EXPECT_EQ(window_state.current_attr, 0x17);
 }
 
-TEST_F(board_display_test, AnimatedCaptureLeavesTheCapturerAndAnEmptyFromSquare) {
+TEST_F(board_display_test, animated_capture_leaves_the_capturer_and_an_empty_from_square) {
     place("4k3/8/8/3p4/4N3/8/8/4K3");
     // The knight takes on d5 (square 35) from e4 (28): the board already shows the move made.
     position.square_kind[35] = KNIGHT;

@@ -40,7 +40,7 @@ class game_commands_test : public game_screen_test {
     }
 };
 
-TEST_F(game_commands_test, HintTexts) {
+TEST_F(game_commands_test, hint_texts) {
     watch_screen();
     give_hint();
     EXPECT_TRUE(seen("║ I have no hint for you Human               .  ║"));
@@ -57,7 +57,7 @@ TEST_F(game_commands_test, HintTexts) {
 
 // What the computer expected before a new game, a take back or an edited board may not be a move
 // on the board now: the hint offers only a move the human can play.
-TEST_F(game_commands_test, HintOffersNoMoveThatCannotBePlayedNow) {
+TEST_F(game_commands_test, hint_offers_no_move_that_cannot_be_played_now) {
     place("4k3/8/8/8/8/8/3r4/4K3");  // the white king may not step onto the d-file
     const position_data before = position;
     struct stale_case {
@@ -88,7 +88,7 @@ TEST_F(game_commands_test, HintOffersNoMoveThatCannotBePlayedNow) {
     }
 }
 
-TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
+TEST_F(game_commands_test, take_back_two_plies_restores_the_start) {
     const std::string start_screen = board_text();
     const position_data start = position;
     play("e2e4");
@@ -115,7 +115,7 @@ TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
 // Take back leaves irreversible_at on the last capture, pawn move or castling still in the record:
 // left on a capture that was taken back, the repetition test would look back from beyond the game
 // and find nothing.
-TEST_F(game_commands_test, ARepetitionAfterATakeBackIsFound) {
+TEST_F(game_commands_test, a_repetition_after_a_take_back_is_found) {
     play("e2e4");
     reply(52, 36);  // e7e5
     play("g1f3");
@@ -141,7 +141,7 @@ TEST_F(game_commands_test, ARepetitionAfterATakeBackIsFound) {
 
 // The human's resignation is an entry without a move. Taking back a move after it ends the
 // resignation and takes back the two plies before it; nothing on a1 is touched.
-TEST_F(game_commands_test, TakeBackAfterAResignationTakesBackTheMovesBeforeIt) {
+TEST_F(game_commands_test, take_back_after_a_resignation_takes_back_the_moves_before_it) {
     const std::string start_screen = board_text();
     const position_data start = position;
     play("e2e4");
@@ -163,7 +163,7 @@ TEST_F(game_commands_test, TakeBackAfterAResignationTakesBackTheMovesBeforeIt) {
 
 // A resignation entry takes the place of a move that was taken back: it must not keep that move,
 // or take back would replay it backwards on the board.
-TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
+TEST_F(game_commands_test, resignation_after_a_take_back_keeps_no_old_move) {
     play("e2e4");
     reply(52, 36);
     take_back_ply();
@@ -193,7 +193,7 @@ TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
 // After a mate given from an edited board the record holds the human's move alone: taking it back
 // leaves the human on the side to move, not on the side of the computer, which has no move to undo,
 // and the fallen king is drawn standing again.
-TEST_F(game_commands_test, TakeBackOfTheHumansOnlyMoveKeepsTheHumansSide) {
+TEST_F(game_commands_test, take_back_of_the_humans_only_move_keeps_the_humans_side) {
     place("7k/6pp/8/8/8/8/8/R3K3");
     play("a1a8");
     game_over = 1;
@@ -209,7 +209,7 @@ TEST_F(game_commands_test, TakeBackOfTheHumansOnlyMoveKeepsTheHumansSide) {
     EXPECT_EQ(game_over, 0);
 }
 
-TEST_F(game_commands_test, TakeBackOfOnePlyHandsTheHumanTheOtherSide) {
+TEST_F(game_commands_test, take_back_of_one_ply_hands_the_human_the_other_side) {
     game_clock.tournament_mode = 1;
     game_clock.moves_to_go = {40, 39};
     reply(52, 36);  // the computer's first move only
@@ -222,7 +222,7 @@ TEST_F(game_commands_test, TakeBackOfOnePlyHandsTheHumanTheOtherSide) {
     EXPECT_EQ(game_clock.moves_to_go[BLACK], 40);
 }
 
-TEST_F(game_commands_test, TakeBackOfCastlingPutsKingAndRookBack) {
+TEST_F(game_commands_test, take_back_of_castling_puts_king_and_rook_back) {
     place("4k3/8/8/8/8/8/8/R3K3");
     const std::string before = board_text();
     play("e1c1");
@@ -236,7 +236,7 @@ TEST_F(game_commands_test, TakeBackOfCastlingPutsKingAndRookBack) {
 }
 
 // A castling entry restored from a file that did not name the side that castled.
-TEST_F(game_commands_test, TakeBackOfCastlingWithoutTheSideInTheEntry) {
+TEST_F(game_commands_test, take_back_of_castling_without_the_side_in_the_entry) {
     place("r3k3/8/8/8/8/8/8/4K3");
     human_side = BLACK;
     computer_side = WHITE;
@@ -255,7 +255,7 @@ TEST_F(game_commands_test, TakeBackOfCastlingWithoutTheSideInTheEntry) {
     EXPECT_EQ(board_text(), before);
 }
 
-TEST_F(game_commands_test, TakeBackOfEnPassantRedrawsTheTakenPawn) {
+TEST_F(game_commands_test, take_back_of_en_passant_redraws_the_taken_pawn) {
     place("4k3/8/8/3pP3/8/8/8/4K3");
     position.ep_target = 43;
     const std::string before = board_text();
@@ -269,7 +269,7 @@ TEST_F(game_commands_test, TakeBackOfEnPassantRedrawsTheTakenPawn) {
     EXPECT_EQ(board_text(), before);
 }
 
-TEST_F(game_commands_test, TakeBackOfACapturingPromotion) {
+TEST_F(game_commands_test, take_back_of_a_capturing_promotion) {
     place("1r5k/P7/8/8/8/8/8/4K3");
     const std::string before = board_text();
     type("", false);
@@ -284,7 +284,7 @@ TEST_F(game_commands_test, TakeBackOfACapturingPromotion) {
     EXPECT_EQ(board_text(), before);
 }
 
-TEST_F(game_commands_test, PromotionMenuEscGivesAQueen) {
+TEST_F(game_commands_test, promotion_menu_esc_gives_a_queen) {
     for (const auto& [keys, letter] : std::initializer_list<std::pair<int, char>>{{27, 'q'}, {13, 'q'}}) {
         dev->keyboard.push_char(keys);
         EXPECT_EQ(choose_promotion(), letter);
@@ -310,7 +310,7 @@ void edit_square(memory_keyboard& keyboard, const char* square, int colour, int 
     keyboard.push_char(13);
 }
 
-TEST_F(game_commands_test, EditBoardReturnAtOnceEmptiesTheRecord) {
+TEST_F(game_commands_test, edit_board_return_at_once_empties_the_record) {
     play("e2e4");
     book_open = reinterpret_cast<opening_entry*>(&dev);
     game_over = 1;            // a game that had ended: the edited position is played on
@@ -330,7 +330,7 @@ TEST_F(game_commands_test, EditBoardReturnAtOnceEmptiesTheRecord) {
     EXPECT_EQ(human_side, WHITE);
 }
 
-TEST_F(game_commands_test, EditBoardPlacesPiecesAndEscPicksWhiteAndQueen) {
+TEST_F(game_commands_test, edit_board_places_pieces_and_esc_picks_white_and_queen) {
     edit_square(dev->keyboard, "h8", 0, 3);  // a white rook on h8 counts as unmoved
     dev->keyboard.push_extended(80);
     dev->keyboard.push_char(13);
@@ -355,7 +355,7 @@ TEST_F(game_commands_test, EditBoardPlacesPiecesAndEscPicksWhiteAndQueen) {
     EXPECT_EQ(square_rows(dev->display, 27), "▒╘╧╛▒▒|▒║Q║▒▒|▒╚═╝▒▒");
 }
 
-TEST_F(game_commands_test, EditBoardAsksAgainForAnIllegalSquare) {
+TEST_F(game_commands_test, edit_board_asks_again_for_an_illegal_square) {
     place("4k3/8/8/8/8/8/8/4K3");
     watch_screen();
     dev->keyboard.push_extended(80);
@@ -383,7 +383,7 @@ struct rule_case {
     const char* notice;  // what the box says on "Return To Main Menu"; null: the editor ends
 };
 
-TEST_F(game_commands_test, EditBoardRefusesAnUnplayablePosition) {
+TEST_F(game_commands_test, edit_board_refuses_an_unplayable_position) {
     const rule_case cases[] = {
         {"8/8/8/8/8/8/8/4K3", nullptr, 0, "Black Must Have Exactly One King."},
         {"4k3/8/8/8/8/8/8/8", nullptr, 0, "White Must Have Exactly One King."},
@@ -413,7 +413,7 @@ TEST_F(game_commands_test, EditBoardRefusesAnUnplayablePosition) {
     }
 }
 
-TEST_F(game_commands_test, EditBoardClearThenKingsLeavesAPlayablePosition) {
+TEST_F(game_commands_test, edit_board_clear_then_kings_leaves_a_playable_position) {
     dev->keyboard.push_extended(80);
     dev->keyboard.push_extended(80);
     dev->keyboard.push_char(13);  // Clear Board
@@ -431,7 +431,7 @@ TEST_F(game_commands_test, EditBoardClearThenKingsLeavesAPlayablePosition) {
     EXPECT_EQ(position.last_slot[WHITE], 0);
 }
 
-TEST_F(game_commands_test, TitlePageWaitsForAKey) {
+TEST_F(game_commands_test, title_page_waits_for_a_key) {
     dev->keyboard.push_char('x');
     show_about();
     EXPECT_TRUE(dev->keyboard.raw.empty());

@@ -38,7 +38,7 @@ struct wrap_case {
     int expected;  // where the pointer goes
 };
 
-TEST_F(pointer_entry_test, PointerWrapsAroundTheBoard) {
+TEST_F(pointer_entry_test, pointer_wraps_around_the_board) {
     const wrap_case cases[] = {
         {56, 72, false, 0},   // Up on a8: a1
         {0, 75, false, 7},    // Left on a1: h1
@@ -68,7 +68,7 @@ TEST_F(pointer_entry_test, PointerWrapsAroundTheBoard) {
     }
 }
 
-TEST_F(pointer_entry_test, CursorPicksTwoSquaresAndEnterTwiceCancels) {
+TEST_F(pointer_entry_test, cursor_picks_two_squares_and_enter_twice_cancels) {
     pointer_entry.cursor_square = 12;
     dev->keyboard.push_char(13);  // pick e2
     dev->keyboard.push_char(13);  // again: cancelled
@@ -87,7 +87,7 @@ TEST_F(pointer_entry_test, CursorPicksTwoSquaresAndEnterTwiceCancels) {
     EXPECT_EQ(panel_row(20), "║  ESC Returns to Main Menu. ║");
 }
 
-TEST_F(pointer_entry_test, CancelledPickErasesTheSquareName) {
+TEST_F(pointer_entry_test, cancelled_pick_erases_the_square_name) {
     pointer_entry.cursor_square = 12;
     dev->keyboard.push_char(13);
     dev->keyboard.push_char(13);
@@ -98,7 +98,7 @@ TEST_F(pointer_entry_test, CancelledPickErasesTheSquareName) {
     EXPECT_EQ(marked_count(), 0);
 }
 
-TEST_F(pointer_entry_test, EscAfterAPickLeavesNoSquareMarked) {
+TEST_F(pointer_entry_test, esc_after_a_pick_leaves_no_square_marked) {
     pointer_entry.cursor_square = 12;
     dev->keyboard.push_char(13);
     dev->keyboard.push_extended(72);
@@ -111,7 +111,7 @@ TEST_F(pointer_entry_test, EscAfterAPickLeavesNoSquareMarked) {
     EXPECT_EQ(panel_row(22), "              e2");
 }
 
-TEST_F(pointer_entry_test, EveryCellOfASquarePicksThatSquare) {
+TEST_F(pointer_entry_test, every_cell_of_a_square_picks_that_square) {
     for (int square = 0; square < 64; square++) {
         const square_place& place = board_display.square_layout[square];
         for (int r = 0; r < SQUARE_HEIGHT; r++) {
@@ -125,7 +125,7 @@ TEST_F(pointer_entry_test, EveryCellOfASquarePicksThatSquare) {
     }
 }
 
-TEST_F(pointer_entry_test, MouseClicksBuildTheMove) {
+TEST_F(pointer_entry_test, mouse_clicks_build_the_move) {
     use_mouse();
     click(12);
     click(12);  // the picked square again: cancelled
@@ -141,7 +141,7 @@ TEST_F(pointer_entry_test, MouseClicksBuildTheMove) {
     EXPECT_FALSE(dev->mouse.visible);
 }
 
-TEST_F(pointer_entry_test, MouseEscLeavesNoSquareMarkedAndOtherKeysDoNothing) {
+TEST_F(pointer_entry_test, mouse_esc_leaves_no_square_marked_and_other_keys_do_nothing) {
     use_mouse();
     // A waiting key comes before any click, so the script's click is never read.
     click(52);
@@ -155,7 +155,7 @@ TEST_F(pointer_entry_test, MouseEscLeavesNoSquareMarkedAndOtherKeysDoNothing) {
     EXPECT_EQ(dev->mouse.script.size(), 2u);
 }
 
-TEST_F(pointer_entry_test, InputMethodMenuAndTheMissingMouse) {
+TEST_F(pointer_entry_test, input_method_menu_and_the_missing_mouse) {
     dev->mouse.buttons_present = 0;
     dev->keyboard.push_extended(80);
     dev->keyboard.push_extended(80);
