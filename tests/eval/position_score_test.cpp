@@ -10,6 +10,7 @@
 #include "position/move_generation.h"
 #include "search/computer_turn.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -33,8 +34,8 @@ struct passed_case {
 };
 
 TEST(piece_score, passed_pawns) {
-    const int a7 = square_at(6, 0);
-    const int d5 = square_at(4, 3);
+    const int a7 = "a7"_sq;
+    const int d5 = "d5"_sq;
     const passed_case cases[] = {
         // Out of reach against king and pawns: the whole runner bonus at any stage.
         {"7k/P7/1P6/8/8/8/7p/K7 w - -", a7, 600},
@@ -102,7 +103,7 @@ TEST(position_score, drawish_material) {
 TEST(piece_score, rook_files_without_pawns) {
     set_up("k7/8/8/8/8/8/8/3R3K w - -");
     prepared_score(WHITE);
-    const int d1 = square_at(0, 3);
+    const int d1 = "d1"_sq;
     auto rook_with = [&](int own, int enemy) {
         position.file_pawns[WHITE][3] = static_cast<int16_t>(own);
         position.file_pawns[BLACK][3] = static_cast<int16_t>(enemy);
@@ -118,7 +119,7 @@ TEST(piece_score, a_king_in_check_is_always_hung_but_never_trapped) {
     set_up("4k3/8/8/8/8/8/3Q4/r3K3 w - -");
     prepared_score(WHITE);
     eval_score.hung_count = {};
-    const int e1 = square_at(0, 4);
+    const int e1 = "e1"_sq;
     const int in_check = piece_score(e1, WHITE);
     EXPECT_EQ(eval_score.hung_count[WHITE], 1);
     // The same king with the checking rook gone.
@@ -202,10 +203,10 @@ TEST_F(static_score_test, check_notes_the_checking_pieces_slot) {
     // Black to move after the rook came to e1; the rook is White's slot 1 (after the king).
     set_up("4k3/8/8/8/8/8/8/K3R3 b - -");
     prepare_evaluation();
-    last_to = square_at(0, 4);
+    last_to = "e1"_sq;
     static_score(BLACK, WHITE, 2, -30000, 30000);
     EXPECT_EQ(eval_score.side_in_check, 1);
-    EXPECT_EQ(eval_score.check_piece_at[2], position.list_slot[square_at(0, 4)]);
+    EXPECT_EQ(eval_score.check_piece_at[2], position.list_slot["e1"_sq]);
     EXPECT_NE(eval_score.check_piece_at[2], 0);
     last_to = -1;
     set_up("4k3/8/8/8/8/8/8/K2R4 b - -");

@@ -6,6 +6,7 @@
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST(king_safety, weak_squares_shield_and_scale) {
         prepare_evaluation();
         eval_stage.w_king_safety = static_cast<int16_t>(c.safety);
         int v = 0;
-        king_safety(7, v);
+        king_safety("h1"_sq, v);
         EXPECT_EQ(v, c.terms);
     }
 }
@@ -87,7 +88,7 @@ struct trapped_case {
 };
 
 TEST(trapped, safe_squares) {
-    const int e2 = square_at(1, 4), e3 = square_at(2, 4), e4 = square_at(3, 4);
+    const int e2 = "e2"_sq, e3 = "e3"_sq, e4 = "e4"_sq;
     const trapped_case cases[] = {
         {"4k3/8/8/4p3/4P3/8/8/4K3 w - -", e4, 1},   // blocked, nothing to take
         {"4k3/8/8/3rp3/4P3/8/8/4K3 w - -", e4, 0},  // takes the rook

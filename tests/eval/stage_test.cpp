@@ -4,6 +4,7 @@
 
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -100,12 +101,12 @@ TEST(build_attacks, words_count_attackers_and_mark_their_classes) {
     set_up("4k3/8/8/8/8/2N5/P7/RB1QK3 w - -");
     attack_words w{};
     build_attacks(WHITE, w);
-    EXPECT_EQ(w[square_at(2, 1)], 0x4202);  // b3: the pawn and the queen through c2
-    EXPECT_EQ(w[square_at(1, 2)], 0x1A02);  // c2: bishop and queen
-    EXPECT_EQ(w[square_at(1, 3)], 0x0302);  // d2: queen and king
-    EXPECT_EQ(w[square_at(0, 1)], 0x2E03);  // b1: rook, knight and queen defend the bishop
-    EXPECT_EQ(w[square_at(0, 2)], 0x0201);  // c1: the queen; the rook stops at b1
-    EXPECT_EQ(w[square_at(2, 0)], 0x0000);  // a3: the rook stops at a2, pawns attack diagonally
+    EXPECT_EQ(w["b3"_sq], 0x4202);  // the pawn and the queen through c2
+    EXPECT_EQ(w["c2"_sq], 0x1A02);  // bishop and queen
+    EXPECT_EQ(w["d2"_sq], 0x0302);  // queen and king
+    EXPECT_EQ(w["b1"_sq], 0x2E03);  // rook, knight and queen defend the bishop
+    EXPECT_EQ(w["c1"_sq], 0x0201);  // the queen; the rook stops at b1
+    EXPECT_EQ(w["a3"_sq], 0x0000);  // the rook stops at a2, pawns attack diagonally
 }
 
 TEST(prepare_evaluation, developed_is_sticky_and_reads_kinds_only) {
@@ -168,11 +169,11 @@ TEST(prepare_evaluation, square_tables) {
     const table_case cases[] = {
         // Start position, stage 0: e4 pawn advance only; a2 and h7 half the shelter at home.
         // Knights: base, the two king distances, the pair; bishops: base and the pair.
-        {START, WHITE, square_at(3, 4), 16, 32 + 1 + 2 + 5, 22 + 8, -24},
-        {START, WHITE, square_at(1, 0), 4 + 5, 4 - 1 + 1 + 5, 14 + 8, -4},
-        {START, BLACK, square_at(6, 7), 4 + 5, 4 + 2 - 1 + 5, 14 + 8, -4},
+        {START, WHITE, "e4"_sq, 16, 32 + 1 + 2 + 5, 22 + 8, -24},
+        {START, WHITE, "a2"_sq, 4 + 5, 4 - 1 + 1 + 5, 14 + 8, -4},
+        {START, BLACK, "h7"_sq, 4 + 5, 4 + 2 - 1 + 5, 14 + 8, -4},
         // Stage 3 without pawns: the king's blend truncates toward zero ((54 - 70) / 10 = -1).
-        {"qrbk4/8/8/8/8/8/8/QRRBNK2 w - -", WHITE, square_at(0, 4), 0, 0, 0, -1},
+        {"qrbk4/8/8/8/8/8/8/QRRBNK2 w - -", WHITE, "e1"_sq, 0, 0, 0, -1},
     };
     for (const table_case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -196,11 +197,11 @@ TEST(prepare_evaluation, shelter_follows_the_king_once_it_has_left_home) {
     const int shelter = eval_stage.w_pawn_shelter;
     const int base = eval_stage.w_pawn_base;
     // e1 disturbed: the squares within two of g1 off the d and e files get the whole bonus.
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(1, 7)], 4 + base + shelter);
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(2, 5)], 2 + base + shelter);
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(1, 4)], 0 + base);
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(1, 0)], 4 + base);
-    EXPECT_EQ(eval_tables.pawn_table[BLACK][square_at(6, 6)], 4 + base + shelter);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["h2"_sq], 4 + base + shelter);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["f3"_sq], 2 + base + shelter);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["e2"_sq], 0 + base);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["a2"_sq], 4 + base);
+    EXPECT_EQ(eval_tables.pawn_table[BLACK]["g7"_sq], 4 + base + shelter);
 }
 
 TEST(prepare_evaluation, knights_count_enemy_pieces_within_two_squares) {
@@ -209,7 +210,7 @@ TEST(prepare_evaluation, knights_count_enemy_pieces_within_two_squares) {
     prepare_evaluation();
     const int near = eval_stage.w_knight_near_enemy;
     ASSERT_GT(near, 0);
-    const int d4 = square_at(3, 3);
+    const int d4 = "d4"_sq;
     const int base = knight_base[d4] + (5 - king_distance[d4][7]) + (5 - king_distance[d4][0]);
     // d4 is attacked by the c5 pawn, so no safe-file bonus for White.
     EXPECT_EQ(eval_tables.knight_table[WHITE][d4], base + 3 * near);
@@ -220,8 +221,8 @@ TEST(prepare_evaluation, kings_head_for_the_pawns_in_the_late_stages) {
     set_up("7k/8/8/8/4P3/8/8/K7 w - -");
     prepare_evaluation();
     ASSERT_EQ(eval_stage.late_stage, 10);
-    const int e6 = square_at(5, 4);
-    for (const int sq : {0, square_at(3, 3), 63}) {
+    const int e6 = "e6"_sq;
+    for (const int sq : {"a1"_sq, "d4"_sq, "h8"_sq}) {
         SCOPED_TRACE(sq);
         const int blend = king_endgame[sq];
         EXPECT_EQ(eval_tables.king_table[WHITE][sq], blend - 5 * manhattan_distance[sq][e6]);

@@ -8,6 +8,7 @@
 #include "position/make_unmake.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -28,12 +29,12 @@ TEST_F(move_entry_test, typed_move_is_played_on_the_board_and_recorded) {
     EXPECT_EQ(human_turn(), 0);
     EXPECT_TRUE(seen("║   To Move Algebraically:   ║"));
     EXPECT_TRUE(seen("Enter Your Move:"));
-    EXPECT_EQ(position.square_kind[28], PAWN);
-    EXPECT_EQ(position.square_kind[12], NO_PIECE);
+    EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
+    EXPECT_EQ(position.square_kind["e2"_sq], NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 28), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(square_rows(dev->display, 12), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(last_played, 0);
-    EXPECT_EQ(game_record[0].move, make_move_code(12, 28));
+    EXPECT_EQ(game_record[0].move, "e2e4"_move);
     EXPECT_EQ(game_record[0].seconds, 12);
     EXPECT_EQ(irreversible_at, 0);
     EXPECT_EQ(game_clock.seconds_left[WHITE], 7200 - 12);
@@ -45,11 +46,11 @@ TEST_F(move_entry_test, typed_move_is_played_on_the_board_and_recorded) {
 TEST_F(move_entry_test, text_is_cut_at_its_first_blank_and_its_fifth_character_ignored) {
     type("g1f3x");
     EXPECT_EQ(human_turn(), 0);
-    EXPECT_EQ(position.square_kind[21], KNIGHT);
+    EXPECT_EQ(position.square_kind["f3"_sq], KNIGHT);
     type("b1 c3");  // "b1": no move
     type("m");
     EXPECT_EQ(human_turn(), -1);
-    EXPECT_EQ(position.square_kind[1], KNIGHT);
+    EXPECT_EQ(position.square_kind["b1"_sq], KNIGHT);
 }
 
 TEST_F(move_entry_test, menu_letters_return_without_a_move) {
@@ -120,7 +121,7 @@ TEST_F(move_entry_test, promotion_piece_comes_from_the_menu) {
     dev->keyboard.push_char(13);
     EXPECT_EQ(human_turn(), 0);
     EXPECT_TRUE(seen("[Promote To]"));
-    EXPECT_EQ(position.square_kind[56], KNIGHT);
+    EXPECT_EQ(position.square_kind["a8"_sq], KNIGHT);
     EXPECT_EQ(square_rows(dev->display, 56), "▓[^║▓▓|▓ N║▓▓|▓ ╘╨▓▓");
     EXPECT_EQ(game_record[0].marks & GM_PROMOTED, KNIGHT << GM_PROMOTED_SHIFT);
     // A promotion that does not capture leaves no pawn on the to-square: not irreversible.
@@ -129,10 +130,10 @@ TEST_F(move_entry_test, promotion_piece_comes_from_the_menu) {
 
 TEST_F(move_entry_test, en_passant_capture_clears_the_taken_pawn) {
     place("4k3/8/8/3pP3/8/8/8/4K3");
-    position.ep_target = 43;  // black has just played d7d5
+    position.ep_target = "d6"_sq;  // black has just played d7d5
     type("e5d6");
     EXPECT_EQ(human_turn(), 0);
-    EXPECT_EQ(position.square_kind[35], NO_PIECE);
+    EXPECT_EQ(position.square_kind["d5"_sq], NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 35), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(square_rows(dev->display, 43), "▒ P ▒▒|▒╔╧╗▒▒|▒▒▒▒▒▒");
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
@@ -159,7 +160,7 @@ TEST_F(move_entry_test, think_ahead_skips_an_expected_reply_that_does_not_fit_th
     think_ahead = 1;
     book_open = nullptr;
     watch_screen();
-    for (const move_code stale : {make_move_code(12, 28), make_move_code(60, 52)}) {
+    for (const move_code stale : {"e2e4"_move, "e8e7"_move}) {
         SCOPED_TRACE(stale);
         screens.clear();
         dev->speaker.tones.clear();
@@ -178,7 +179,7 @@ TEST_F(move_entry_test, try_and_undo_leave_the_position_as_it_was) {
     candidate_text candidate = {'e', '2', 'e', '4'};
     uint16_t move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_TRY, move), 1);
-    EXPECT_EQ(position.square_kind[28], PAWN);
+    EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn
     accept_move(candidate, ACCEPT_UNDO, move);
     position.ep_target = before.ep_target;

@@ -4,6 +4,7 @@
 #include "game_screen/board_display.h"
 #include "position/board_model.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -69,7 +70,7 @@ TEST_F(pointer_entry_test, pointer_wraps_around_the_board) {
 }
 
 TEST_F(pointer_entry_test, cursor_picks_two_squares_and_enter_twice_cancels) {
-    pointer_entry.cursor_square = 12;
+    pointer_entry.cursor_square = "e2"_sq;
     dev->keyboard.push_char(13);  // pick e2
     dev->keyboard.push_char(13);  // again: cancelled
     dev->keyboard.push_extended(72);
@@ -80,7 +81,7 @@ TEST_F(pointer_entry_test, cursor_picks_two_squares_and_enter_twice_cancels) {
     // The script ends after the second pick; the pick of e3 then e2 completes the move.
     EXPECT_EQ(cursor_entry(text), ENTRY_DONE);
     EXPECT_STREQ(text.data(), "e3e2");
-    EXPECT_EQ(pointer_entry.cursor_square, 12);
+    EXPECT_EQ(pointer_entry.cursor_square, "e2"_sq);
     EXPECT_EQ(marked_count(), 0);
     EXPECT_EQ(panel_row(22), "Your Move Is: e3e2");
     EXPECT_EQ(panel_row(10), "║    To Move With Cursor:    ║");
@@ -88,7 +89,7 @@ TEST_F(pointer_entry_test, cursor_picks_two_squares_and_enter_twice_cancels) {
 }
 
 TEST_F(pointer_entry_test, cancelled_pick_erases_the_square_name) {
-    pointer_entry.cursor_square = 12;
+    pointer_entry.cursor_square = "e2"_sq;
     dev->keyboard.push_char(13);
     dev->keyboard.push_char(13);
     dev->keyboard.push_char(27);
@@ -99,7 +100,7 @@ TEST_F(pointer_entry_test, cancelled_pick_erases_the_square_name) {
 }
 
 TEST_F(pointer_entry_test, esc_after_a_pick_leaves_no_square_marked) {
-    pointer_entry.cursor_square = 12;
+    pointer_entry.cursor_square = "e2"_sq;
     dev->keyboard.push_char(13);
     dev->keyboard.push_extended(72);
     dev->keyboard.push_extended(72);
@@ -137,7 +138,7 @@ TEST_F(pointer_entry_test, mouse_clicks_build_the_move) {
     EXPECT_EQ(marked_count(), 0);
     EXPECT_EQ(panel_row(10), "║    To Move With Mouse:     ║");
     EXPECT_EQ(panel_row(22), "Your Move Is: e2e4");
-    EXPECT_EQ(pointer_entry.cursor_square, 0);
+    EXPECT_EQ(pointer_entry.cursor_square, "a1"_sq);
     EXPECT_FALSE(dev->mouse.visible);
 }
 

@@ -15,6 +15,7 @@
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -159,10 +160,10 @@ TEST_F(thinking_display_test, move_line_score_and_counters) {
 TEST_F(thinking_display_test, castling_move_animates_the_rook_too) {
     place("r3k2r/8/8/8/8/8/8/4K3");
     computer_moved(60, 62, 0);
-    position.square_kind[61] = ROOK;
-    position.square_side[61] = BLACK;
-    position.square_kind[63] = NO_PIECE;
-    position.square_side[63] = NEUTRAL;
+    position.square_kind["f8"_sq] = ROOK;
+    position.square_side["f8"_sq] = BLACK;
+    position.square_kind["h8"_sq] = NO_PIECE;
+    position.square_side["h8"_sq] = NEUTRAL;
     announce_move();
     EXPECT_EQ(square_rows(dev->display, 61), "▒╬╬╬▒▒|▒║R║▒▒|▒╚═╝▒▒");
     EXPECT_EQ(square_rows(dev->display, 63), "▒▒▒▒▒▒|▒▒▒▒▒▒|▒▒▒▒▒▒");

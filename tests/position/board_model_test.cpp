@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/position/position_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -95,8 +96,8 @@ TEST_F(board_model_test, every_walk_ends_at_its_origin_and_visits_each_square_on
 }
 
 TEST_F(board_model_test, distances) {
-    EXPECT_EQ(king_distance[0][63], 7);
-    EXPECT_EQ(manhattan_distance[0][63], 14);
+    EXPECT_EQ(king_distance["a1"_sq]["h8"_sq], 7);
+    EXPECT_EQ(manhattan_distance["a1"_sq]["h8"_sq], 14);
     EXPECT_EQ(king_distance[sq("b1")][sq("c3")], 2);
     EXPECT_EQ(manhattan_distance[sq("b1")][sq("c3")], 3);
     for (int i = 0; i < SQUARE_COUNT; i++) {
@@ -122,9 +123,9 @@ TEST_F(board_model_test, square_names_and_guards) {
     EXPECT_STREQ(square_names[7].data(), "h1");
     EXPECT_STREQ(square_names[60].data(), "e8");
     // "No square" reads slot 0, whatever the other squares hold.
-    position.list_slot[0] = 5;
+    position.list_slot["a1"_sq] = 5;
     EXPECT_EQ(position.list_slot[-1], 0);
-    EXPECT_EQ(position.list_slot[0], 5);
+    EXPECT_EQ(position.list_slot["a1"_sq], 5);
 }
 
 }  // namespace
