@@ -1,5 +1,6 @@
 #include "control/main_menu.h"
 
+#include <array>
 #include <cstring>
 
 #include "control/clock.h"
@@ -35,17 +36,6 @@ constexpr int PANEL_COL = 50;
 constexpr int NAME_COL = 57;  // where the title lines show the names and the level
 constexpr int PROMPT_WIDTH = 27;
 constexpr int RESIGN_PROMPT_WIDTH = 30;
-
-template <std::size_t N>
-constexpr std::array<menu_item, N + 1> make_menu(const std::array<const char*, N>& labels) {
-    std::array<menu_item, N + 1> items{};
-    for (std::size_t i = 0; i < N; ++i) items[i] = {static_cast<int16_t>(i + 1), labels[i], "", ""};
-    items[N] = {MENU_END, nullptr, nullptr, nullptr};
-    return items;
-}
-
-constexpr auto MAIN_MENU = make_menu(MAIN_MENU_LABELS);
-constexpr auto SECONDARY_MENU = make_menu(SECONDARY_MENU_LABELS);
 
 // The name dialog: a label line at (21, 50) and the 20-character input line below it.
 const field_spec NAME_LABEL_SPEC = {15, "Enter Your Name", "", 's', 0, 0};
@@ -88,7 +78,81 @@ void show_level_line() {
     print_at(2, NAME_COL, "40 Moves in 120 Minutes");
 }
 
+// "Start A New Game" after its confirmation: a new game on a redrawn board.
+void start_new_game() {
+    if (confirm("New Game ?    Confirm (Y/N)", PROMPT_WIDTH)) {
+        clear_area(3, 50, 5, 79);
+        new_game();
+        draw_board(0);
+    }
+}
+
+// "Resign The Current Game": the game ends, and the secondary menu with it, only when confirmed.
+bool confirm_resignation() {
+    blanks_at(PROMPT_ROW, PANEL_COL, RESIGN_PROMPT_WIDTH);
+    if (!confirm("Resign Game ?    Confirm (Y/N)", RESIGN_PROMPT_WIDTH)) return false;
+    resign_game();
+    return true;
+}
+
+void toggle(int16_t& flag) {
+    flag = static_cast<int16_t>(!flag);
+}
+
+// clang-format off
+constexpr auto MAIN_COMMANDS = std::to_array<menu_command>({
+    {"Announce Openings (Toggle)",   [] { toggle(announce_openings); return false; }},
+    {"Ask For A Hint",               [] { blank_prompts(); give_hint(); return false; }},
+    {"Enter Players Name",           [] { blank_prompts(); name_dialog(); return false; }},
+    {"Make A Move",                  [] { game_loop(); return false; }},
+    {"Print Move History",           [] { blank_prompts(); print_history(); return false; }},
+    {"Quit Chess",                   [] { return confirm("Exit To DOS ? Confirm (Y/N)", PROMPT_WIDTH); }},
+    {"Restore A Saved Game",         [] { blank_prompts(); restore_game(); return false; }},
+    {"Save The Current Game",        [] { blank_prompts(); save_game(); return false; }},
+    {"Set The Level Of Play",        [] { blank_prompts(); level_dialog(); return false; }},
+    {"Start A New Game",             [] { start_new_game(); return false; }},
+    {"Switch Sides With Computer",   [] { blank_prompts(); switch_sides(); return false; }},
+    {"Take Back A Move",             [] { blank_prompts(); take_back_ply(); take_back_ply(); return false; }},
+    {"Go To Secondary Menu",         [] { run_secondary_menu(); return false; }},
+});
+
+constexpr auto SECONDARY_COMMANDS = std::to_array<menu_command>({
+    {"Return To Main Menu",          [] { return true; }},
+    {"Erase A Saved Game",           [] { erase_game(); return false; }},
+    {"Resign The Current Game",      [] { return confirm_resignation(); }},
+    {"Edit Board",                   [] { edit_board(); return false; }},
+    {"Toggle Sound",                 [] { blank_prompts(); toggle(sound_on); return false; }},
+    {"Toggle Show Thinking Process", [] { blank_prompts(); toggle(show_thinking); return false; }},
+    {"Toggle Alarm",                 [] { blank_prompts(); toggle(alarm_on); return false; }},
+    {"Toggle Think Ahead",           [] { blank_prompts(); toggle(think_ahead); return false; }},
+    {"Select Input Method",          [] { blank_prompts(); choose_input_method(); return false; }},
+    {"Show Principal Variation",     [] { blank_prompts(); show_line_screen(); return false; }},
+});
+// clang-format on
+
+// The toolkit's list of a menu: the labels with ids 1 .., then the ending record.
+template <std::size_t N>
+constexpr std::array<menu_item, N + 1> make_menu(const std::array<menu_command, N>& commands) {
+    std::array<menu_item, N + 1> items{};
+    for (std::size_t i = 0; i < N; ++i) items[i] = {static_cast<int16_t>(i + 1), commands[i].label, "", ""};
+    items[N] = {MENU_END, nullptr, nullptr, nullptr};
+    return items;
+}
+
+constexpr auto MAIN_MENU = make_menu(MAIN_COMMANDS);
+constexpr auto SECONDARY_MENU = make_menu(SECONDARY_COMMANDS);
+
+// Carries out the item with the given id; an id outside the list does nothing.
+template <std::size_t N>
+bool run_command(const std::array<menu_command, N>& commands, int id) {
+    if (id < 1 || id > static_cast<int>(N)) return false;
+    return commands[static_cast<std::size_t>(id - 1)].run();
+}
+
 }  // namespace
+
+const std::span<const menu_command> MAIN_MENU_COMMANDS = MAIN_COMMANDS;
+const std::span<const menu_command> SECONDARY_MENU_COMMANDS = SECONDARY_COMMANDS;
 
 void show_title_names() {
     colour_normal();
@@ -194,110 +258,12 @@ void run_secondary_menu() {
         clear_area(MENU_TOP, MENU_LEFT, MAIN_MENU_BOTTOM, MENU_RIGHT);
         titled_frame(MENU_TOP, MENU_LEFT, SECONDARY_MENU_BOTTOM, MENU_RIGHT, "Secondary Menu");
         show_menu(MENU_TOP, MENU_LEFT, SECONDARY_MENU.data());
-        switch (choose_menu(0)) {
-            case SM_RETURN:
-                done = true;
-                break;
-            case SM_ERASE:
-                erase_game();
-                break;
-            case SM_RESIGN:
-                blanks_at(PROMPT_ROW, PANEL_COL, RESIGN_PROMPT_WIDTH);
-                if (confirm("Resign Game ?    Confirm (Y/N)", RESIGN_PROMPT_WIDTH)) {
-                    done = true;
-                    resign_game();
-                }
-                break;
-            case SM_EDIT_BOARD:
-                edit_board();
-                break;
-            case SM_SOUND:
-                blank_prompts();
-                sound_on = static_cast<int16_t>(!sound_on);
-                break;
-            case SM_SHOW_THINKING:
-                blank_prompts();
-                show_thinking = static_cast<int16_t>(!show_thinking);
-                break;
-            case SM_ALARM:
-                blank_prompts();
-                alarm_on = static_cast<int16_t>(!alarm_on);
-                break;
-            case SM_THINK_AHEAD:
-                blank_prompts();
-                think_ahead = static_cast<int16_t>(!think_ahead);
-                break;
-            case SM_INPUT_METHOD:
-                blank_prompts();
-                choose_input_method();
-                break;
-            case SM_PRINCIPAL_VARIATION:
-                blank_prompts();
-                show_line_screen();
-                break;
-            default:
-                break;
-        }
+        done = run_command(SECONDARY_COMMANDS, choose_menu(0));
     }
 }
 
 bool do_main_item(int id) {
-    switch (id) {
-        case MM_ANNOUNCE_OPENINGS:
-            announce_openings = static_cast<int16_t>(!announce_openings);
-            break;
-        case MM_HINT:
-            blank_prompts();
-            give_hint();
-            break;
-        case MM_PLAYER_NAME:
-            blank_prompts();
-            name_dialog();
-            break;
-        case MM_MAKE_A_MOVE:
-            game_loop();
-            break;
-        case MM_PRINT_HISTORY:
-            blank_prompts();
-            print_history();
-            break;
-        case MM_QUIT:
-            return confirm("Exit To DOS ? Confirm (Y/N)", PROMPT_WIDTH);
-        case MM_RESTORE:
-            blank_prompts();
-            restore_game();
-            break;
-        case MM_SAVE:
-            blank_prompts();
-            save_game();
-            break;
-        case MM_LEVEL:
-            blank_prompts();
-            level_dialog();
-            break;
-        case MM_NEW_GAME:
-            if (confirm("New Game ?    Confirm (Y/N)", PROMPT_WIDTH)) {
-                clear_area(3, 50, 5, 79);
-                new_game();
-                draw_board(0);
-            }
-            break;
-        case MM_SWITCH_SIDES:
-            blank_prompts();
-            switch_sides();
-            break;
-        case MM_TAKE_BACK:
-            blank_prompts();
-            take_back_ply();
-            take_back_ply();
-            break;
-        case MM_SECONDARY_MENU:
-            run_secondary_menu();
-            break;
-        default:
-            break;
-    }
-    return false;
+    return run_command(MAIN_COMMANDS, id);
 }
 
 void run_main_menu() {

@@ -1,59 +1,24 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
+#include <span>
 
 // The program's main routine: the start-up sequence, the main and secondary menus, the Y/N
 // confirmations, the name dialog, switching sides, the game loop and the way out.
 
-inline constexpr int MAIN_MENU_SIZE = 13;       // items of the main menu
-inline constexpr int SECONDARY_MENU_SIZE = 10;  // items of the secondary menu
-inline constexpr int MAKE_A_MOVE_INDEX = 3;     // the item under the bar when the main menu first opens
+inline constexpr int MAKE_A_MOVE_INDEX = 3;  // the item under the bar when the main menu first opens
 
-// Main menu ids, in list order.
-inline constexpr int MM_ANNOUNCE_OPENINGS = 1;
-inline constexpr int MM_HINT = 2;
-inline constexpr int MM_PLAYER_NAME = 3;
-inline constexpr int MM_MAKE_A_MOVE = 4;
-inline constexpr int MM_PRINT_HISTORY = 5;
-inline constexpr int MM_QUIT = 6;
-inline constexpr int MM_RESTORE = 7;
-inline constexpr int MM_SAVE = 8;
-inline constexpr int MM_LEVEL = 9;
-inline constexpr int MM_NEW_GAME = 10;
-inline constexpr int MM_SWITCH_SIDES = 11;
-inline constexpr int MM_TAKE_BACK = 12;
-inline constexpr int MM_SECONDARY_MENU = 13;
+// One item of the main or the secondary menu: its label and what choosing it does. The handler
+// returns true when the menu closes: a confirmed Quit for the main menu, Return or a confirmed
+// resignation for the secondary menu.
+struct menu_command {
+    const char* label;  // the text shown in the menu
+    bool (*run)();      // carries out the item
+};
 
-// Secondary menu ids, in list order.
-inline constexpr int SM_RETURN = 1;
-inline constexpr int SM_ERASE = 2;
-inline constexpr int SM_RESIGN = 3;
-inline constexpr int SM_EDIT_BOARD = 4;
-inline constexpr int SM_SOUND = 5;
-inline constexpr int SM_SHOW_THINKING = 6;
-inline constexpr int SM_ALARM = 7;
-inline constexpr int SM_THINK_AHEAD = 8;
-inline constexpr int SM_INPUT_METHOD = 9;
-inline constexpr int SM_PRINCIPAL_VARIATION = 10;
-
-inline constexpr std::array<const char*, MAIN_MENU_SIZE> MAIN_MENU_LABELS = {
-    "Announce Openings (Toggle)", "Ask For A Hint",   "Enter Players Name",         "Make A Move",
-    "Print Move History",         "Quit Chess",       "Restore A Saved Game",       "Save The Current Game",
-    "Set The Level Of Play",      "Start A New Game", "Switch Sides With Computer", "Take Back A Move",
-    "Go To Secondary Menu"};
-
-inline constexpr std::array<const char*, SECONDARY_MENU_SIZE> SECONDARY_MENU_LABELS = {
-    "Return To Main Menu",
-    "Erase A Saved Game",
-    "Resign The Current Game",
-    "Edit Board",
-    "Toggle Sound",
-    "Toggle Show Thinking Process",
-    "Toggle Alarm",
-    "Toggle Think Ahead",
-    "Select Input Method",
-    "Show Principal Variation"};
+// The items of the two menus in list order; an item's id in the menu is its index + 1.
+extern const std::span<const menu_command> MAIN_MENU_COMMANDS;
+extern const std::span<const menu_command> SECONDARY_MENU_COMMANDS;
 
 inline constexpr const char* OWNERSHIP_LINE_1 = "ochess, by its authors";       // row 23, column 54
 inline constexpr const char* OWNERSHIP_LINE_2 = "Free to copy and to change.";  // row 24, column 51

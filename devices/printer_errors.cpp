@@ -155,7 +155,7 @@ const char* system_error_text() {
         else
             std::snprintf(message, sizeof message, "%s", DOS_ERROR_TEXT[code]);
     }
-    // 4.
+    // 4. The record is read once: the next failure starts from nothing.
     clear_record();
     return message;
 }

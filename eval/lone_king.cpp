@@ -36,10 +36,10 @@ void lone_king_score(int side, int16_t& score) {
         // 4. Knight and bishop mate only in a corner of the bishop's colour.
         s = kbnk_score(winner, wk, lk);
     } else if (nonpawn > MINOR_PIECE) {
-        // 4. Enough to mate: the lone king to the edge, the kings together.
+        // 5. Enough to mate: the lone king to the edge, the kings together.
         s = nonpawn - 2 * king_distance[wk][lk] - centre_weight[lk] + 500;
     }
-    // 5. For the side asked.
+    // 6. For the side asked.
     score = static_cast<int16_t>(side == winner ? s : -s);
 }
 

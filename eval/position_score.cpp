@@ -212,7 +212,7 @@ int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests 
     const int enemy_king = position.piece_squares[opponent][0];
     int16_t score = 0;
     if (wants_full_score(ply, lazy, alpha, beta)) {
-        // 5. Full scoring; the attack maps double as the test for an illegal last move and check.
+        // 4. Full scoring; the attack maps double as the test for an illegal last move and check.
         s.eval_count++;
         attack_words& ours = eval_tables.attack_map[side];
         attack_words& theirs = eval_tables.attack_map[opponent];
@@ -222,7 +222,7 @@ int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests 
         s.side_in_check = static_cast<int16_t>(theirs[own_king] != 0);
         position_score(side, score);
     } else {
-        // 6. The estimate, or the lone-king ending's own score. Before an ordinary move the side
+        // 5. The estimate, or the lone-king ending's own score. Before an ordinary move the side
         //    to move was not attacked, so only the mover and the line it left can attack it now.
         //    The same holds for the enemy king unless it moved or was in check; in check, a move
         //    that neither takes nor lands in line with the king cannot have stopped the check.
@@ -245,7 +245,7 @@ int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests 
         score = static_cast<int16_t>(lazy);
         if (s.lone_king) lone_king_score(side, score);
     }
-    // 7. What the children's estimates start from, and the checking piece for the extensions.
+    // 6. What the children's estimates start from, and the checking piece for the extensions.
     s.positional_at[ply] = static_cast<int16_t>(score - material[side] + material[opponent]);
     s.check_piece_at[ply] = s.side_in_check ? position.list_slot[last_to] : static_cast<int16_t>(0);
     return score;

@@ -90,7 +90,7 @@ void king_safety(int sq, int& v) {
     const int e = opponent_of[c];
     const turn_tables& tables = eval_tables;
     const int safety = eval_stage.w_king_safety;
-    // 1 - 4. Weak squares on the lines and knight squares the enemy's pieces can use against the king.
+    // 1. Weak squares on the lines and knight squares the enemy's pieces can use against the king.
     int weak = 0;
     if (tables.bishop_count[e] != 0 || tables.queen_count[e] != 0)
         weigh_rays(BISHOP, sq, c, e, BISHOP_CLASS | QUEEN_ATTACK, weak, v);
@@ -100,9 +100,9 @@ void king_safety(int sq, int& v) {
         for (int u = ray_continue[KNIGHT][sq][sq]; u != sq; u = ray_continue[KNIGHT][sq][u])
             weigh_square(u, c, e, KNIGHT_CLASS, weak, v);
     }
-    // 5. The danger grows with the weak squares, less so as the pieces come off.
+    // 2. The danger grows with the weak squares, less so as the pieces come off.
     v += king_danger[weak] * safety / 16;
-    // 6. The squares next to the king: controlled by the enemy, or by an enemy queen with support.
+    // 3. The squares next to the king: controlled by the enemy, or by an enemy queen with support.
     int lost = 0;
     bool shield = false;
     for (int u = ray_continue[KING][sq][sq]; u != sq; u = ray_continue[KING][sq][u]) {
@@ -115,7 +115,7 @@ void king_safety(int sq, int& v) {
                 v -= 4 * safety;
         }
     }
-    // 7. No pawn beside the king, or more than one square lost around it.
+    // 4. No pawn beside the king, or more than one square lost around it.
     if (!shield) v -= safety;
     if (lost > 1) v -= safety;
 }

@@ -110,7 +110,7 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
     }
     // 9. The pawn taken en passant stands beside the to-square.
     if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_REMOVE);
-    // 10.
+    // 10. The from-square counts one more move: castling needs a king and a rook that never moved.
     p.touch_count[f]++;
 }
 
@@ -123,7 +123,7 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
     // 1. The en passant square before the move is not kept; a caller that needs it saves it.
     p.ep_target = -1;
     last_played--;
-    // 2.
+    // 2. Castling is taken back as a whole, king and rook together.
     if ((node.flags & CASTLING) != 0) {
         castling(side, f, t, CASTLE_UNDO);
         return;
@@ -137,7 +137,7 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
     p.square_side[t] = captured_side;
     p.square_kind[t] = captured_kind;
     p.square_value[t] = to_score;
-    // 4.
+    // 4. A promoted piece goes back as the pawn it was, with the counts of both.
     if ((node.flags & PROMOTION) != 0) {
         const int kind = node.flags & PROMO_KIND;
         p.square_kind[f] = PAWN;
@@ -158,15 +158,15 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
         if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] + 100);
         p.touch_count[t]--;
     }
-    // 6.
+    // 6. The pawn taken en passant comes back beside the to-square.
     if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_RESTORE);
-    // 7.
+    // 7. The from-square's count of moves goes back to what it was.
     p.touch_count[f]--;
 }
 
 void refresh_position_data() {
     position_data& p = position;
-    // 1.
+    // 1. Everything below is counted again from the board, so it starts from nothing.
     p.ep_target = -1;
     p.file_pawns = {};
     p.pawn_sum = {};

@@ -204,7 +204,7 @@ int castling(int side, int king_from, int king_to, int op) {
     p.list_slot[rook_to] = p.list_slot[rook_from];
     p.square_kind[rook_from] = NO_PIECE;
     p.square_side[rook_from] = NEUTRAL;
-    // 4.
+    // 4. The piece lists follow: the king in slot 0, the rook in its own slot.
     p.piece_squares[side][0] = static_cast<int16_t>(king_to);
     p.piece_squares[side][p.list_slot[rook_to]] = static_cast<int16_t>(rook_to);
     return 1;

@@ -8,7 +8,7 @@ OCHESS_GAME_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2
 # tests, tmux for the end-to-end tests, python3 for the match driver, dpkg-dev and file for the dependencies
 # of the .deb, and runuser (util-linux) for the hang-up test.
 OCHESS_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev cups cups-client tmux python3 dpkg-dev
-util-linux file"
+util-linux file clang-format"
 
 # The browser build and its tests (scripts/web.sh, tests/web/run.sh) add these; fonts for the
 # screenshot the browser test keeps.

@@ -166,7 +166,7 @@ int get_input(const input_field* fields, int index) {
         }
     }
 
-    // 4. and 5. Back to the pair's own colour, and the result shown in it.
+    // 4. Back to the pair's own colour, and the result shown in it.
     set_colour(window_state.pair.fg, window_state.pair.bg);
     print_at(row, text_col, input_text.data());
     return field.id;

@@ -79,7 +79,7 @@ void message_box(int kind, const char* text, int row, int col) {
     line += text != nullptr ? text : "";
     line.resize(MESSAGE_WIDTH, ' ');
 
-    // 3. to 6. Save what the box covers, then draw it and its line down (or up) to the field.
+    // 3. Save what the box covers, then draw it and its line down (or up) to the field.
     window_store('s', MESSAGE_SLOT, saved_top, saved_bottom, 1, 77);
     beep_twice();
     frame_window({static_cast<int16_t>(frame_top), 2, static_cast<int16_t>(frame_top + 3), 76});
@@ -90,7 +90,7 @@ void message_box(int kind, const char* text, int row, int col) {
     move_cursor(tee_row, col);
     put_chars(above ? BOX_DOWN_TEE : BOX_UP_TEE, 1);
 
-    // 7. and 8. The message and the key prompt, with the cursor next to the field.
+    // 4. The message and the key prompt, with the cursor next to the field.
     colour_alert();
     print_at(frame_top + 1, 3, line.c_str());
     print_at(frame_top + 2, 3, BOX_KEY_PROMPT);
@@ -99,7 +99,7 @@ void message_box(int kind, const char* text, int row, int col) {
     get_key();
     cursor_off();
 
-    // 9. Put the screen back.
+    // 5. Put the screen back.
     window_store('r', MESSAGE_SLOT, saved_top, saved_bottom, 1, 77);
     colour_normal();
 }
@@ -131,12 +131,12 @@ void show_help() {
     const char* prompt = HELP_END_PROMPT;
     bool escaped = false;
     for (;;) {
-        // 4. and 5. The lines of one page, on rows 1 to 20 from column 2.
+        // 4. The lines of one page, on rows 1 to 20 from column 2.
         if (!reader.next_piece(piece)) break;
         print_at(n, 2, piece.c_str());
         n++;
         if (n <= HELP_PAGE_LINES) continue;
-        // 6. A full page: offer the next one only when there is more to show.
+        // 5. A full page: offer the next one only when there is more to show.
         if (!reader.next_piece(piece)) break;
         print_at(HELP_PROMPT_ROW, 1, HELP_PAGE_PROMPT);
         if (get_key() == KEY_ESC) {
@@ -148,13 +148,13 @@ void show_help() {
         print_at(n, 1, piece.c_str());  // a following page's first line starts in column 1
         n++;
     }
-    // 7. The last page waits for a key of its own.
+    // 6. The last page waits for a key of its own.
     if (!escaped) {
         print_at(HELP_PROMPT_ROW, 1, prompt);
         get_key();
     }
 
-    // 8. Put the screen and the drawing state back.
+    // 7. Put the screen and the drawing state back.
     window_store('r', HELP_SLOT, 0, SCREEN_ROWS - 1, 0, 78);
     help_showing = 0;
     display_state(1);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "book/opening_book.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ std::vector<token_result> tokens_of(const std::string& text, int side) {
     return results;
 }
 
-inline constexpr uint16_t E2E4 = 12 << 8 | 28;
-inline constexpr uint16_t E7E5 = 52 << 8 | 36;
+inline constexpr uint16_t E2E4 = "e2e4"_move;
+inline constexpr uint16_t E7E5 = "e7e5"_move;
 const token_result END{TOKEN_END_OF_FILE, 0, "", ""};
 const token_result ENDING{TOKEN_ENDING, 0, "", ""};
 // The move code of two squares as the reader forms it, unchecked, for malformed tokens.
@@ -65,16 +66,16 @@ struct token_case {
     std::vector<token_result> expected;
 };
 
-TEST(BookToken, ReadsEachKindOfToken) {
+TEST(book_token, reads_each_kind_of_token) {
     const std::string long_token = "e2e4" + std::string(140, 'x');
     const std::string long_name(80, 'N');
     const std::vector<token_case> cases = {
         {"coordinate moves", "e2e4 e7e5\n", 0, {move_of(E2E4), move_of(E7E5), END}},
         {"extra characters are ignored", "e2e4q e7e5+\n", 0, {move_of(E2E4), move_of(E7E5), END}},
-        {"o-o for White", "o-o\n", 0, {move_of(0x0406), END}},
-        {"o-o for Black", "o-o\n", 1, {move_of(0x3C3E), END}},
-        {"o-o-o for White", "o-o-o\n", 0, {move_of(0x0402), END}},
-        {"o-o-o for Black", "o-o-o\n", 1, {move_of(0x3C3A), END}},
+        {"o-o for White", "o-o\n", 0, {move_of("e1g1"_move), END}},
+        {"o-o for Black", "o-o\n", 1, {move_of("e8g8"_move), END}},
+        {"o-o-o for White", "o-o-o\n", 0, {move_of("e1c1"_move), END}},
+        {"o-o-o for Black", "o-o-o\n", 1, {move_of("e8c8"_move), END}},
         {"O-O is a coordinate move, not castling", "O-O-O\n", 0, {move_of(coded(-50, -50)), END}},
         {"the end of the file ends a token for nothing", "e2e4 e7e5", 0, {move_of(E2E4), END}},
         {"blanks at the end of the file", "e2e4   ", 0, {move_of(E2E4), END}},
@@ -115,7 +116,7 @@ TEST(BookToken, ReadsEachKindOfToken) {
         {"a short token reads its missing characters as 0",
          "e2e\n",
          0,
-         {move_of(coded(12, (0 - '1') * 8 + ('e' - 'a'))), END}},
+         {move_of(coded("e2"_sq, (0 - '1') * 8 + ('e' - 'a'))), END}},
     };
     for (const token_case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -123,7 +124,7 @@ TEST(BookToken, ReadsEachKindOfToken) {
     }
 }
 
-TEST(BookToken, KindFromKindText) {
+TEST(book_token, kind_from_kind_text) {
     const std::vector<std::pair<const char*, int16_t>> cases = {
         {"WW", BOOK_WHITE_MAIN}, {"W", BOOK_WHITE},    {"Wb", BOOK_WHITE}, {"BB", BOOK_BLACK_MAIN},
         {"B", BOOK_BLACK},       {"BW", BOOK_BLACK},   {"", BOOK_NO_KIND}, {"ww", BOOK_NO_KIND},

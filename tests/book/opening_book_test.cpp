@@ -36,7 +36,7 @@ std::vector<const opening_entry*> openings_in_file_order() {
     return entries;
 }
 
-class OpeningBook : public ::testing::Test {
+class opening_book_test : public ::testing::Test {
   protected:
     memory_devices* machine = nullptr;
 
@@ -94,7 +94,7 @@ class OpeningBook : public ::testing::Test {
     int64_t slept() const { return machine->clock.slept_ms; }
 };
 
-TEST(BookRandom, RepeatsTheGeneratorSequence) {
+TEST(book_random, repeats_the_generator_sequence) {
     seed_random(1);
     EXPECT_EQ(next_random(), 41);
     EXPECT_EQ(next_random(), 18467);
@@ -103,7 +103,7 @@ TEST(BookRandom, RepeatsTheGeneratorSequence) {
     EXPECT_EQ(random_state.state, 0xFFFFu);
 }
 
-TEST_F(OpeningBook, StoresOpeningsAtTheFrontWithNameKindAndMoves) {
+TEST_F(opening_book_test, stores_openings_at_the_front_with_name_kind_and_moves) {
     read(
         "# a comment line\n"
         "T Ruy Lopez\nWW\ne2e4 e7e5\ng1f3 b8c6 f1b5\n#\n"
@@ -125,7 +125,7 @@ TEST_F(OpeningBook, StoresOpeningsAtTheFrontWithNameKindAndMoves) {
     EXPECT_EQ(book_all, entries[2]);
 }
 
-TEST_F(OpeningBook, CastlingTokensCastForTheSideToMoveInEachOpening) {
+TEST_F(opening_book_test, castling_tokens_cast_for_the_side_to_move_in_each_opening) {
     // The side to move starts at White in every opening, whatever the last one ended with.
     read("T C\nW\ne2e4\n#\no-o o-o-o\n#\ne2e4 o-o-o o-o\n#\no-o-o o-o\n#\n");
     const std::vector<const opening_entry*> entries = openings_in_file_order();
@@ -135,7 +135,7 @@ TEST_F(OpeningBook, CastlingTokensCastForTheSideToMoveInEachOpening) {
     EXPECT_EQ(moves_of(*entries[3]), (std::vector<uint16_t>{code("e1c1"), code("e8g8")}));
 }
 
-TEST_F(OpeningBook, LastOpeningWithoutAnEndingTokenIsLost) {
+TEST_F(opening_book_test, last_opening_without_an_ending_token_is_lost) {
     for (const char* tail : {"d2d4 d7d5\n", "d2d4 d7d5"}) {
         SCOPED_TRACE(tail);
         reset_book();
@@ -146,7 +146,7 @@ TEST_F(OpeningBook, LastOpeningWithoutAnEndingTokenIsLost) {
     }
 }
 
-TEST_F(OpeningBook, CarriageReturnsBeforeLineFeedsReadAsLineEnds) {
+TEST_F(opening_book_test, carriage_returns_before_line_feeds_read_as_line_ends) {
     const std::string lf = "T Scotch Game\nWW\ne2e4 e7e5 g1f3\nb8c6 d2d4\n\nT French\nB\ne2e4 e7e6\n#\n";
     std::string crlf;
     for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
@@ -162,7 +162,7 @@ TEST_F(OpeningBook, CarriageReturnsBeforeLineFeedsReadAsLineEnds) {
     EXPECT_EQ(with_crlf, with_lf);
 }
 
-TEST_F(OpeningBook, LongNamesAndLinesAreCutToTheirCapacities) {
+TEST_F(opening_book_test, long_names_and_lines_are_cut_to_their_capacities) {
     std::string long_line;
     for (int i = 0; i < 60; ++i) long_line += "g1f3 f3g1 ";
     long_line += "e2e4\n#\n";
@@ -178,7 +178,7 @@ TEST_F(OpeningBook, LongNamesAndLinesAreCutToTheirCapacities) {
     EXPECT_EQ(moves_of(*entries[1]), std::vector<uint16_t>{code("d2d4")});
 }
 
-TEST_F(OpeningBook, KindTextOfNeitherColourIsPlayedByNoSide) {
+TEST_F(opening_book_test, kind_text_of_neither_colour_is_played_by_no_side) {
     for (const int side : {WHITE, BLACK}) {
         SCOPED_TRACE(side);
         reset_book();
@@ -192,7 +192,7 @@ TEST_F(OpeningBook, KindTextOfNeitherColourIsPlayedByNoSide) {
     }
 }
 
-TEST_F(OpeningBook, ReadsTheFileOnceAndTurnsTheBookOnForEachGame) {
+TEST_F(opening_book_test, reads_the_file_once_and_turns_the_book_on_for_each_game) {
     read("T A\nW\ne2e4\n#\n");
     opening_entry* first = book_all;
     ASSERT_NE(first, nullptr);
@@ -204,7 +204,7 @@ TEST_F(OpeningBook, ReadsTheFileOnceAndTurnsTheBookOnForEachGame) {
     EXPECT_STREQ(book_all->name.data(), "A");
 }
 
-TEST_F(OpeningBook, NoFileMeansNoBookUntilOneIsFound) {
+TEST_F(opening_book_test, no_file_means_no_book_until_one_is_found) {
     print_at(5, 50, "Initializing ...");
     read_book();
     EXPECT_EQ(book_all, nullptr);
@@ -215,7 +215,7 @@ TEST_F(OpeningBook, NoFileMeansNoBookUntilOneIsFound) {
     EXPECT_NE(book_all, nullptr);
 }
 
-TEST_F(OpeningBook, FollowsTheChosenLineForEitherSideWithItsExpectedReplies) {
+TEST_F(opening_book_test, follows_the_chosen_line_for_either_side_with_its_expected_replies) {
     // Castling on both wings for both sides, played as the king's move from the root list.
     const char* line = "d2d4 d7d5 b1c3 b8c6 c1f4 c8f5 d1d2 d8d7 o-o-o o-o-o g1f3 g8f6 g2g3 g7g6 f1g2 f8g7";
     for (const int side : {WHITE, BLACK}) {
@@ -241,7 +241,7 @@ TEST_F(OpeningBook, FollowsTheChosenLineForEitherSideWithItsExpectedReplies) {
     }
 }
 
-TEST_F(OpeningBook, MainLineDisplacesAnOrdinaryLineWithoutADraw) {
+TEST_F(opening_book_test, main_line_displaces_an_ordinary_line_without_a_draw) {
     // The list runs from the file's last opening: the ordinary line is met first.
     read("T Main\nWW\nd2d4 d7d5\n#\nT Ordinary\nW\ne2e4 e7e5\n#\n");
     for (int32_t start = 0; start < 50; ++start) {
@@ -256,7 +256,7 @@ TEST_F(OpeningBook, MainLineDisplacesAnOrdinaryLineWithoutADraw) {
     }
 }
 
-TEST_F(OpeningBook, OrdinaryLineAfterAMainLineNeedsAHigherDraw) {
+TEST_F(opening_book_test, ordinary_line_after_a_main_line_needs_a_higher_draw) {
     // Met in this order: First (drawn d1), Main (taken, best draw d1), Last (taken if d2 > d1).
     read("T Last\nW\nc2c4\n#\nT Main\nWW\nd2d4\n#\nT First\nW\ne2e4\n#\n");
     int main_taken = 0;
@@ -279,7 +279,7 @@ TEST_F(OpeningBook, OrdinaryLineAfterAMainLineNeedsAHigherDraw) {
     EXPECT_GT(last_taken, 0);
 }
 
-TEST_F(OpeningBook, LeavingTheLineSearchesTheWholeBookThenSwitchesItOff) {
+TEST_F(opening_book_test, leaving_the_line_searches_the_whole_book_then_switches_it_off) {
     read("T Open\nB\ne2e4 e7e5 g1f3 b8c6\n#\nT Sicilian\nB\ne2e4 c7c5 d2d4 c5d4\n#\n");
     human_plays(WHITE, "e2e4");
     const uint16_t reply = computer_turn_in_book(BLACK);
@@ -294,7 +294,7 @@ TEST_F(OpeningBook, LeavingTheLineSearchesTheWholeBookThenSwitchesItOff) {
     EXPECT_EQ(book_open, book_all);
 }
 
-TEST_F(OpeningBook, HumanSwitchingToAnotherLineOfTheBookIsFollowed) {
+TEST_F(opening_book_test, human_switching_to_another_line_of_the_book_is_followed) {
     read("T Open\nB\ne2e4 e7e5 g1f3 b8c6\n#\nT Open\nB\ne2e4 e7e5 f1c4 f8c5\n#\n");
     human_plays(WHITE, "e2e4");
     EXPECT_EQ(computer_turn_in_book(BLACK), code("e7e5"));
@@ -304,7 +304,7 @@ TEST_F(OpeningBook, HumanSwitchingToAnotherLineOfTheBookIsFollowed) {
     EXPECT_NE(book_open, nullptr);
 }
 
-TEST_F(OpeningBook, LineEndingAtTheCurrentMoveSwitchesTheBookOff) {
+TEST_F(opening_book_test, line_ending_at_the_current_move_switches_the_book_off) {
     read("T Short\nB\ne2e4 e7e5 g1f3\n#\n");
     human_plays(WHITE, "e2e4");
     EXPECT_EQ(computer_turn_in_book(BLACK), code("e7e5"));
@@ -323,7 +323,7 @@ TEST_F(OpeningBook, LineEndingAtTheCurrentMoveSwitchesTheBookOff) {
     EXPECT_GE(slept() - before, 5000);
 }
 
-TEST_F(OpeningBook, AnnouncesANewlyChosenNameOnlyWhenItDiffers) {
+TEST_F(opening_book_test, announces_a_newly_chosen_name_only_when_it_differs) {
     read("T Vienna\nW\ne2e4 e7e5 b1c3 g8f6 f2f4\n#\nT Vienna\nW\ne2e4 e7e5 b1c3 b8c6 f1c4\n#\n");
     const std::string screen_before = machine->display.screen_text();
     int64_t before = slept();
@@ -344,7 +344,7 @@ TEST_F(OpeningBook, AnnouncesANewlyChosenNameOnlyWhenItDiffers) {
     EXPECT_EQ(slept(), before);
 }
 
-TEST_F(OpeningBook, AnnounceOpeningsOffShowsNothing) {
+TEST_F(opening_book_test, announce_openings_off_shows_nothing) {
     announce_openings = 0;
     read("T Vienna\nW\ne2e4 e7e5 b1c3\n#\n");
     const std::string before = machine->display.screen_text();
@@ -354,7 +354,7 @@ TEST_F(OpeningBook, AnnounceOpeningsOffShowsNothing) {
     EXPECT_EQ(machine->display.screen_text(), before);
 }
 
-TEST_F(OpeningBook, BookMoveNotAmongTheGeneratedMovesSwitchesTheBookOff) {
+TEST_F(opening_book_test, book_move_not_among_the_generated_moves_switches_the_book_off) {
     read("T Bad\nW\ne2e5 e7e5\n#\n");
     EXPECT_EQ(computer_turn_in_book(WHITE), 0);
     EXPECT_EQ(book_open, nullptr);
@@ -371,14 +371,14 @@ std::string book_named(const std::string& name) {
 
 // Where the book is looked for: the current directory first, then the data directory of an
 // installed program, then beside the program; the first place that holds a book is the book.
-class BookPlaces : public OpeningBook {
+class book_places_test : public opening_book_test {
   protected:
     void SetUp() override {
-        OpeningBook::SetUp();
+        opening_book_test::SetUp();
         set_book_places(PROGRAM_DIRECTORY);
     }
     void TearDown() override {
-        OpeningBook::TearDown();
+        opening_book_test::TearDown();
         set_book_places("");
     }
     // The name of the book's only opening, or "" without a book.
@@ -388,13 +388,13 @@ class BookPlaces : public OpeningBook {
     }
 };
 
-TEST_F(BookPlaces, CurrentDirectoryThenInstalledDataThenBesideTheProgram) {
+TEST_F(book_places_test, current_directory_then_installed_data_then_beside_the_program) {
     EXPECT_EQ(book_places, (book_place_list{BOOK_FILE_NAME, INSTALLED_BOOK, BUILD_TREE_BOOK}));
     set_book_places("");
     EXPECT_EQ(book_places, (book_place_list{BOOK_FILE_NAME, "", ""}));
 }
 
-TEST_F(BookPlaces, FirstPlaceHoldingABookIsRead) {
+TEST_F(book_places_test, first_place_holding_a_book_is_read) {
     struct book_case {
         const char* trace;
         bool current, installed, build_tree;  // which places hold a book
@@ -417,13 +417,13 @@ TEST_F(BookPlaces, FirstPlaceHoldingABookIsRead) {
     }
 }
 
-TEST_F(BookPlaces, ABookTooLargeForTheReaderCountsAsMissing) {
+TEST_F(book_places_test, a_book_too_large_for_the_reader_counts_as_missing) {
     machine->files.files[BOOK_FILE_NAME] = std::string(MAX_DATA_FILE_SIZE + 1, '#');
     machine->files.files[INSTALLED_BOOK] = book_named("installed");
     EXPECT_EQ(name_read(), "installed");
 }
 
-TEST_F(BookPlaces, OpeningsPastTheCapacityAreNotRead) {
+TEST_F(book_places_test, openings_past_the_capacity_are_not_read) {
     std::string text;
     for (int i = 0; i < MAX_BOOK_OPENINGS + 3; ++i) text += "a2a3\n\n";
     machine->files.files[BOOK_FILE_NAME] = text;

@@ -16,7 +16,7 @@ std::string contents_of(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-TEST(RebuildBook, FromTheRepositoryGivesTheShippedBook) {
+TEST(rebuild_book, from_the_repository_gives_the_shipped_book) {
     const std::string source = std::string(OCHESS_SOURCE_DIR);
     const std::string output = ::testing::TempDir() + "ochess_rebuilt.bk";
     const std::string command = "'" + std::string(OCHESS_BINARY_DIR) + "/make_book' '" + source +

@@ -69,7 +69,7 @@ bool replays_legally(const std::vector<uint16_t>& moves, int& mated) {
     return true;
 }
 
-TEST(ShippedBook, ReadsWholeAndEveryLineReplaysLegally) {
+TEST(shipped_book, reads_whole_and_every_line_replays_legally) {
     const std::string text = shipped_book_text();
     ASSERT_FALSE(text.empty()) << "no " << BOOK_FILE_NAME << " at the project root";
     memory_devices& machine = install_memory_devices();

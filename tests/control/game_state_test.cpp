@@ -48,7 +48,7 @@ void play(int side, int from, int to) {
     FAIL() << "no move " << from << "-" << to;
 }
 
-TEST_F(game_state_test, NewGameStartsFromTheInitialPosition) {
+TEST_F(game_state_test, new_game_starts_from_the_initial_position) {
     // A game in progress, with marks, a name and options set.
     new_game();
     play(WHITE, 12, 28);
@@ -90,7 +90,7 @@ TEST_F(game_state_test, NewGameStartsFromTheInitialPosition) {
     EXPECT_EQ(memory->display.row_text(1).substr(57, 20), "Orvandelkin         ");
 }
 
-TEST_F(game_state_test, TournamentClocksRestartFixedTimeClocksStay) {
+TEST_F(game_state_test, tournament_clocks_restart_fixed_time_clocks_stay) {
     game_clock.tournament_mode = 1;
     game_clock.moves_to_go = {3, 7};
     new_game();
@@ -106,7 +106,7 @@ TEST_F(game_state_test, TournamentClocksRestartFixedTimeClocksStay) {
     game_clock.tournament_mode = 1;
 }
 
-TEST_F(game_state_test, ResetWritesNothingOnTheScreen) {
+TEST_F(game_state_test, reset_writes_nothing_on_the_screen) {
     const std::string before = memory->display.screen_text();
     reset_game_state();
     EXPECT_EQ(memory->display.screen_text(), before);
@@ -114,7 +114,7 @@ TEST_F(game_state_test, ResetWritesNothingOnTheScreen) {
     EXPECT_EQ(last_played, -1);
 }
 
-TEST_F(game_state_test, RecordEntryBeforeTheFirstReadsAsNoMove) {
+TEST_F(game_state_test, record_entry_before_the_first_reads_as_no_move) {
     new_game();
     EXPECT_EQ(game_record[last_played], game_entry{});
     EXPECT_EQ(game_record[last_played].move, 0);
@@ -122,7 +122,7 @@ TEST_F(game_state_test, RecordEntryBeforeTheFirstReadsAsNoMove) {
     EXPECT_GE(GAME_RECORD_SIZE, MAX_GAME_PLIES + 29 + 12);
 }
 
-TEST_F(game_state_test, CastlingEntryHoldsTheSideThatCastled) {
+TEST_F(game_state_test, castling_entry_holds_the_side_that_castled) {
     new_game();
     for (const int square : {5, 6, 61, 62}) {
         position.square_kind[square] = NO_PIECE;

@@ -53,10 +53,10 @@ class main_menu_test : public ::testing::Test {
 
 TEST_F(main_menu_test, opens_on_make_a_move_with_every_label) {
     EXPECT_EQ(run_menu(), -1);
-    for (int i = 0; i < MAIN_MENU_SIZE; ++i) {
-        SCOPED_TRACE(MAIN_MENU_LABELS[i]);
-        EXPECT_EQ(text_at(7 + i, 51, static_cast<int>(std::string(MAIN_MENU_LABELS[i]).size())),
-                  MAIN_MENU_LABELS[i]);
+    for (int i = 0; i < static_cast<int>(MAIN_MENU_COMMANDS.size()); ++i) {
+        const char* label = MAIN_MENU_COMMANDS[static_cast<std::size_t>(i)].label;
+        SCOPED_TRACE(label);
+        EXPECT_EQ(text_at(7 + i, 51, static_cast<int>(std::string(label).size())), label);
         EXPECT_EQ(bar_on(7 + i), i == MAKE_A_MOVE_INDEX);
     }
     EXPECT_NE(machine->display.row_bytes(6).find("Main Menu"), std::string::npos);
@@ -187,9 +187,9 @@ TEST_F(main_menu_test, the_secondary_menu_shows_its_ten_labels) {
     keys({-15, KEY_ENTER});
     EXPECT_EQ(run_menu(), -1);
     EXPECT_NE(machine->display.row_bytes(6).find("Secondary Menu"), std::string::npos);
-    for (int i = 0; i < SECONDARY_MENU_SIZE; ++i) {
-        SCOPED_TRACE(SECONDARY_MENU_LABELS[i]);
-        std::string label = SECONDARY_MENU_LABELS[i];
+    for (int i = 0; i < static_cast<int>(SECONDARY_MENU_COMMANDS.size()); ++i) {
+        std::string label = SECONDARY_MENU_COMMANDS[static_cast<std::size_t>(i)].label;
+        SCOPED_TRACE(label);
         EXPECT_EQ(text_at(7 + i, 51, static_cast<int>(label.size())), label);
     }
     EXPECT_TRUE(bar_on(7));

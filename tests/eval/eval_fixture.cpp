@@ -8,6 +8,7 @@
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
+#include "tests/support/squares.h"
 #include "tools/ochess_tool/position_setup.h"
 
 namespace {
@@ -57,10 +58,10 @@ int set_up_board(const std::string& fen) {
     }
     for (int sq = 0; sq < SQUARE_COUNT; sq++)
         position.touch_count[sq] = static_cast<int16_t>(position.square_kind[sq] == start_kind[sq] ? 0 : 10);
-    if (castling.find('K') == std::string::npos) position.touch_count[7] = 10;
-    if (castling.find('Q') == std::string::npos) position.touch_count[0] = 10;
-    if (castling.find('k') == std::string::npos) position.touch_count[63] = 10;
-    if (castling.find('q') == std::string::npos) position.touch_count[56] = 10;
+    if (castling.find('K') == std::string::npos) position.touch_count["h1"_sq] = 10;
+    if (castling.find('Q') == std::string::npos) position.touch_count["a1"_sq] = 10;
+    if (castling.find('k') == std::string::npos) position.touch_count["h8"_sq] = 10;
+    if (castling.find('q') == std::string::npos) position.touch_count["a8"_sq] = 10;
     refresh_position_data();
     if (ep != "-") position.ep_target = static_cast<int16_t>(square_at(ep[1] - '1', ep[0] - 'a'));
     last_from = -1;

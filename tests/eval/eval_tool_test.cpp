@@ -23,7 +23,7 @@ std::string run_tool(const std::string& arguments, int& status) {
     return out;
 }
 
-TEST(EvalTool, PrintsTheStageAndTheScoreForTheSideToMove) {
+TEST(eval_tool, prints_the_stage_and_the_score_for_the_side_to_move) {
     if (access(TOOL.c_str(), X_OK) != 0) GTEST_SKIP() << "ochess-tool is not built";
     const char* fens[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",

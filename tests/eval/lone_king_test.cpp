@@ -5,6 +5,7 @@
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ struct lone_case {
     int white_score;  // lone_king_score for White; Black gets its negation
 };
 
-TEST(LoneKingScore, Endings) {
+TEST(lone_king_score, endings) {
     const lone_case cases[] = {
         {"8/8/8/8/3k4/8/8/K7 w - -", 0},   // bare kings
         {"8/8/8/8/3k4/8/8/KN6 w - -", 0},  // one knight
@@ -48,19 +49,19 @@ struct race_case {
     int base;  // the pawn's part before the king-distance term
 };
 
-TEST(PawnRaceScore, TheRuleOfTheSquare) {
+TEST(pawn_race_score, the_rule_of_the_square) {
     const race_case cases[] = {
         // White pawn on rank 6 (r = 5) out of reach: 50 x 5 + 500.
-        {"k7/8/5P2/8/8/8/8/K7 w - -", WHITE, square_at(5, 5), 750},
+        {"k7/8/5P2/8/8/8/8/K7 w - -", WHITE, "f6"_sq, 750},
         // Caught: 50 (alone with its king) + 10 x r.
-        {"5k2/8/5P2/8/8/8/8/K7 w - -", WHITE, square_at(5, 5), 50 + 50},
+        {"5k2/8/5P2/8/8/8/8/K7 w - -", WHITE, "f6"_sq, 50 + 50},
         // On rank 4 (r = 3): the king on a6 is outside the square with White to move...
-        {"8/8/k7/4P3/8/8/8/7K w - -", WHITE, square_at(4, 4), 50 * 4 + 500},
+        {"8/8/k7/4P3/8/8/8/7K w - -", WHITE, "e5"_sq, 50 * 4 + 500},
         // ...and one rank nearer, inside, with itself to move.
-        {"8/8/k7/4P3/8/8/8/7K b - -", BLACK, square_at(4, 4), 50 + 40},
+        {"8/8/k7/4P3/8/8/8/7K b - -", BLACK, "e5"_sq, 50 + 40},
         // Black's pawn on rank 3 (7 - r = 5) out of reach; a second pawn makes the base 120.
-        {"7k/8/8/8/8/2p5/8/7K w - -", WHITE, square_at(2, 2), 750},
-        {"7k/8/7p/8/8/2p5/8/1K6 w - -", WHITE, square_at(2, 2), 120 + 50},
+        {"7k/8/8/8/8/2p5/8/7K w - -", WHITE, "c3"_sq, 750},
+        {"7k/8/7p/8/8/2p5/8/1K6 w - -", WHITE, "c3"_sq, 120 + 50},
     };
     for (const race_case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -77,16 +78,16 @@ TEST(PawnRaceScore, TheRuleOfTheSquare) {
     }
 }
 
-TEST(LoneKingScore, APromotedPieceOnTheLastRankDoesNotRace) {
+TEST(lone_king_score, a_promoted_piece_on_the_last_rank_does_not_race) {
     // A queen on the last rank with pawns still on the board: only the pawn races.
     set_up("Q7/8/8/8/3k4/8/1P6/K7 w - -");
     int16_t score = 0;
     lone_king_score(WHITE, score);
-    const int p = square_at(1, 1);
-    EXPECT_EQ(score, pawn_race_score(WHITE, WHITE, BLACK, 0, square_at(3, 3), p));
+    const int p = "b2"_sq;
+    EXPECT_EQ(score, pawn_race_score(WHITE, WHITE, BLACK, 0, "d4"_sq, p));
 }
 
-TEST(LoneKingScore, APromotedPieceBelowTheLastRankRacesLikeAPawn) {
+TEST(lone_king_score, a_promoted_piece_below_the_last_rank_races_like_a_pawn) {
     // The queen on b7 runs for b8 like a pawn there would: 800 outside the square, 8 x (6 - 8).
     set_up("8/1Q6/8/8/3k4/8/1P6/K7 w - -");
     int16_t score = 0;

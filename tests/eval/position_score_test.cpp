@@ -10,6 +10,7 @@
 #include "position/move_generation.h"
 #include "search/computer_turn.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -32,9 +33,9 @@ struct passed_case {
     int bonus;   // its score over its pawn-table entry
 };
 
-TEST(PieceScore, PassedPawns) {
-    const int a7 = square_at(6, 0);
-    const int d5 = square_at(4, 3);
+TEST(piece_score, passed_pawns) {
+    const int a7 = "a7"_sq;
+    const int d5 = "d5"_sq;
     const passed_case cases[] = {
         // Out of reach against king and pawns: the whole runner bonus at any stage.
         {"7k/P7/1P6/8/8/8/7p/K7 w - -", a7, 600},
@@ -65,7 +66,7 @@ struct drawish_case {
     int kind;  // 0: score 0; 2: half the raw balance; 1: the raw balance; 3: raw + 200
 };
 
-TEST(PositionScore, DrawishMaterial) {
+TEST(position_score, drawish_material) {
     const drawish_case cases[] = {
         {"7k/7p/8/8/8/8/8/KN6 w - -", 0},  // a knight alone cannot win
         {"7k/7p/8/8/8/8/8/KN6 b - -", 0},  // nor for the side not to move
@@ -99,10 +100,10 @@ TEST(PositionScore, DrawishMaterial) {
     }
 }
 
-TEST(PieceScore, RookFilesWithoutPawns) {
+TEST(piece_score, rook_files_without_pawns) {
     set_up("k7/8/8/8/8/8/8/3R3K w - -");
     prepared_score(WHITE);
-    const int d1 = square_at(0, 3);
+    const int d1 = "d1"_sq;
     auto rook_with = [&](int own, int enemy) {
         position.file_pawns[WHITE][3] = static_cast<int16_t>(own);
         position.file_pawns[BLACK][3] = static_cast<int16_t>(enemy);
@@ -114,11 +115,11 @@ TEST(PieceScore, RookFilesWithoutPawns) {
     EXPECT_EQ(rook_with(1, 0) - closed, 4);
 }
 
-TEST(PieceScore, AKingInCheckIsAlwaysHungButNeverTrapped) {
+TEST(piece_score, a_king_in_check_is_always_hung_but_never_trapped) {
     set_up("4k3/8/8/8/8/8/3Q4/r3K3 w - -");
     prepared_score(WHITE);
     eval_score.hung_count = {};
-    const int e1 = square_at(0, 4);
+    const int e1 = "e1"_sq;
     const int in_check = piece_score(e1, WHITE);
     EXPECT_EQ(eval_score.hung_count[WHITE], 1);
     // The same king with the checking rook gone.
@@ -128,7 +129,7 @@ TEST(PieceScore, AKingInCheckIsAlwaysHungButNeverTrapped) {
     EXPECT_NE(in_check, piece_score(e1, WHITE));
 }
 
-TEST(PieceScore, HungAndTrappedCountTwice) {
+TEST(piece_score, hung_and_trapped_count_twice) {
     // The knight on a8 is attacked by the a1 rook and has nowhere to go: the b1 rook covers b6
     // and its own king stands on c7.
     set_up("N6k/2K5/8/8/8/8/8/rr6 w - -");
@@ -140,13 +141,13 @@ TEST(PieceScore, HungAndTrappedCountTwice) {
     EXPECT_EQ(eval_score.hung_count[WHITE], 1);
 }
 
-class StaticScore : public ::testing::Test {
+class static_score_test : public ::testing::Test {
   protected:
     void SetUp() override { turn.search_depth = 3; }
     void TearDown() override { turn.search_depth = 0; }
 };
 
-TEST_F(StaticScore, TakingTheKingScoresOnBothPaths) {
+TEST_F(static_score_test, taking_the_king_scores_on_both_paths) {
     set_up("4k3/7p/8/8/8/8/8/4R1K1 w - -");
     prepare_evaluation();
     EXPECT_EQ(static_score(WHITE, BLACK, 1, -100, 100), 30000);
@@ -155,7 +156,7 @@ TEST_F(StaticScore, TakingTheKingScoresOnBothPaths) {
     EXPECT_EQ(eval_score.eval_count, 1);
 }
 
-TEST_F(StaticScore, AtTheNominalDepthTheScoreIsTheEstimate) {
+TEST_F(static_score_test, at_the_nominal_depth_the_score_is_the_estimate) {
     set_up("r3k3/8/8/8/8/8/8/1R2K3 w - -");
     prepare_evaluation();
     eval_score.positional_at[2] = 37;
@@ -171,7 +172,7 @@ struct window_case {
     bool full;
 };
 
-TEST_F(StaticScore, NearTheHorizonOnlyEstimatesInsideTheWindowAreScoredFully) {
+TEST_F(static_score_test, near_the_horizon_only_estimates_inside_the_window_are_scored_fully) {
     // alpha -100, beta 100; lazy window 90 for plies 4 and 5, 25 beyond, inclusive there only.
     const window_case cases[] = {
         {1, 5000, true}, {2, 5000, true}, {3, 0, false},    {4, -189, true}, {4, -190, false}, {5, 189, true},
@@ -188,7 +189,7 @@ TEST_F(StaticScore, NearTheHorizonOnlyEstimatesInsideTheWindowAreScoredFully) {
     }
 }
 
-TEST_F(StaticScore, LoneKingIsNeverScoredFully) {
+TEST_F(static_score_test, lone_king_is_never_scored_fully) {
     set_up("8/8/8/8/3k4/8/8/KR6 w - -");
     prepare_evaluation();
     int16_t expected = 0;
@@ -198,14 +199,14 @@ TEST_F(StaticScore, LoneKingIsNeverScoredFully) {
     EXPECT_EQ(eval_score.eval_count, 0);
 }
 
-TEST_F(StaticScore, CheckNotesTheCheckingPiecesSlot) {
+TEST_F(static_score_test, check_notes_the_checking_pieces_slot) {
     // Black to move after the rook came to e1; the rook is White's slot 1 (after the king).
     set_up("4k3/8/8/8/8/8/8/K3R3 b - -");
     prepare_evaluation();
-    last_to = square_at(0, 4);
+    last_to = "e1"_sq;
     static_score(BLACK, WHITE, 2, -30000, 30000);
     EXPECT_EQ(eval_score.side_in_check, 1);
-    EXPECT_EQ(eval_score.check_piece_at[2], position.list_slot[square_at(0, 4)]);
+    EXPECT_EQ(eval_score.check_piece_at[2], position.list_slot["e1"_sq]);
     EXPECT_NE(eval_score.check_piece_at[2], 0);
     last_to = -1;
     set_up("4k3/8/8/8/8/8/8/K2R4 b - -");
@@ -215,7 +216,7 @@ TEST_F(StaticScore, CheckNotesTheCheckingPiecesSlot) {
     EXPECT_EQ(eval_score.check_piece_at[2], 0);
 }
 
-TEST_F(StaticScore, KingTestsFromTheLastMoveAgreeWithTheFullTests) {
+TEST_F(static_score_test, king_tests_from_the_last_move_agree_with_the_full_tests) {
     // Every move of positions with pins, discovered and direct checks, promotions, en passant and
     // castling, scored at the nominal depth so that the estimate's king tests decide.
     const char* const fens[] = {
@@ -254,7 +255,7 @@ TEST_F(StaticScore, KingTestsFromTheLastMoveAgreeWithTheFullTests) {
 }
 
 // A position and its colour-mirrored twin score the same for the side to move.
-TEST(PositionScore, ColourMirroredPositionsScoreTheSame) {
+TEST(position_score, colour_mirrored_positions_score_the_same) {
     const char* fens[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -",
         "r1bqkb1r/pppp1ppp/2n2n2/4p3/2B1P3/5N2/PPPP1PPP/RNBQK2R w KQkq -",

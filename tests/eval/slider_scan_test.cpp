@@ -6,6 +6,7 @@
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ struct safety_case {
     int terms;   // what king_safety adds for the White king on h1
 };
 
-TEST(KingSafety, WeakSquaresShieldAndScale) {
+TEST(king_safety, weak_squares_shield_and_scale) {
     // Rook a1 against Kh1 with pawns g2, h2: b1..f1 weak (5), g1 held by the king (-3). The knight
     // on e4 adds f2 (weak) and g3 (held by the h2 pawn, -3).
     const char* rook = "6k1/8/8/8/8/8/6PP/r6K w - -";
@@ -35,12 +36,12 @@ TEST(KingSafety, WeakSquaresShieldAndScale) {
         prepare_evaluation();
         eval_stage.w_king_safety = static_cast<int16_t>(c.safety);
         int v = 0;
-        king_safety(7, v);
+        king_safety("h1"_sq, v);
         EXPECT_EQ(v, c.terms);
     }
 }
 
-TEST(KingSafety, KingDangerStaysAtItsLimit) {
+TEST(king_safety, king_danger_stays_at_its_limit) {
     EXPECT_EQ(king_danger[5], -68);
     for (int n = 6; n < static_cast<int>(king_danger.size()); n++) EXPECT_EQ(king_danger[n], -80);
 }
@@ -53,7 +54,7 @@ struct scan_case {
     int hung;    // hung pieces it finds for the enemy
 };
 
-TEST(SliderScan, MobilityPinsAndDiscoveries) {
+TEST(slider_scan, mobility_pins_and_discoveries) {
     const int a1 = 0;
     const scan_case cases[] = {
         // Rook a1: six squares to the king on h1; a2, a3, then through the knight a5, a6.
@@ -86,8 +87,8 @@ struct trapped_case {
     int trapped;
 };
 
-TEST(Trapped, SafeSquares) {
-    const int e2 = square_at(1, 4), e3 = square_at(2, 4), e4 = square_at(3, 4);
+TEST(trapped, safe_squares) {
+    const int e2 = "e2"_sq, e3 = "e3"_sq, e4 = "e4"_sq;
     const trapped_case cases[] = {
         {"4k3/8/8/4p3/4P3/8/8/4K3 w - -", e4, 1},   // blocked, nothing to take
         {"4k3/8/8/3rp3/4P3/8/8/4K3 w - -", e4, 0},  // takes the rook

@@ -4,6 +4,7 @@
 
 #include "position/board_model.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ struct stage_case {
     int late_stage;  // expected late_stage
 };
 
-TEST(UpdateStage, StageAndLateStageFollowTheNonPawnMaterial) {
+TEST(update_stage, stage_and_late_stage_follow_the_non_pawn_material) {
     const stage_case cases[] = {
         {7000, 0, 0}, {6601, 0, 0}, {6600, 0, 0}, {6081, 0, 0},   {6080, 1, 0},   {5000, 3, 0},
         {3600, 5, 0}, {3380, 6, 1}, {1401, 9, 9}, {1400, 10, 10}, {1399, 10, 10}, {0, 10, 10},
@@ -38,7 +39,7 @@ TEST(UpdateStage, StageAndLateStageFollowTheNonPawnMaterial) {
     }
 }
 
-TEST(UpdateStage, TheStartingPositionIsStageZero) {
+TEST(update_stage, the_starting_position_is_stage_zero) {
     set_up(START);
     update_stage();
     EXPECT_EQ(eval_stage.stage, 0);
@@ -46,7 +47,7 @@ TEST(UpdateStage, TheStartingPositionIsStageZero) {
     EXPECT_EQ(eval_stage.nonpawn_material[BLACK], 3610);
 }
 
-TEST(UpdateStage, LateStageStaysPutWithinAStage) {
+TEST(update_stage, late_stage_stays_put_within_a_stage) {
     set_up("4k3/8/8/8/8/8/8/4K3 w - -");
     set_material(1220, 1220);  // 2440: stage 8, late stage 5
     update_stage();
@@ -62,7 +63,7 @@ TEST(UpdateStage, LateStageStaysPutWithinAStage) {
     EXPECT_EQ(eval_stage.late_stage, 7);
 }
 
-TEST(UpdateStage, WeightsAtEveryStage) {
+TEST(update_stage, weights_at_every_stage) {
     struct weights {
         int king_moved, file_own, file_enemy, safety, zone, near_enemy, safe_file, castled, rook_base;
     };
@@ -95,20 +96,20 @@ TEST(UpdateStage, WeightsAtEveryStage) {
     }
 }
 
-TEST(BuildAttacks, WordsCountAttackersAndMarkTheirClasses) {
+TEST(build_attacks, words_count_attackers_and_mark_their_classes) {
     // Ra1 Bb1 Qd1 Ke1 Pa2 Nc3: sliders stop at the first occupied square, own pieces included.
     set_up("4k3/8/8/8/8/2N5/P7/RB1QK3 w - -");
     attack_words w{};
     build_attacks(WHITE, w);
-    EXPECT_EQ(w[square_at(2, 1)], 0x4202);  // b3: the pawn and the queen through c2
-    EXPECT_EQ(w[square_at(1, 2)], 0x1A02);  // c2: bishop and queen
-    EXPECT_EQ(w[square_at(1, 3)], 0x0302);  // d2: queen and king
-    EXPECT_EQ(w[square_at(0, 1)], 0x2E03);  // b1: rook, knight and queen defend the bishop
-    EXPECT_EQ(w[square_at(0, 2)], 0x0201);  // c1: the queen; the rook stops at b1
-    EXPECT_EQ(w[square_at(2, 0)], 0x0000);  // a3: the rook stops at a2, pawns attack diagonally
+    EXPECT_EQ(w["b3"_sq], 0x4202);  // the pawn and the queen through c2
+    EXPECT_EQ(w["c2"_sq], 0x1A02);  // bishop and queen
+    EXPECT_EQ(w["d2"_sq], 0x0302);  // queen and king
+    EXPECT_EQ(w["b1"_sq], 0x2E03);  // rook, knight and queen defend the bishop
+    EXPECT_EQ(w["c1"_sq], 0x0201);  // the queen; the rook stops at b1
+    EXPECT_EQ(w["a3"_sq], 0x0000);  // the rook stops at a2, pawns attack diagonally
 }
 
-TEST(PrepareEvaluation, DevelopedIsStickyAndReadsKindsOnly) {
+TEST(prepare_evaluation, developed_is_sticky_and_reads_kinds_only) {
     set_up(START);
     prepare_evaluation();
     EXPECT_EQ(eval_stage.developed[WHITE], 0);
@@ -128,7 +129,7 @@ TEST(PrepareEvaluation, DevelopedIsStickyAndReadsKindsOnly) {
     EXPECT_EQ(eval_stage.developed[BLACK], 1);  // nothing on b8, c8, f8 or g8
 }
 
-TEST(PrepareEvaluation, OppositeWingsBeforeStageFiveAndSticky) {
+TEST(prepare_evaluation, opposite_wings_before_stage_five_and_sticky) {
     set_up("1k6/pppq1ppp/2nbbn2/8/8/2NBBN2/PPPQ1PPP/R5KR w - -");
     prepare_evaluation();
     ASSERT_LT(eval_stage.stage, 5);
@@ -142,7 +143,7 @@ TEST(PrepareEvaluation, OppositeWingsBeforeStageFiveAndSticky) {
     EXPECT_EQ(eval_stage.opposite_wings, 0);
 }
 
-TEST(PrepareEvaluation, BishopCornerFollowsTheLastBishopAndKeepsItWithoutOne) {
+TEST(prepare_evaluation, bishop_corner_follows_the_last_bishop_and_keeps_it_without_one) {
     set_up("4k3/8/8/8/8/8/8/1B2K3 w - -");  // b1 is a light square
     prepare_evaluation();
     EXPECT_EQ(eval_stage.bishop_corner, 7);
@@ -164,15 +165,15 @@ struct table_case {
     int pawn, knight, bishop, king;  // expected entries of the four tables
 };
 
-TEST(PrepareEvaluation, SquareTables) {
+TEST(prepare_evaluation, square_tables) {
     const table_case cases[] = {
         // Start position, stage 0: e4 pawn advance only; a2 and h7 half the shelter at home.
         // Knights: base, the two king distances, the pair; bishops: base and the pair.
-        {START, WHITE, square_at(3, 4), 16, 32 + 1 + 2 + 5, 22 + 8, -24},
-        {START, WHITE, square_at(1, 0), 4 + 5, 4 - 1 + 1 + 5, 14 + 8, -4},
-        {START, BLACK, square_at(6, 7), 4 + 5, 4 + 2 - 1 + 5, 14 + 8, -4},
+        {START, WHITE, "e4"_sq, 16, 32 + 1 + 2 + 5, 22 + 8, -24},
+        {START, WHITE, "a2"_sq, 4 + 5, 4 - 1 + 1 + 5, 14 + 8, -4},
+        {START, BLACK, "h7"_sq, 4 + 5, 4 + 2 - 1 + 5, 14 + 8, -4},
         // Stage 3 without pawns: the king's blend truncates toward zero ((54 - 70) / 10 = -1).
-        {"qrbk4/8/8/8/8/8/8/QRRBNK2 w - -", WHITE, square_at(0, 4), 0, 0, 0, -1},
+        {"qrbk4/8/8/8/8/8/8/QRRBNK2 w - -", WHITE, "e1"_sq, 0, 0, 0, -1},
     };
     for (const table_case& c : cases) {
         SCOPED_TRACE(c.fen);
@@ -190,38 +191,38 @@ TEST(PrepareEvaluation, SquareTables) {
     }
 }
 
-TEST(PrepareEvaluation, ShelterFollowsTheKingOnceItHasLeftHome) {
+TEST(prepare_evaluation, shelter_follows_the_king_once_it_has_left_home) {
     set_up("rnbq1rk1/pppppppp/8/8/8/8/PPPPPPPP/RNBQ1RK1 w - -");
     prepare_evaluation();
     const int shelter = eval_stage.w_pawn_shelter;
     const int base = eval_stage.w_pawn_base;
     // e1 disturbed: the squares within two of g1 off the d and e files get the whole bonus.
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(1, 7)], 4 + base + shelter);
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(2, 5)], 2 + base + shelter);
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(1, 4)], 0 + base);
-    EXPECT_EQ(eval_tables.pawn_table[WHITE][square_at(1, 0)], 4 + base);
-    EXPECT_EQ(eval_tables.pawn_table[BLACK][square_at(6, 6)], 4 + base + shelter);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["h2"_sq], 4 + base + shelter);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["f3"_sq], 2 + base + shelter);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["e2"_sq], 0 + base);
+    EXPECT_EQ(eval_tables.pawn_table[WHITE]["a2"_sq], 4 + base);
+    EXPECT_EQ(eval_tables.pawn_table[BLACK]["g7"_sq], 4 + base + shelter);
 }
 
-TEST(PrepareEvaluation, KnightsCountEnemyPiecesWithinTwoSquares) {
+TEST(prepare_evaluation, knights_count_enemy_pieces_within_two_squares) {
     // Black men at distance 0, 1, 2 and 3 from d4 (d4 itself, c5, f6, g7): three count.
     set_up("8/6p1/5p2/2p5/3p4/8/8/K6k w - -");
     prepare_evaluation();
     const int near = eval_stage.w_knight_near_enemy;
     ASSERT_GT(near, 0);
-    const int d4 = square_at(3, 3);
+    const int d4 = "d4"_sq;
     const int base = knight_base[d4] + (5 - king_distance[d4][7]) + (5 - king_distance[d4][0]);
     // d4 is attacked by the c5 pawn, so no safe-file bonus for White.
     EXPECT_EQ(eval_tables.knight_table[WHITE][d4], base + 3 * near);
 }
 
-TEST(PrepareEvaluation, KingsHeadForThePawnsInTheLateStages) {
+TEST(prepare_evaluation, kings_head_for_the_pawns_in_the_late_stages) {
     // A lone passed pawn on e4: its stop square e6 pulls five times its distance.
     set_up("7k/8/8/8/4P3/8/8/K7 w - -");
     prepare_evaluation();
     ASSERT_EQ(eval_stage.late_stage, 10);
-    const int e6 = square_at(5, 4);
-    for (const int sq : {0, square_at(3, 3), 63}) {
+    const int e6 = "e6"_sq;
+    for (const int sq : {"a1"_sq, "d4"_sq, "h8"_sq}) {
         SCOPED_TRACE(sq);
         const int blend = king_endgame[sq];
         EXPECT_EQ(eval_tables.king_table[WHITE][sq], blend - 5 * manhattan_distance[sq][e6]);

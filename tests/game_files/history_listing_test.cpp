@@ -10,6 +10,7 @@
 #include "control/clock.h"
 #include "control/game_state.h"
 #include "platform/memory/memory_devices.h"
+#include "tests/support/squares.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
@@ -38,7 +39,7 @@ class history_listing_test : public ::testing::Test {
     void fill_record(int plies) {
         for (int i = 0; i < plies; ++i) {
             game_record[i] = {};
-            game_record[i].move = static_cast<move_code>(i % 2 == 0 ? (0 << 8 | 1) : (63 << 8 | 62));
+            game_record[i].move = static_cast<move_code>(i % 2 == 0 ? "a1b1"_move : "h8g8"_move);
             game_record[i].score = static_cast<int16_t>(i % 2 == 0 ? 0 : 15);
             game_record[i].depth = static_cast<int16_t>(i % 2 == 0 ? 0 : 4);
         }

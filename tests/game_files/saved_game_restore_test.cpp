@@ -23,6 +23,7 @@
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "tests/game_files/fixture_files.h"
+#include "tests/support/squares.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
@@ -375,7 +376,7 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
          [] {
              return edited([](saved_game& g) {
                  move_man(g, 28, 29);  // the pawn of e2e4 stands on f4
-                 g.record[0].move = 12 << 8 | 29;
+                 g.record[0].move = "e2f4"_move;
              });
          }},
         {"a capture of its own man",
@@ -390,7 +391,7 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
              return edited([](saved_game& g) {
                  move_man(g, 36, 52);  // e7e5 not played: d2d4 instead
                  move_man(g, 11, 27);
-                 g.record[1].move = 11 << 8 | 27;
+                 g.record[1].move = "d2d4"_move;
              });
          }},
         {"a move that leaves its king in check",
@@ -399,8 +400,8 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
                  // 2. Bb5 d6: the pawn was pinned.
                  move_man(g, 5, 33);
                  move_man(g, 51, 43);
-                 g.record[2] = {static_cast<int16_t>(5 << 8 | 33), 0, 0, 0, 0, 0, 0, NEUTRAL};
-                 g.record[3] = {static_cast<int16_t>(51 << 8 | 43), 0, 0, 0, 0, 0, 0, NEUTRAL};
+                 g.record[2] = {static_cast<int16_t>("f1b5"_move), 0, 0, 0, 0, 0, 0, NEUTRAL};
+                 g.record[3] = {static_cast<int16_t>("d7d6"_move), 0, 0, 0, 0, 0, 0, NEUTRAL};
                  g.last_played = 3;
              });
          }},
@@ -408,7 +409,7 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
          [] {
              return edited([](saved_game& g) {
                  move_man(g, 4, 6);  // the king on g1, the bishop still on f1
-                 g.record[2] = {static_cast<int16_t>(4 << 8 | 6), 0, 0, 0, 0, 0, 0, WHITE};
+                 g.record[2] = {static_cast<int16_t>("e1g1"_move), 0, 0, 0, 0, 0, 0, WHITE};
                  g.last_played = 2;
              });
          }},
@@ -421,8 +422,8 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
                  move_man(g, 36, 52);
                  move_man(g, 53, 45);
                  move_man(g, 3, 39);
-                 g.record[1].move = 53 << 8 | 45;
-                 g.record[2] = {static_cast<int16_t>(3 << 8 | 39), 0, 0, 0, 0, GM_CHECK, 0, NEUTRAL};
+                 g.record[1].move = "f7f6"_move;
+                 g.record[2] = {static_cast<int16_t>("d1h5"_move), 0, 0, 0, 0, GM_CHECK, 0, NEUTRAL};
                  g.last_played = 2;
              });
          }},
@@ -448,7 +449,7 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
         take_back_ply();
         take_back_ply();
         EXPECT_EQ(last_played, 1);
-        EXPECT_EQ(position.square_kind[28], PAWN);
+        EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "game_files/saved_games.h"
 #include "tests/game_files/fixture_files.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -45,10 +46,10 @@ saved_game two_moves_game() {
         game.square_side[from] = 2;
         game.touch_count[from] = game.touch_count[to] = 1;
     };
-    move_piece(12, 28);
-    move_piece(52, 36);
-    game.record[0] = {static_cast<int16_t>(12 << 8 | 28), 0, 0, 0, 5, 0, 0, 2};
-    game.record[1] = {static_cast<int16_t>(52 << 8 | 36), 12, 5, 12345, 3, 0, 0, 2};
+    move_piece("e2"_sq, "e4"_sq);
+    move_piece("e7"_sq, "e5"_sq);
+    game.record[0] = {static_cast<int16_t>("e2e4"_move), 0, 0, 0, 5, 0, 0, 2};
+    game.record[1] = {static_cast<int16_t>("e7e5"_move), 12, 5, 12345, 3, 0, 0, 2};
     game.last_played = 1;
     return game;
 }
@@ -119,7 +120,7 @@ TEST(saved_game_text, an_empty_record_and_an_entry_count_of_exactly_500) {
     EXPECT_EQ(read.last_played, -1);
 
     for (int i = 0; i < MAX_SAVED_ENTRIES; ++i)
-        game.record[i] = {static_cast<int16_t>(1 << 8 | 2), 0, 0, 0, 0, 0, 0, 2};
+        game.record[i] = {static_cast<int16_t>("b1c1"_move), 0, 0, 0, 0, 0, 0, 2};
     game.last_played = MAX_SAVED_ENTRIES - 1;
     text = format_saved_game(game);
     ASSERT_EQ(parse_saved_game(text.data(), text.size(), read), SAVED_GAME_OK);

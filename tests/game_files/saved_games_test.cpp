@@ -19,6 +19,7 @@
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "tests/game_files/fixture_files.h"
+#include "tests/support/squares.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
@@ -327,15 +328,15 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
         boards.push_back(position);
     };
     human("e2e4");
-    computer(51, 35);  // d7d5
+    computer("d7"_sq, "d5"_sq);
     human("e4d5");
-    computer(50, 34);  // c7c5
-    human("d5c6");     // en passant
-    computer(49, 42);  // b7xc6
+    computer("c7"_sq, "c5"_sq);
+    human("d5c6");               // en passant
+    computer("b7"_sq, "c6"_sq);  // b7xc6
     human("g1f3");
-    computer(62, 45);  // g8f6
+    computer("g8"_sq, "f6"_sq);
     human("f1e2");
-    computer(52, 44);  // e7e6
+    computer("e7"_sq, "e6"_sq);
     human("e1g1");
     ASSERT_EQ(last_played, 10);
     save_new("Take back");

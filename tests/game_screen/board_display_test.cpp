@@ -2,13 +2,14 @@
 
 #include "position/board_model.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 #include "toolkit/windows.h"
 
 namespace {
 
 using board_display_test = game_screen_test;
 
-TEST_F(board_display_test, InitialPositionWithWhiteAtTheBottom) {
+TEST_F(board_display_test, initial_position_with_white_at_the_bottom) {
     draw_board(0);
     const char* expected[] = {
         R"( ▓╬╬╬▓▓▒[^║▒▒▓╓Ω╖▓▓▒╘╧╛▒▒▓ ┼ ▓▓▒╓Ω╖▒▒▓[^║▓▓▒╬╬╬▒▒)",
@@ -33,7 +34,7 @@ TEST_F(board_display_test, InitialPositionWithWhiteAtTheBottom) {
     EXPECT_EQ(window_state.current_attr, 0x17);
 }
 
-TEST_F(board_display_test, SquaresOnlyLeavesEveryFillAndTheLayout) {
+TEST_F(board_display_test, squares_only_leaves_every_fill_and_the_layout) {
     draw_board(1);
     for (int square = 0; square < 64; square++) {
         const square_place& place = board_display.square_layout[square];
@@ -46,42 +47,42 @@ TEST_F(board_display_test, SquaresOnlyLeavesEveryFillAndTheLayout) {
     }
 }
 
-TEST_F(board_display_test, PawnPictureKeepsTheFillAroundIt) {
+TEST_F(board_display_test, pawn_picture_keeps_the_fill_around_it) {
     draw_board(1);
-    draw_square(12, WHITE, PAWN);  // e2, a light square
+    draw_square("e2"_sq, WHITE, PAWN);  // a light square
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");
-    draw_square(12, 0, NO_PIECE);
+    draw_square("e2"_sq, 0, NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 12), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
 }
 
-TEST_F(board_display_test, MarkOpensTheOuterColumnsAndUnmarkClosesThem) {
+TEST_F(board_display_test, mark_opens_the_outer_columns_and_unmark_closes_them) {
     draw_board(0);
-    draw_square(4, 0, MARK_SQUARE);  // e1, dark, with the white king
+    draw_square("e1"_sq, 0, MARK_SQUARE);  // dark, with the white king
     EXPECT_EQ(square_rows(dev->display, 4), "  ┼ ▒ | ║K║▒ | ╚═╝▒ ");
-    draw_square(4, 0, UNMARK_SQUARE);
+    draw_square("e1"_sq, 0, UNMARK_SQUARE);
     EXPECT_EQ(square_rows(dev->display, 4), "▒ ┼ ▒▒|▒║K║▒▒|▒╚═╝▒▒");
-    draw_square(60, 0, MARK_SQUARE);  // e8, light
-    draw_square(60, 0, UNMARK_SQUARE);
+    draw_square("e8"_sq, 0, MARK_SQUARE);  // light
+    draw_square("e8"_sq, 0, UNMARK_SQUARE);
     EXPECT_EQ(square_rows(dev->display, 60), "▓ ┼ ▓▓|▓║K║▓▓|▓╚═╝▓▓");
 }
 
-TEST_F(board_display_test, MatedKingPictureStaysOnItsSquare) {
+TEST_F(board_display_test, mated_king_picture_stays_on_its_square) {
     draw_board(1);
-    draw_square(60, BLACK, SHOW_MATED_KING);
+    draw_square("e8"_sq, BLACK, SHOW_MATED_KING);
     EXPECT_EQ(square_rows(dev->display, 60), "▓ ═╗▓▓|▓+K║▓▓|▓ ═╝▓▓");
     EXPECT_EQ(dev->display.attribute(1, 27), 0x07);
     EXPECT_EQ(window_state.current_attr, 0x17);
 }
 
-TEST_F(board_display_test, AnimatedCaptureLeavesTheCapturerAndAnEmptyFromSquare) {
+TEST_F(board_display_test, animated_capture_leaves_the_capturer_and_an_empty_from_square) {
     place("4k3/8/8/3p4/4N3/8/8/4K3");
     // The knight takes on d5 (square 35) from e4 (28): the board already shows the move made.
-    position.square_kind[35] = KNIGHT;
-    position.square_side[35] = WHITE;
-    position.square_kind[28] = NO_PIECE;
-    position.square_side[28] = NEUTRAL;
+    position.square_kind["d5"_sq] = KNIGHT;
+    position.square_side["d5"_sq] = WHITE;
+    position.square_kind["e4"_sq] = NO_PIECE;
+    position.square_side["e4"_sq] = NEUTRAL;
     const int64_t slept_before = dev->clock.slept_ms;
-    animate_move(28, 35);
+    animate_move("e4"_sq, "d5"_sq);
     EXPECT_EQ(square_rows(dev->display, 35), "▓[^║▓▓|▓ N║▓▓|▓ ╘╨▓▓");
     EXPECT_EQ(square_rows(dev->display, 28), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     // The flicker is paced on the clock, and the whole move stays well under a second.

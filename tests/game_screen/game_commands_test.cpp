@@ -12,6 +12,7 @@
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -40,15 +41,15 @@ class game_commands_test : public game_screen_test {
     }
 };
 
-TEST_F(game_commands_test, HintTexts) {
+TEST_F(game_commands_test, hint_texts) {
     watch_screen();
     give_hint();
     EXPECT_TRUE(seen("║ I have no hint for you Human               .  ║"));
-    turn.expected_reply = make_move_code(12, 28);
+    turn.expected_reply = "e2e4"_move;
     give_hint();
     EXPECT_TRUE(seen("Why don't you try e2e4, Human               ."));
     turn.expected_reply = 0;
-    thinking.mate_line[2] = make_move_code(6, 21);
+    thinking.mate_line[2] = "g1f3"_move;
     give_hint();
     EXPECT_TRUE(seen("Why don't you try g1f3, Human               ."));
     EXPECT_GE(dev->clock.slept_ms, 3 * 4000);
@@ -57,7 +58,7 @@ TEST_F(game_commands_test, HintTexts) {
 
 // What the computer expected before a new game, a take back or an edited board may not be a move
 // on the board now: the hint offers only a move the human can play.
-TEST_F(game_commands_test, HintOffersNoMoveThatCannotBePlayedNow) {
+TEST_F(game_commands_test, hint_offers_no_move_that_cannot_be_played_now) {
     place("4k3/8/8/8/8/8/3r4/4K3");  // the white king may not step onto the d-file
     const position_data before = position;
     struct stale_case {
@@ -67,12 +68,11 @@ TEST_F(game_commands_test, HintOffersNoMoveThatCannotBePlayedNow) {
         const char* shown;
     };
     const stale_case cases[] = {
-        {"a move of the computer's pieces", make_move_code(51, 35), 0, "I have no hint for you"},
-        {"from an empty square", make_move_code(12, 28), 0, "I have no hint for you"},
-        {"into check", make_move_code(4, 3), 0, "I have no hint for you"},
-        {"a stale reply, a playable mate line", make_move_code(12, 28), make_move_code(4, 5),
-         "Why don't you try e1f1,"},
-        {"a stale mate line", 0, make_move_code(6, 21), "I have no hint for you"},
+        {"a move of the computer's pieces", "d7d5"_move, 0, "I have no hint for you"},
+        {"from an empty square", "e2e4"_move, 0, "I have no hint for you"},
+        {"into check", "e1d1"_move, 0, "I have no hint for you"},
+        {"a stale reply, a playable mate line", "e2e4"_move, "e1f1"_move, "Why don't you try e1f1,"},
+        {"a stale mate line", 0, "g1f3"_move, "I have no hint for you"},
     };
     for (const stale_case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,13 +88,13 @@ TEST_F(game_commands_test, HintOffersNoMoveThatCannotBePlayedNow) {
     }
 }
 
-TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
+TEST_F(game_commands_test, take_back_two_plies_restores_the_start) {
     const std::string start_screen = board_text();
     const position_data start = position;
     play("e2e4");
-    reply(52, 36);
+    reply("e7"_sq, "e5"_sq);
     thinking.mate_moves = 1;  // announced with the reply
-    thinking.mate_line[2] = static_cast<move_code>(6 << 8 | 21);
+    thinking.mate_line[2] = static_cast<move_code>("g1f3"_move);
     take_back_ply();
     take_back_ply();
     EXPECT_EQ(thinking.mate_moves, -1);
@@ -115,21 +115,21 @@ TEST_F(game_commands_test, TakeBackTwoPliesRestoresTheStart) {
 // Take back leaves irreversible_at on the last capture, pawn move or castling still in the record:
 // left on a capture that was taken back, the repetition test would look back from beyond the game
 // and find nothing.
-TEST_F(game_commands_test, ARepetitionAfterATakeBackIsFound) {
+TEST_F(game_commands_test, a_repetition_after_a_take_back_is_found) {
     play("e2e4");
-    reply(52, 36);  // e7e5
+    reply("e7"_sq, "e5"_sq);
     play("g1f3");
-    reply(57, 42);  // b8c6
+    reply("b8"_sq, "c6"_sq);
     play("f3e5");
-    reply(42, 36, CAPTURING);  // Nc6xe5, recorded as the computer's turn records a capture
+    reply("c6"_sq, "e5"_sq, CAPTURING);  // Nc6xe5, recorded as the computer's turn records a capture
     irreversible_at = last_played;
     take_back_ply();
     take_back_ply();
     EXPECT_EQ(irreversible_at, 1);
     play("f3g1");
-    reply(42, 57);
+    reply("c6"_sq, "b8"_sq);
     play("g1f3");
-    reply(57, 42);  // the placement after 2... Nc6 again
+    reply("b8"_sq, "c6"_sq);  // the placement after 2... Nc6 again
     int16_t count = 0;
     count_repetitions(count);
     EXPECT_EQ(count, 1);
@@ -141,11 +141,11 @@ TEST_F(game_commands_test, ARepetitionAfterATakeBackIsFound) {
 
 // The human's resignation is an entry without a move. Taking back a move after it ends the
 // resignation and takes back the two plies before it; nothing on a1 is touched.
-TEST_F(game_commands_test, TakeBackAfterAResignationTakesBackTheMovesBeforeIt) {
+TEST_F(game_commands_test, take_back_after_a_resignation_takes_back_the_moves_before_it) {
     const std::string start_screen = board_text();
     const position_data start = position;
     play("e2e4");
-    reply(52, 36);
+    reply("e7"_sq, "e5"_sq);
     resign_game();
     ASSERT_EQ(last_played, 2);
     take_back_ply();
@@ -163,9 +163,9 @@ TEST_F(game_commands_test, TakeBackAfterAResignationTakesBackTheMovesBeforeIt) {
 
 // A resignation entry takes the place of a move that was taken back: it must not keep that move,
 // or take back would replay it backwards on the board.
-TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
+TEST_F(game_commands_test, resignation_after_a_take_back_keeps_no_old_move) {
     play("e2e4");
-    reply(52, 36);
+    reply("e7"_sq, "e5"_sq);
     take_back_ply();
     take_back_ply();
     resign_game();
@@ -182,10 +182,10 @@ TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
     // With the record full, the last move carries the resignation.
     last_played = MAX_GAME_PLIES - 1;
     game_record[last_played] = game_entry{};
-    game_record[last_played].move = make_move_code(12, 28);
+    game_record[last_played].move = "e2e4"_move;
     resign_game();
     EXPECT_EQ(last_played, MAX_GAME_PLIES - 1);
-    EXPECT_EQ(game_record[last_played].move, make_move_code(12, 28));
+    EXPECT_EQ(game_record[last_played].move, "e2e4"_move);
     EXPECT_EQ(game_record[last_played].marks, GM_RESIGNED);
     last_played = -1;
 }
@@ -193,50 +193,50 @@ TEST_F(game_commands_test, ResignationAfterATakeBackKeepsNoOldMove) {
 // After a mate given from an edited board the record holds the human's move alone: taking it back
 // leaves the human on the side to move, not on the side of the computer, which has no move to undo,
 // and the fallen king is drawn standing again.
-TEST_F(game_commands_test, TakeBackOfTheHumansOnlyMoveKeepsTheHumansSide) {
+TEST_F(game_commands_test, take_back_of_the_humans_only_move_keeps_the_humans_side) {
     place("7k/6pp/8/8/8/8/8/R3K3");
     play("a1a8");
     game_over = 1;
     const std::string standing = square_rows(dev->display, 63);
-    draw_square(63, BLACK, SHOW_MATED_KING);  // as the mate announcement leaves it
+    draw_square("h8"_sq, BLACK, SHOW_MATED_KING);  // as the mate announcement leaves it
     take_back_ply();
     take_back_ply();                                     // nothing left
     EXPECT_EQ(square_rows(dev->display, 63), standing);  // the king stands again
-    EXPECT_EQ(position.square_kind[0], ROOK);
+    EXPECT_EQ(position.square_kind["a1"_sq], ROOK);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(human_side, WHITE);
     EXPECT_EQ(computer_side, BLACK);
     EXPECT_EQ(game_over, 0);
 }
 
-TEST_F(game_commands_test, TakeBackOfOnePlyHandsTheHumanTheOtherSide) {
+TEST_F(game_commands_test, take_back_of_one_ply_hands_the_human_the_other_side) {
     game_clock.tournament_mode = 1;
     game_clock.moves_to_go = {40, 39};
-    reply(52, 36);  // the computer's first move only
+    reply("e7"_sq, "e5"_sq);  // the computer's first move only
     game_over = 1;
     take_back_ply();
-    EXPECT_EQ(position.square_kind[52], PAWN);
+    EXPECT_EQ(position.square_kind["e7"_sq], PAWN);
     EXPECT_EQ(human_side, BLACK);
     EXPECT_EQ(computer_side, WHITE);
     EXPECT_EQ(game_over, 0);
     EXPECT_EQ(game_clock.moves_to_go[BLACK], 40);
 }
 
-TEST_F(game_commands_test, TakeBackOfCastlingPutsKingAndRookBack) {
+TEST_F(game_commands_test, take_back_of_castling_puts_king_and_rook_back) {
     place("4k3/8/8/8/8/8/8/R3K3");
     const std::string before = board_text();
     play("e1c1");
-    EXPECT_EQ(position.square_kind[3], ROOK);
+    EXPECT_EQ(position.square_kind["d1"_sq], ROOK);
     take_back_ply();
-    EXPECT_EQ(position.square_kind[4], KING);
-    EXPECT_EQ(position.square_kind[0], ROOK);
-    EXPECT_EQ(position.square_kind[3], NO_PIECE);
+    EXPECT_EQ(position.square_kind["e1"_sq], KING);
+    EXPECT_EQ(position.square_kind["a1"_sq], ROOK);
+    EXPECT_EQ(position.square_kind["d1"_sq], NO_PIECE);
     EXPECT_EQ(position.castled_flag[WHITE], 0);
     EXPECT_EQ(board_text(), before);
 }
 
 // A castling entry restored from a file that did not name the side that castled.
-TEST_F(game_commands_test, TakeBackOfCastlingWithoutTheSideInTheEntry) {
+TEST_F(game_commands_test, take_back_of_castling_without_the_side_in_the_entry) {
     place("r3k3/8/8/8/8/8/8/4K3");
     human_side = BLACK;
     computer_side = WHITE;
@@ -244,47 +244,47 @@ TEST_F(game_commands_test, TakeBackOfCastlingWithoutTheSideInTheEntry) {
     play("e8c8");
     game_record[0].captured_side = NEUTRAL;
     take_back_ply();
-    EXPECT_EQ(position.square_kind[60], KING);
-    EXPECT_EQ(position.square_side[60], BLACK);
-    EXPECT_EQ(position.square_kind[56], ROOK);
-    EXPECT_EQ(position.square_side[56], BLACK);
-    EXPECT_EQ(position.square_kind[58], NO_PIECE);
-    EXPECT_EQ(position.square_kind[59], NO_PIECE);
+    EXPECT_EQ(position.square_kind["e8"_sq], KING);
+    EXPECT_EQ(position.square_side["e8"_sq], BLACK);
+    EXPECT_EQ(position.square_kind["a8"_sq], ROOK);
+    EXPECT_EQ(position.square_side["a8"_sq], BLACK);
+    EXPECT_EQ(position.square_kind["c8"_sq], NO_PIECE);
+    EXPECT_EQ(position.square_kind["d8"_sq], NO_PIECE);
     EXPECT_EQ(position.castled_flag[BLACK], 0);
     EXPECT_EQ(human_side, BLACK);
     EXPECT_EQ(board_text(), before);
 }
 
-TEST_F(game_commands_test, TakeBackOfEnPassantRedrawsTheTakenPawn) {
+TEST_F(game_commands_test, take_back_of_en_passant_redraws_the_taken_pawn) {
     place("4k3/8/8/3pP3/8/8/8/4K3");
-    position.ep_target = 43;
+    position.ep_target = "d6"_sq;
     const std::string before = board_text();
     play("e5d6");
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
     take_back_ply();
-    EXPECT_EQ(position.square_kind[35], PAWN);
-    EXPECT_EQ(position.square_side[35], BLACK);
-    EXPECT_EQ(position.square_kind[36], PAWN);
-    EXPECT_EQ(position.square_kind[43], NO_PIECE);
+    EXPECT_EQ(position.square_kind["d5"_sq], PAWN);
+    EXPECT_EQ(position.square_side["d5"_sq], BLACK);
+    EXPECT_EQ(position.square_kind["e5"_sq], PAWN);
+    EXPECT_EQ(position.square_kind["d6"_sq], NO_PIECE);
     EXPECT_EQ(board_text(), before);
 }
 
-TEST_F(game_commands_test, TakeBackOfACapturingPromotion) {
+TEST_F(game_commands_test, take_back_of_a_capturing_promotion) {
     place("1r5k/P7/8/8/8/8/8/4K3");
     const std::string before = board_text();
     type("", false);
     dev->keyboard.push_char(13);  // Queen
     play("a7b8");
-    EXPECT_EQ(position.square_kind[57], QUEEN);
+    EXPECT_EQ(position.square_kind["b8"_sq], QUEEN);
     take_back_ply();
-    EXPECT_EQ(position.square_kind[48], PAWN);
-    EXPECT_EQ(position.square_side[48], WHITE);
-    EXPECT_EQ(position.square_kind[57], ROOK);
-    EXPECT_EQ(position.square_side[57], BLACK);
+    EXPECT_EQ(position.square_kind["a7"_sq], PAWN);
+    EXPECT_EQ(position.square_side["a7"_sq], WHITE);
+    EXPECT_EQ(position.square_kind["b8"_sq], ROOK);
+    EXPECT_EQ(position.square_side["b8"_sq], BLACK);
     EXPECT_EQ(board_text(), before);
 }
 
-TEST_F(game_commands_test, PromotionMenuEscGivesAQueen) {
+TEST_F(game_commands_test, promotion_menu_esc_gives_a_queen) {
     for (const auto& [keys, letter] : std::initializer_list<std::pair<int, char>>{{27, 'q'}, {13, 'q'}}) {
         dev->keyboard.push_char(keys);
         EXPECT_EQ(choose_promotion(), letter);
@@ -310,12 +310,12 @@ void edit_square(memory_keyboard& keyboard, const char* square, int colour, int 
     keyboard.push_char(13);
 }
 
-TEST_F(game_commands_test, EditBoardReturnAtOnceEmptiesTheRecord) {
+TEST_F(game_commands_test, edit_board_return_at_once_empties_the_record) {
     play("e2e4");
     book_open = reinterpret_cast<opening_entry*>(&dev);
     game_over = 1;            // a game that had ended: the edited position is played on
     thinking.mate_moves = 1;  // a mate announced on the old board
-    thinking.mate_line[2] = static_cast<move_code>(12 << 8 | 28);
+    thinking.mate_line[2] = static_cast<move_code>("e2e4"_move);
     dev->keyboard.push_char(13);
     edit_board();
     EXPECT_EQ(game_over, 0);
@@ -324,13 +324,13 @@ TEST_F(game_commands_test, EditBoardReturnAtOnceEmptiesTheRecord) {
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(irreversible_at, 0);
     EXPECT_EQ(book_open, nullptr);
-    EXPECT_EQ(position.touch_count[12], 10);  // empty now, a pawn there at the start
-    EXPECT_EQ(position.touch_count[28], 10);
-    EXPECT_EQ(position.touch_count[4], 0);
+    EXPECT_EQ(position.touch_count["e2"_sq], 10);  // empty now, a pawn there at the start
+    EXPECT_EQ(position.touch_count["e4"_sq], 10);
+    EXPECT_EQ(position.touch_count["e1"_sq], 0);
     EXPECT_EQ(human_side, WHITE);
 }
 
-TEST_F(game_commands_test, EditBoardPlacesPiecesAndEscPicksWhiteAndQueen) {
+TEST_F(game_commands_test, edit_board_places_pieces_and_esc_picks_white_and_queen) {
     edit_square(dev->keyboard, "h8", 0, 3);  // a white rook on h8 counts as unmoved
     dev->keyboard.push_extended(80);
     dev->keyboard.push_char(13);
@@ -342,20 +342,20 @@ TEST_F(game_commands_test, EditBoardPlacesPiecesAndEscPicksWhiteAndQueen) {
     dev->keyboard.push_char(13);
     place("4kb2/8/8/8/8/8/4P3/4K3");  // the bishop keeps the rook from checking
     edit_board();
-    EXPECT_EQ(position.square_kind[63], ROOK);
-    EXPECT_EQ(position.square_side[63], WHITE);
-    EXPECT_EQ(position.touch_count[63], 0);
-    EXPECT_EQ(position.square_kind[27], QUEEN);
-    EXPECT_EQ(position.square_side[27], WHITE);
-    EXPECT_EQ(position.touch_count[27], 10);
-    EXPECT_EQ(position.square_kind[12], NO_PIECE);
-    EXPECT_EQ(position.square_side[12], NEUTRAL);
+    EXPECT_EQ(position.square_kind["h8"_sq], ROOK);
+    EXPECT_EQ(position.square_side["h8"_sq], WHITE);
+    EXPECT_EQ(position.touch_count["h8"_sq], 0);
+    EXPECT_EQ(position.square_kind["d4"_sq], QUEEN);
+    EXPECT_EQ(position.square_side["d4"_sq], WHITE);
+    EXPECT_EQ(position.touch_count["d4"_sq], 10);
+    EXPECT_EQ(position.square_kind["e2"_sq], NO_PIECE);
+    EXPECT_EQ(position.square_side["e2"_sq], NEUTRAL);
     EXPECT_EQ(square_rows(dev->display, 63), "▒╬╬╬▒▒|▒║R║▒▒|▒╚═╝▒▒");
     EXPECT_EQ(dev->display.attribute(1, 45), 0x70);
     EXPECT_EQ(square_rows(dev->display, 27), "▒╘╧╛▒▒|▒║Q║▒▒|▒╚═╝▒▒");
 }
 
-TEST_F(game_commands_test, EditBoardAsksAgainForAnIllegalSquare) {
+TEST_F(game_commands_test, edit_board_asks_again_for_an_illegal_square) {
     place("4k3/8/8/8/8/8/8/4K3");
     watch_screen();
     dev->keyboard.push_extended(80);
@@ -372,7 +372,7 @@ TEST_F(game_commands_test, EditBoardAsksAgainForAnIllegalSquare) {
     edit_board();
     EXPECT_TRUE(seen("Illegal Entry"));
     EXPECT_TRUE(seen("Enter Square:"));
-    EXPECT_EQ(position.square_kind[16], QUEEN);
+    EXPECT_EQ(position.square_kind["a3"_sq], QUEEN);
     EXPECT_GE(dev->speaker.tones.size(), 4u);
 }
 
@@ -383,7 +383,7 @@ struct rule_case {
     const char* notice;  // what the box says on "Return To Main Menu"; null: the editor ends
 };
 
-TEST_F(game_commands_test, EditBoardRefusesAnUnplayablePosition) {
+TEST_F(game_commands_test, edit_board_refuses_an_unplayable_position) {
     const rule_case cases[] = {
         {"8/8/8/8/8/8/8/4K3", nullptr, 0, "Black Must Have Exactly One King."},
         {"4k3/8/8/8/8/8/8/8", nullptr, 0, "White Must Have Exactly One King."},
@@ -413,7 +413,7 @@ TEST_F(game_commands_test, EditBoardRefusesAnUnplayablePosition) {
     }
 }
 
-TEST_F(game_commands_test, EditBoardClearThenKingsLeavesAPlayablePosition) {
+TEST_F(game_commands_test, edit_board_clear_then_kings_leaves_a_playable_position) {
     dev->keyboard.push_extended(80);
     dev->keyboard.push_extended(80);
     dev->keyboard.push_char(13);  // Clear Board
@@ -426,12 +426,12 @@ TEST_F(game_commands_test, EditBoardClearThenKingsLeavesAPlayablePosition) {
     int pieces = 0;
     for (int square = 0; square < 64; square++) pieces += position.square_kind[square] != NO_PIECE ? 1 : 0;
     EXPECT_EQ(pieces, 2);
-    EXPECT_EQ(position.piece_squares[WHITE][0], 4);
-    EXPECT_EQ(position.piece_squares[BLACK][0], 60);
+    EXPECT_EQ(position.piece_squares[WHITE][0], "e1"_sq);
+    EXPECT_EQ(position.piece_squares[BLACK][0], "e8"_sq);
     EXPECT_EQ(position.last_slot[WHITE], 0);
 }
 
-TEST_F(game_commands_test, TitlePageWaitsForAKey) {
+TEST_F(game_commands_test, title_page_waits_for_a_key) {
     dev->keyboard.push_char('x');
     show_about();
     EXPECT_TRUE(dev->keyboard.raw.empty());

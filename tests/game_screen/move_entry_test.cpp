@@ -8,6 +8,7 @@
 #include "position/make_unmake.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ class move_entry_test : public game_screen_test {
     }
 };
 
-TEST_F(move_entry_test, TypedMoveIsPlayedOnTheBoardAndRecorded) {
+TEST_F(move_entry_test, typed_move_is_played_on_the_board_and_recorded) {
     watch_screen();
     game_clock.turn_start = dev->clock.seconds();
     dev->clock.advance_ms(12000);
@@ -28,12 +29,12 @@ TEST_F(move_entry_test, TypedMoveIsPlayedOnTheBoardAndRecorded) {
     EXPECT_EQ(human_turn(), 0);
     EXPECT_TRUE(seen("║   To Move Algebraically:   ║"));
     EXPECT_TRUE(seen("Enter Your Move:"));
-    EXPECT_EQ(position.square_kind[28], PAWN);
-    EXPECT_EQ(position.square_kind[12], NO_PIECE);
+    EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
+    EXPECT_EQ(position.square_kind["e2"_sq], NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 28), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(square_rows(dev->display, 12), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(last_played, 0);
-    EXPECT_EQ(game_record[0].move, make_move_code(12, 28));
+    EXPECT_EQ(game_record[0].move, "e2e4"_move);
     EXPECT_EQ(game_record[0].seconds, 12);
     EXPECT_EQ(irreversible_at, 0);
     EXPECT_EQ(game_clock.seconds_left[WHITE], 7200 - 12);
@@ -42,17 +43,17 @@ TEST_F(move_entry_test, TypedMoveIsPlayedOnTheBoardAndRecorded) {
     EXPECT_EQ(panel_row(22), "");
 }
 
-TEST_F(move_entry_test, TextIsCutAtItsFirstBlankAndItsFifthCharacterIgnored) {
+TEST_F(move_entry_test, text_is_cut_at_its_first_blank_and_its_fifth_character_ignored) {
     type("g1f3x");
     EXPECT_EQ(human_turn(), 0);
-    EXPECT_EQ(position.square_kind[21], KNIGHT);
+    EXPECT_EQ(position.square_kind["f3"_sq], KNIGHT);
     type("b1 c3");  // "b1": no move
     type("m");
     EXPECT_EQ(human_turn(), -1);
-    EXPECT_EQ(position.square_kind[1], KNIGHT);
+    EXPECT_EQ(position.square_kind["b1"_sq], KNIGHT);
 }
 
-TEST_F(move_entry_test, MenuLettersReturnWithoutAMove) {
+TEST_F(move_entry_test, menu_letters_return_without_a_move) {
     for (const char* text : {"m", "M", "menu", "Mx"}) {
         SCOPED_TRACE(text);
         type(text);
@@ -61,7 +62,7 @@ TEST_F(move_entry_test, MenuLettersReturnWithoutAMove) {
     }
 }
 
-TEST_F(move_entry_test, IllegalTextsShowTheBoxAndChangeNothing) {
+TEST_F(move_entry_test, illegal_texts_show_the_box_and_change_nothing) {
     watch_screen();
     const position_data before = position;
     for (const char* text : {"e2e", "", "e7e5", "e2e5", "z9z9"}) {
@@ -83,7 +84,7 @@ TEST_F(move_entry_test, IllegalTextsShowTheBoxAndChangeNothing) {
     EXPECT_EQ(board_row(11), " ▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓▒▒▒▒▒▒▓▓▓▓▓▓");
 }
 
-TEST_F(move_entry_test, MoveIntoCheckIsTakenBack) {
+TEST_F(move_entry_test, move_into_check_is_taken_back) {
     place("4r1k1/8/8/8/8/8/4B3/4K3");
     watch_screen();
     const position_data before = position;
@@ -100,7 +101,7 @@ TEST_F(move_entry_test, MoveIntoCheckIsTakenBack) {
     EXPECT_EQ(game_clock.moves_to_go[WHITE], 40);
 }
 
-TEST_F(move_entry_test, CastlingMovesTheRookOnTheScreen) {
+TEST_F(move_entry_test, castling_moves_the_rook_on_the_screen) {
     place("4k3/8/8/8/8/8/8/4K2R");
     type("e1g1");
     EXPECT_EQ(human_turn(), 0);
@@ -112,7 +113,7 @@ TEST_F(move_entry_test, CastlingMovesTheRookOnTheScreen) {
     EXPECT_EQ(irreversible_at, 0);
 }
 
-TEST_F(move_entry_test, PromotionPieceComesFromTheMenu) {
+TEST_F(move_entry_test, promotion_piece_comes_from_the_menu) {
     place("7k/P7/8/8/8/8/8/4K3");
     watch_screen();
     type("a7a8q");
@@ -120,25 +121,25 @@ TEST_F(move_entry_test, PromotionPieceComesFromTheMenu) {
     dev->keyboard.push_char(13);
     EXPECT_EQ(human_turn(), 0);
     EXPECT_TRUE(seen("[Promote To]"));
-    EXPECT_EQ(position.square_kind[56], KNIGHT);
+    EXPECT_EQ(position.square_kind["a8"_sq], KNIGHT);
     EXPECT_EQ(square_rows(dev->display, 56), "▓[^║▓▓|▓ N║▓▓|▓ ╘╨▓▓");
     EXPECT_EQ(game_record[0].marks & GM_PROMOTED, KNIGHT << GM_PROMOTED_SHIFT);
     // A promotion that does not capture leaves no pawn on the to-square: not irreversible.
     EXPECT_EQ(irreversible_at, 0);
 }
 
-TEST_F(move_entry_test, EnPassantCaptureClearsTheTakenPawn) {
+TEST_F(move_entry_test, en_passant_capture_clears_the_taken_pawn) {
     place("4k3/8/8/3pP3/8/8/8/4K3");
-    position.ep_target = 43;  // black has just played d7d5
+    position.ep_target = "d6"_sq;  // black has just played d7d5
     type("e5d6");
     EXPECT_EQ(human_turn(), 0);
-    EXPECT_EQ(position.square_kind[35], NO_PIECE);
+    EXPECT_EQ(position.square_kind["d5"_sq], NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 35), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(square_rows(dev->display, 43), "▒ P ▒▒|▒╔╧╗▒▒|▒▒▒▒▒▒");
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
 }
 
-TEST_F(move_entry_test, CheckIsShownOnThePanelAndInABoxForThreeSeconds) {
+TEST_F(move_entry_test, check_is_shown_on_the_panel_and_in_a_box_for_three_seconds) {
     place("6k1/8/8/8/8/8/8/R3K3");
     watch_screen();
     const int64_t slept_before = dev->clock.slept_ms;
@@ -154,12 +155,12 @@ TEST_F(move_entry_test, CheckIsShownOnThePanelAndInABoxForThreeSeconds) {
 
 // A reply the computer expected before the board was edited (or a game restored, or moves taken
 // back) is not tried: the human's turn starts without an illegal-move box and without thinking.
-TEST_F(move_entry_test, ThinkAheadSkipsAnExpectedReplyThatDoesNotFitTheBoard) {
+TEST_F(move_entry_test, think_ahead_skips_an_expected_reply_that_does_not_fit_the_board) {
     place("4k3/8/8/8/8/8/8/4K2R");
     think_ahead = 1;
     book_open = nullptr;
     watch_screen();
-    for (const move_code stale : {make_move_code(12, 28), make_move_code(60, 52)}) {
+    for (const move_code stale : {"e2e4"_move, "e8e7"_move}) {
         SCOPED_TRACE(stale);
         screens.clear();
         dev->speaker.tones.clear();
@@ -173,12 +174,12 @@ TEST_F(move_entry_test, ThinkAheadSkipsAnExpectedReplyThatDoesNotFitTheBoard) {
     }
 }
 
-TEST_F(move_entry_test, TryAndUndoLeaveThePositionAsItWas) {
+TEST_F(move_entry_test, try_and_undo_leave_the_position_as_it_was) {
     const position_data before = position;
     candidate_text candidate = {'e', '2', 'e', '4'};
     uint16_t move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_TRY, move), 1);
-    EXPECT_EQ(position.square_kind[28], PAWN);
+    EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn
     accept_move(candidate, ACCEPT_UNDO, move);
     position.ep_target = before.ep_target;
@@ -190,7 +191,7 @@ TEST_F(move_entry_test, TryAndUndoLeaveThePositionAsItWas) {
     EXPECT_EQ(last_played, -1);
 }
 
-TEST_F(move_entry_test, DefaultsFollowTheMouse) {
+TEST_F(move_entry_test, defaults_follow_the_mouse) {
     dev->mouse.buttons_present = 0;
     ui_defaults();
     EXPECT_EQ(move_entry.input_method, INPUT_CURSOR);

@@ -4,6 +4,7 @@
 #include "game_screen/board_display.h"
 #include "position/board_model.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ struct wrap_case {
     int expected;  // where the pointer goes
 };
 
-TEST_F(pointer_entry_test, PointerWrapsAroundTheBoard) {
+TEST_F(pointer_entry_test, pointer_wraps_around_the_board) {
     const wrap_case cases[] = {
         {56, 72, false, 0},   // Up on a8: a1
         {0, 75, false, 7},    // Left on a1: h1
@@ -68,8 +69,8 @@ TEST_F(pointer_entry_test, PointerWrapsAroundTheBoard) {
     }
 }
 
-TEST_F(pointer_entry_test, CursorPicksTwoSquaresAndEnterTwiceCancels) {
-    pointer_entry.cursor_square = 12;
+TEST_F(pointer_entry_test, cursor_picks_two_squares_and_enter_twice_cancels) {
+    pointer_entry.cursor_square = "e2"_sq;
     dev->keyboard.push_char(13);  // pick e2
     dev->keyboard.push_char(13);  // again: cancelled
     dev->keyboard.push_extended(72);
@@ -80,15 +81,15 @@ TEST_F(pointer_entry_test, CursorPicksTwoSquaresAndEnterTwiceCancels) {
     // The script ends after the second pick; the pick of e3 then e2 completes the move.
     EXPECT_EQ(cursor_entry(text), ENTRY_DONE);
     EXPECT_STREQ(text.data(), "e3e2");
-    EXPECT_EQ(pointer_entry.cursor_square, 12);
+    EXPECT_EQ(pointer_entry.cursor_square, "e2"_sq);
     EXPECT_EQ(marked_count(), 0);
     EXPECT_EQ(panel_row(22), "Your Move Is: e3e2");
     EXPECT_EQ(panel_row(10), "║    To Move With Cursor:    ║");
     EXPECT_EQ(panel_row(20), "║  ESC Returns to Main Menu. ║");
 }
 
-TEST_F(pointer_entry_test, CancelledPickErasesTheSquareName) {
-    pointer_entry.cursor_square = 12;
+TEST_F(pointer_entry_test, cancelled_pick_erases_the_square_name) {
+    pointer_entry.cursor_square = "e2"_sq;
     dev->keyboard.push_char(13);
     dev->keyboard.push_char(13);
     dev->keyboard.push_char(27);
@@ -98,8 +99,8 @@ TEST_F(pointer_entry_test, CancelledPickErasesTheSquareName) {
     EXPECT_EQ(marked_count(), 0);
 }
 
-TEST_F(pointer_entry_test, EscAfterAPickLeavesNoSquareMarked) {
-    pointer_entry.cursor_square = 12;
+TEST_F(pointer_entry_test, esc_after_a_pick_leaves_no_square_marked) {
+    pointer_entry.cursor_square = "e2"_sq;
     dev->keyboard.push_char(13);
     dev->keyboard.push_extended(72);
     dev->keyboard.push_extended(72);
@@ -111,7 +112,7 @@ TEST_F(pointer_entry_test, EscAfterAPickLeavesNoSquareMarked) {
     EXPECT_EQ(panel_row(22), "              e2");
 }
 
-TEST_F(pointer_entry_test, EveryCellOfASquarePicksThatSquare) {
+TEST_F(pointer_entry_test, every_cell_of_a_square_picks_that_square) {
     for (int square = 0; square < 64; square++) {
         const square_place& place = board_display.square_layout[square];
         for (int r = 0; r < SQUARE_HEIGHT; r++) {
@@ -125,7 +126,7 @@ TEST_F(pointer_entry_test, EveryCellOfASquarePicksThatSquare) {
     }
 }
 
-TEST_F(pointer_entry_test, MouseClicksBuildTheMove) {
+TEST_F(pointer_entry_test, mouse_clicks_build_the_move) {
     use_mouse();
     click(12);
     click(12);  // the picked square again: cancelled
@@ -137,11 +138,11 @@ TEST_F(pointer_entry_test, MouseClicksBuildTheMove) {
     EXPECT_EQ(marked_count(), 0);
     EXPECT_EQ(panel_row(10), "║    To Move With Mouse:     ║");
     EXPECT_EQ(panel_row(22), "Your Move Is: e2e4");
-    EXPECT_EQ(pointer_entry.cursor_square, 0);
+    EXPECT_EQ(pointer_entry.cursor_square, "a1"_sq);
     EXPECT_FALSE(dev->mouse.visible);
 }
 
-TEST_F(pointer_entry_test, MouseEscLeavesNoSquareMarkedAndOtherKeysDoNothing) {
+TEST_F(pointer_entry_test, mouse_esc_leaves_no_square_marked_and_other_keys_do_nothing) {
     use_mouse();
     // A waiting key comes before any click, so the script's click is never read.
     click(52);
@@ -155,7 +156,7 @@ TEST_F(pointer_entry_test, MouseEscLeavesNoSquareMarkedAndOtherKeysDoNothing) {
     EXPECT_EQ(dev->mouse.script.size(), 2u);
 }
 
-TEST_F(pointer_entry_test, InputMethodMenuAndTheMissingMouse) {
+TEST_F(pointer_entry_test, input_method_menu_and_the_missing_mouse) {
     dev->mouse.buttons_present = 0;
     dev->keyboard.push_extended(80);
     dev->keyboard.push_extended(80);

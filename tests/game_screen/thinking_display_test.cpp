@@ -15,6 +15,7 @@
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ line_table line_of(int moves) {
     return line;
 }
 
-TEST_F(thinking_display_test, HeaderAndIterationRows) {
+TEST_F(thinking_display_test, header_and_iteration_rows) {
     game_clock.control_moves = 40;
     game_clock.moves_to_go = {40, 38};
     game_clock.seconds_left = {7200, 6950};
@@ -83,7 +84,7 @@ TEST_F(thinking_display_test, HeaderAndIterationRows) {
 
 // The panel is columns 50 to 79: texts that large numbers make longer are cut at column 79, and
 // nothing runs on into the board at column 0 of the next row.
-TEST_F(thinking_display_test, LargeNumbersStayInThePanel) {
+TEST_F(thinking_display_test, large_numbers_stay_in_the_panel) {
     place("3k4/8/8/8/8/8/8/4K3");
     std::vector<std::string> before;
     for (int r = 0; r < 25; r++) before.push_back(board_row(r));
@@ -127,7 +128,7 @@ TEST_F(thinking_display_test, LargeNumbersStayInThePanel) {
     expect_board_as_before({59, 60});
 }
 
-TEST_F(thinking_display_test, ThinkingOffDrawsNothingButKeepsTheLine) {
+TEST_F(thinking_display_test, thinking_off_draws_nothing_but_keeps_the_line) {
     show_thinking = 0;
     const std::string before = dev->display.screen_text();
     show_thinking_header(BLACK);
@@ -138,7 +139,7 @@ TEST_F(thinking_display_test, ThinkingOffDrawsNothingButKeepsTheLine) {
     EXPECT_EQ(thinking.shown_line, line);
 }
 
-TEST_F(thinking_display_test, MoveLineScoreAndCounters) {
+TEST_F(thinking_display_test, move_line_score_and_counters) {
     search.node_count = 4000;
     eval_score.eval_count = 1500;
     game_clock.node_rate = 800;
@@ -156,19 +157,19 @@ TEST_F(thinking_display_test, MoveLineScoreAndCounters) {
     EXPECT_EQ(game_over, 0);
 }
 
-TEST_F(thinking_display_test, CastlingMoveAnimatesTheRookToo) {
+TEST_F(thinking_display_test, castling_move_animates_the_rook_too) {
     place("r3k2r/8/8/8/8/8/8/4K3");
     computer_moved(60, 62, 0);
-    position.square_kind[61] = ROOK;
-    position.square_side[61] = BLACK;
-    position.square_kind[63] = NO_PIECE;
-    position.square_side[63] = NEUTRAL;
+    position.square_kind["f8"_sq] = ROOK;
+    position.square_side["f8"_sq] = BLACK;
+    position.square_kind["h8"_sq] = NO_PIECE;
+    position.square_side["h8"_sq] = NEUTRAL;
     announce_move();
     EXPECT_EQ(square_rows(dev->display, 61), "▒╬╬╬▒▒|▒║R║▒▒|▒╚═╝▒▒");
     EXPECT_EQ(square_rows(dev->display, 63), "▒▒▒▒▒▒|▒▒▒▒▒▒|▒▒▒▒▒▒");
 }
 
-TEST_F(thinking_display_test, NoMoveShowsNothingButTheSound) {
+TEST_F(thinking_display_test, no_move_shows_nothing_but_the_sound) {
     format_move(12, 28, 0);  // an earlier move's characters stay behind the empty text
     format_move(0, 0, 0);
     show_my_move();
@@ -176,7 +177,7 @@ TEST_F(thinking_display_test, NoMoveShowsNothingButTheSound) {
     EXPECT_EQ(dev->speaker.tones.size(), 2u);
 }
 
-TEST_F(thinking_display_test, ComputerCheckmatedShowsTheFallenKing) {
+TEST_F(thinking_display_test, computer_checkmated_shows_the_fallen_king) {
     place("R5k1/5ppp/8/8/8/8/8/6K1");
     format_move(0, 0, 0);
     move_buffer[0].score = -29999;
@@ -187,7 +188,7 @@ TEST_F(thinking_display_test, ComputerCheckmatedShowsTheFallenKing) {
     EXPECT_EQ(dev->speaker.tones.size(), 36u);
 }
 
-TEST_F(thinking_display_test, ComputerStalematedIsADraw) {
+TEST_F(thinking_display_test, computer_stalemated_is_a_draw) {
     place("7k/5Q2/6K1/8/8/8/8/8");
     last_played = 4;
     format_move(0, 0, 0);
@@ -200,7 +201,7 @@ TEST_F(thinking_display_test, ComputerStalematedIsADraw) {
     EXPECT_EQ(dev->speaker.tones.size(), 36u);
 }
 
-TEST_F(thinking_display_test, ComputerMatesWithItsMove) {
+TEST_F(thinking_display_test, computer_mates_with_its_move) {
     place("r5k1/8/8/8/8/8/5PPP/6K1");
     computer_moved(56, 0, 29998);
     announce_move();
@@ -218,7 +219,7 @@ struct announcement_case {
     int warning_tones;   // tones of 600 Hz played
 };
 
-TEST_F(thinking_display_test, AnnouncementByScore) {
+TEST_F(thinking_display_test, announcement_by_score) {
     const announcement_case cases[] = {
         {29996, 0, "Mate In 1 Move(s)!", 1, 0, 1},     {29994, 0, "Mate In 2 Move(s)!", 2, 0, 1},
         {29000, 0, "Score = 29000.", -1, 0, 0},        {29001, 0, "Mate In 498 Move(s)!", 498, 0, 1},
@@ -247,7 +248,7 @@ TEST_F(thinking_display_test, AnnouncementByScore) {
     }
 }
 
-TEST_F(thinking_display_test, ResignationOfferedOnceAndRefused) {
+TEST_F(thinking_display_test, resignation_offered_once_and_refused) {
     computer_moved(52, 36, -2001);
     dev->keyboard.push_text("xN");
     announce_move();
@@ -263,7 +264,7 @@ TEST_F(thinking_display_test, ResignationOfferedOnceAndRefused) {
     EXPECT_EQ(game_over, 0);
 }
 
-TEST_F(thinking_display_test, ResignationAccepted) {
+TEST_F(thinking_display_test, resignation_accepted) {
     computer_moved(52, 36, -2001);
     last_played = 7;
     dev->keyboard.push_char('y');
@@ -272,7 +273,7 @@ TEST_F(thinking_display_test, ResignationAccepted) {
     EXPECT_EQ(game_record[7].marks & GM_RESIGNED, GM_RESIGNED);
 }
 
-TEST_F(thinking_display_test, GettingDustedShownForSevenSecondsOnce) {
+TEST_F(thinking_display_test, getting_dusted_shown_for_seven_seconds_once) {
     computer_moved(52, 36, 2001);
     const int64_t slept_before = dev->clock.slept_ms;
     announce_move();
@@ -284,7 +285,7 @@ TEST_F(thinking_display_test, GettingDustedShownForSevenSecondsOnce) {
     EXPECT_LT(dev->clock.sleep_calls - sleeps, 100);  // no second seven-second wait
 }
 
-TEST_F(thinking_display_test, AlarmRingsUntilAKeyOnlyWhenAllowed) {
+TEST_F(thinking_display_test, alarm_rings_until_a_key_only_when_allowed) {
     alarm_on = 1;
     computer_moved(52, 36, 0);
     dev->keyboard.push_char(' ');
@@ -300,7 +301,7 @@ TEST_F(thinking_display_test, AlarmRingsUntilAKeyOnlyWhenAllowed) {
     EXPECT_EQ(tones_at(1200), 0);
 }
 
-TEST_F(thinking_display_test, PrincipalVariationPage) {
+TEST_F(thinking_display_test, principal_variation_page) {
     const line_table line = line_of(4);
     show_iteration(-120, line.data(), '.');
     move_buffer[0].score = -120;
@@ -319,7 +320,7 @@ TEST_F(thinking_display_test, PrincipalVariationPage) {
     EXPECT_EQ(row(24), "                          Hit Any Key To Continue ...");
 }
 
-TEST_F(thinking_display_test, PrincipalVariationOfAMate) {
+TEST_F(thinking_display_test, principal_variation_of_a_mate) {
     const line_table line = line_of(3);
     show_iteration(29996, line.data(), '.');
     move_buffer[0].score = 29996;
@@ -327,7 +328,7 @@ TEST_F(thinking_display_test, PrincipalVariationOfAMate) {
     EXPECT_EQ(row(5), "                              Mate In 1 Move(s)!");
 }
 
-TEST_F(thinking_display_test, NoticeBoxPutsBackWhatItCovered) {
+TEST_F(thinking_display_test, notice_box_puts_back_what_it_covered) {
     // An earlier full-screen save in the same slot must not leak into the restore.
     const line_table line = line_of(4);
     show_iteration(5, line.data(), '.');
@@ -343,7 +344,7 @@ TEST_F(thinking_display_test, NoticeBoxPutsBackWhatItCovered) {
     EXPECT_TRUE(dev->keyboard.raw.empty());
 }
 
-TEST_F(thinking_display_test, PrincipalVariationNeedsThinkAheadOff) {
+TEST_F(thinking_display_test, principal_variation_needs_think_ahead_off) {
     think_ahead = 1;
     EXPECT_THROW(show_line_screen(), keyboard_exhausted);
     EXPECT_EQ(dev->display.beeps, 2);

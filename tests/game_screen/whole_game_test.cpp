@@ -103,7 +103,7 @@ class whole_game_test : public game_screen_test {
     }
 };
 
-TEST_F(whole_game_test, PlayedToItsEndWithEveryWayOfEnteringAMove) {
+TEST_F(whole_game_test, played_to_its_end_with_every_way_of_entering_a_move) {
     int human_moves = 0;
     bool took_back = false;
     while (game_over == 0 && human_moves < 250) {
@@ -153,7 +153,7 @@ TEST_F(whole_game_test, PlayedToItsEndWithEveryWayOfEnteringAMove) {
     }
 }
 
-TEST_F(whole_game_test, ThinkAheadSearchesUntilAKeyAndTakesTheReplyBack) {
+TEST_F(whole_game_test, think_ahead_searches_until_a_key_and_takes_the_reply_back) {
     think_ahead = 1;
     type("e2e4");
     ASSERT_EQ(human_turn(), 0);

@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(ErrorLogDirectory, StateHomeThenHome) {
+TEST(error_log_directory, state_home_then_home) {
     struct directory_case {
         const char* state_home;
         const char* home;

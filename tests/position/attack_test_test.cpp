@@ -9,7 +9,7 @@ namespace {
 
 using attack_test = position_test;
 
-TEST_F(attack_test, Cases) {
+TEST_F(attack_test, cases) {
     struct attack_case {
         const char* name;
         const char* fen;
@@ -43,7 +43,7 @@ TEST_F(attack_test, Cases) {
     }
 }
 
-TEST_F(attack_test, KingsSideBySideAttackEachOther) {
+TEST_F(attack_test, kings_side_by_side_attack_each_other) {
     // No set-up accepts this position, so the kings are put side by side by hand.
     set_fen("8/8/8/3k4/8/8/8/4K3 w - - 0 1");
     position.square_kind[sq("e1")] = NO_PIECE;
@@ -56,7 +56,7 @@ TEST_F(attack_test, KingsSideBySideAttackEachOther) {
     EXPECT_EQ(is_attacked(sq("f5"), BLACK), 0);
 }
 
-TEST_F(attack_test, LineThroughAGap) {
+TEST_F(attack_test, line_through_a_gap) {
     struct line_case {
         const char* name;
         const char* fen;

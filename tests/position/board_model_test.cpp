@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tests/position/position_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ std::vector<int> empty_walk(int type, int origin) {
     return visited;
 }
 
-TEST_F(board_model_test, KnightOnA1VisitsC2ThenB3) {
+TEST_F(board_model_test, knight_on_a1_visits_c2_then_b3) {
     EXPECT_EQ(ray_continue[KNIGHT][0][0], 10);
     EXPECT_EQ(ray_continue[KNIGHT][0][10], 17);
     EXPECT_EQ(ray_break[KNIGHT][0][10], 17);
@@ -28,7 +29,7 @@ TEST_F(board_model_test, KnightOnA1VisitsC2ThenB3) {
     EXPECT_EQ(ray_break[KNIGHT][0][17], 0);
 }
 
-TEST_F(board_model_test, RookOnA1GoesTowardsH1FirstThenTowardsA8) {
+TEST_F(board_model_test, rook_on_a1_goes_towards_h1_first_then_towards_a8) {
     const std::vector<int> expected = {1, 2, 3, 4, 5, 6, 7, 8, 16, 24, 32, 40, 48, 56};
     EXPECT_EQ(empty_walk(ROOK, 0), expected);
     EXPECT_EQ(ray_continue[ROOK][0][7], 8);
@@ -36,7 +37,7 @@ TEST_F(board_model_test, RookOnA1GoesTowardsH1FirstThenTowardsA8) {
     EXPECT_EQ(ray_break[ROOK][0][8], 0);
 }
 
-TEST_F(board_model_test, QueenInTheCentreWalksEightRaysInDirectionOrder) {
+TEST_F(board_model_test, queen_in_the_centre_walks_eight_rays_in_direction_order) {
     // d4: towards h, towards 8, towards a, towards 1, then the diagonals +9, +11, -9, -11.
     const std::vector<int> expected = {sq("e4"), sq("f4"), sq("g4"), sq("h4"), sq("d5"), sq("d6"), sq("d7"),
                                        sq("d8"), sq("c4"), sq("b4"), sq("a4"), sq("d3"), sq("d2"), sq("d1"),
@@ -47,7 +48,7 @@ TEST_F(board_model_test, QueenInTheCentreWalksEightRaysInDirectionOrder) {
     EXPECT_EQ(ray_break[QUEEN][sq("d4")][sq("e4")], sq("d5"));
 }
 
-TEST_F(board_model_test, PawnLinks) {
+TEST_F(board_model_test, pawn_links) {
     struct pawn_case {
         int type;
         const char* origin;
@@ -80,7 +81,7 @@ TEST_F(board_model_test, PawnLinks) {
     EXPECT_EQ(ray_break[1][12][21], 12);
 }
 
-TEST_F(board_model_test, EveryWalkEndsAtItsOriginAndVisitsEachSquareOnce) {
+TEST_F(board_model_test, every_walk_ends_at_its_origin_and_visits_each_square_once) {
     for (int type = 1; type < RAY_TYPES; type++) {
         for (int o = 0; o < SQUARE_COUNT; o++) {
             const std::vector<int> visited = empty_walk(type, o);
@@ -94,9 +95,9 @@ TEST_F(board_model_test, EveryWalkEndsAtItsOriginAndVisitsEachSquareOnce) {
     EXPECT_EQ(ray_break[0][27][27], 27);
 }
 
-TEST_F(board_model_test, Distances) {
-    EXPECT_EQ(king_distance[0][63], 7);
-    EXPECT_EQ(manhattan_distance[0][63], 14);
+TEST_F(board_model_test, distances) {
+    EXPECT_EQ(king_distance["a1"_sq]["h8"_sq], 7);
+    EXPECT_EQ(manhattan_distance["a1"_sq]["h8"_sq], 14);
     EXPECT_EQ(king_distance[sq("b1")][sq("c3")], 2);
     EXPECT_EQ(manhattan_distance[sq("b1")][sq("c3")], 3);
     for (int i = 0; i < SQUARE_COUNT; i++) {
@@ -109,7 +110,7 @@ TEST_F(board_model_test, Distances) {
     }
 }
 
-TEST_F(board_model_test, BuildingAgainGivesTheSameTables) {
+TEST_F(board_model_test, building_again_gives_the_same_tables) {
     const ray_table continue_before = ray_continue;
     const ray_table break_before = ray_break;
     init_ray_tables();
@@ -117,14 +118,14 @@ TEST_F(board_model_test, BuildingAgainGivesTheSameTables) {
     EXPECT_EQ(ray_break, break_before);
 }
 
-TEST_F(board_model_test, SquareNamesAndGuards) {
+TEST_F(board_model_test, square_names_and_guards) {
     EXPECT_STREQ(square_names[0].data(), "a1");
     EXPECT_STREQ(square_names[7].data(), "h1");
     EXPECT_STREQ(square_names[60].data(), "e8");
     // "No square" reads slot 0, whatever the other squares hold.
-    position.list_slot[0] = 5;
+    position.list_slot["a1"_sq] = 5;
     EXPECT_EQ(position.list_slot[-1], 0);
-    EXPECT_EQ(position.list_slot[0], 5);
+    EXPECT_EQ(position.list_slot["a1"_sq], 5);
 }
 
 }  // namespace

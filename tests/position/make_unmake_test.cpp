@@ -75,7 +75,7 @@ struct move_kind_case {
     int promoted;  // kind, 0 when not promoting
 };
 
-TEST_F(make_unmake_test, ApplyThenRetractRestoresThePosition) {
+TEST_F(make_unmake_test, apply_then_retract_restores_the_position) {
     const move_kind_case cases[] = {
         {"quiet", START_FEN, "g1", "f3", 0},
         {"capture", "4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1", "e4", "d5", 0},
@@ -117,7 +117,7 @@ TEST_F(make_unmake_test, ApplyThenRetractRestoresThePosition) {
     }
 }
 
-TEST_F(make_unmake_test, DoubleStepOpensEnPassantForOneMove) {
+TEST_F(make_unmake_test, double_step_opens_en_passant_for_one_move) {
     int side = set_fen(START_FEN);
     list_moves(side, 1);
     int16_t kept[4] = {};
@@ -128,7 +128,7 @@ TEST_F(make_unmake_test, DoubleStepOpensEnPassantForOneMove) {
     EXPECT_EQ(position.ep_target, -1);
 }
 
-TEST_F(make_unmake_test, EnPassantRemovesThePawnBesideTheTarget) {
+TEST_F(make_unmake_test, en_passant_removes_the_pawn_beside_the_target) {
     const int side = set_fen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1");
     list_moves(side, 1);
     int16_t kept[4] = {};
@@ -141,7 +141,7 @@ TEST_F(make_unmake_test, EnPassantRemovesThePawnBesideTheTarget) {
     EXPECT_EQ(kept[1], NEUTRAL);
 }
 
-TEST_F(make_unmake_test, PawnCaptureMoveGain) {
+TEST_F(make_unmake_test, pawn_capture_move_gain) {
     struct gain_case {
         const char* name;
         const char* fen;
@@ -172,7 +172,7 @@ TEST_F(make_unmake_test, PawnCaptureMoveGain) {
     }
 }
 
-TEST_F(make_unmake_test, PromotionChangesMaterialAndQueenCount) {
+TEST_F(make_unmake_test, promotion_changes_material_and_queen_count) {
     const int side = set_fen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     eval_tables = {};
     position.square_value[sq("b7")] = 25;
@@ -190,7 +190,7 @@ TEST_F(make_unmake_test, PromotionChangesMaterialAndQueenCount) {
     EXPECT_EQ(eval_tables.queen_count[WHITE], 0);
 }
 
-TEST_F(make_unmake_test, CastlingMovesTheRookAndRecordsTheSide) {
+TEST_F(make_unmake_test, castling_moves_the_rook_and_records_the_side) {
     const int side = set_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     list_moves(side, 1);
     int16_t kept[4] = {7, 7, 7, 7};
@@ -207,7 +207,7 @@ TEST_F(make_unmake_test, CastlingMovesTheRookAndRecordsTheSide) {
     expect_invariants();
 }
 
-TEST_F(make_unmake_test, RefreshNumbersSlotsInSquareOrder) {
+TEST_F(make_unmake_test, refresh_numbers_slots_in_square_order) {
     set_fen(START_FEN);
     EXPECT_EQ(position.piece_squares[WHITE][0], sq("e1"));
     EXPECT_EQ(position.piece_squares[WHITE][1], sq("a1"));
@@ -244,7 +244,7 @@ int64_t checked_perft(int side, int depth, int ply) {
     return nodes;
 }
 
-TEST_F(make_unmake_test, EveryNodeOfASmallPerftIsRestored) {
+TEST_F(make_unmake_test, every_node_of_a_small_perft_is_restored) {
     const int side = set_fen(KIWIPETE_FEN);
     for (int s = 0; s < SQUARE_COUNT; s++) position.square_value[s] = static_cast<int16_t>(3 * s - 50);
     EXPECT_EQ(checked_perft(side, 3, 1), 97862);

@@ -10,7 +10,7 @@ namespace {
 
 using move_generation_test = position_test;
 
-TEST_F(move_generation_test, InitialMoveOrderFollowsTheSlotsDownwards) {
+TEST_F(move_generation_test, initial_move_order_follows_the_slots_downwards) {
     const int side = set_fen(START_FEN);
     list_moves(side, 1);
     EXPECT_EQ(list_text(1),
@@ -22,7 +22,7 @@ TEST_F(move_generation_test, InitialMoveOrderFollowsTheSlotsDownwards) {
     EXPECT_EQ(position.list_slot[sq("g1")], 6);
 }
 
-TEST_F(move_generation_test, BlockedPawnHasNoForwardMove) {
+TEST_F(move_generation_test, blocked_pawn_has_no_forward_move) {
     // e2 blocked on e3: no e2e3 and no double step over the blocker; d2 blocked on d4 only.
     const int side = set_fen("4k3/8/8/8/3n4/4n3/3PP3/4K3 w - - 0 1");
     list_moves(side, 1);
@@ -33,7 +33,7 @@ TEST_F(move_generation_test, BlockedPawnHasNoForwardMove) {
     EXPECT_NE(find_move(1, sq("d2"), sq("e3")), -1);
 }
 
-TEST_F(move_generation_test, EnPassantIsListedByListMovesOnly) {
+TEST_F(move_generation_test, en_passant_is_listed_by_list_moves_only) {
     int side = set_fen("4k3/4p3/8/3P4/8/8/8/4K3 b - - 0 1");
     move_node push{static_cast<int16_t>(sq("e7")), static_cast<int16_t>(sq("e5")), 0, 0, 0};
     int16_t kind = 0, taken_side = 0, from_score = 0, to_score = 0;
@@ -48,7 +48,7 @@ TEST_F(move_generation_test, EnPassantIsListedByListMovesOnly) {
     EXPECT_EQ(find_move(1, sq("d5"), sq("e6")), -1);
 }
 
-TEST_F(move_generation_test, PromotionsQueenOnlyInCapturesAllKindsInMoves) {
+TEST_F(move_generation_test, promotions_queen_only_in_captures_all_kinds_in_moves) {
     const int side = set_fen("n3k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     list_captures(side, BLACK, 1);
     ASSERT_EQ(ply_first[2] - ply_first[1], 2);
@@ -67,7 +67,7 @@ TEST_F(move_generation_test, PromotionsQueenOnlyInCapturesAllKindsInMoves) {
     EXPECT_EQ(list_text(1), "b7b8q b7b8n b7b8r b7b8b b7a8q b7a8n b7a8r b7a8b e1f1 e1e2 e1d1 e1d2 e1f2");
 }
 
-TEST_F(move_generation_test, CastlingOffered) {
+TEST_F(move_generation_test, castling_offered) {
     struct castling_case {
         const char* name;
         const char* fen;
@@ -99,7 +99,7 @@ TEST_F(move_generation_test, CastlingOffered) {
     }
 }
 
-TEST_F(move_generation_test, NoCastlingAfterRookMovedBackOrAfterCastling) {
+TEST_F(move_generation_test, no_castling_after_rook_moved_back_or_after_castling) {
     int side = set_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     int16_t kind = 0, taken_side = 0, from_score = 0, to_score = 0;
     const move_node out{static_cast<int16_t>(sq("h1")), static_cast<int16_t>(sq("h2")), 0, 0, 0};
@@ -117,7 +117,7 @@ TEST_F(move_generation_test, NoCastlingAfterRookMovedBackOrAfterCastling) {
     EXPECT_EQ(find_move(1, sq("e1"), sq("c1")), -1);
 }
 
-TEST_F(move_generation_test, CapturesListKingFirstAndScoreByGain) {
+TEST_F(move_generation_test, captures_list_king_first_and_score_by_gain) {
     // The king's capture first (slot 0), then the rook's; the victim's positional score counts.
     const int side = set_fen("n3k3/8/8/8/8/8/3p4/R3K3 w - - 0 1");
     position.square_value[sq("d2")] = 40;

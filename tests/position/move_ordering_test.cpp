@@ -17,7 +17,7 @@ int score_of(int ply, const char* from, const char* to, int kind = 0) {
     return i < 0 ? 0 : move_buffer[i].score;
 }
 
-TEST_F(move_ordering_test, HintBeatsKillersAndFirstBonusMatchCounts) {
+TEST_F(move_ordering_test, hint_beats_killers_and_first_bonus_match_counts) {
     const int side = set_fen(START_FEN);
     const move_code e4 = make_move_code(sq("e2"), sq("e4"));
     const move_code d4 = make_move_code(sq("d2"), sq("d4"));
@@ -45,7 +45,7 @@ TEST_F(move_ordering_test, HintBeatsKillersAndFirstBonusMatchCounts) {
     EXPECT_EQ(score_of(2, "g1", "f3"), 60 - 20000);
 }
 
-TEST_F(move_ordering_test, CaptureRecaptureHistoryPromotionAndSeventh) {
+TEST_F(move_ordering_test, capture_recapture_history_promotion_and_seventh) {
     const int side = set_fen("r3k3/1P6/8/8/3q4/2P5/4P3/4K2R w - - 0 1");
     last_to = static_cast<int16_t>(sq("d4"));
     ordering.history[WHITE][sq("h1") * 64 + sq("h5")] = 33;
@@ -69,7 +69,7 @@ TEST_F(move_ordering_test, CaptureRecaptureHistoryPromotionAndSeventh) {
     EXPECT_EQ(move_buffer[i].flags, TO_SEVENTH);
 }
 
-TEST_F(move_ordering_test, HistoryGrowsBelowItsLimitOnly) {
+TEST_F(move_ordering_test, history_grows_below_its_limit_only) {
     set_fen(START_FEN);
     const move_node move{static_cast<int16_t>(sq("g1")), static_cast<int16_t>(sq("f3")), 0, 0, 0};
     uint8_t& counter = ordering.history[WHITE][sq("g1") * 64 + sq("f3")];
@@ -80,7 +80,7 @@ TEST_F(move_ordering_test, HistoryGrowsBelowItsLimitOnly) {
     EXPECT_EQ(counter, 169);
 }
 
-TEST_F(move_ordering_test, KillersAndMateKiller) {
+TEST_F(move_ordering_test, killers_and_mate_killer) {
     set_fen(START_FEN);
     const move_node nf3{static_cast<int16_t>(sq("g1")), static_cast<int16_t>(sq("f3")), 0, 0, 0};
     const move_node e4{static_cast<int16_t>(sq("e2")), static_cast<int16_t>(sq("e4")), 0, 0, 0};
@@ -104,7 +104,7 @@ TEST_F(move_ordering_test, KillersAndMateKiller) {
     EXPECT_EQ(ordering.mate_killer[5], 0);
 }
 
-TEST_F(move_ordering_test, RecaptureNeverBecomesAKiller) {
+TEST_F(move_ordering_test, recapture_never_becomes_a_killer) {
     set_fen("4k3/8/8/3p4/4P3/8/8/4K3 w - - 0 1");
     last_played = 0;
     game_record[0].move = make_move_code(sq("c6"), sq("d5"));
@@ -116,7 +116,7 @@ TEST_F(move_ordering_test, RecaptureNeverBecomesAKiller) {
     EXPECT_EQ(ordering.killer_3[2], 0);
 }
 
-TEST_F(move_ordering_test, PickBestTakesTheEarliestOfEqualScores) {
+TEST_F(move_ordering_test, pick_best_takes_the_earliest_of_equal_scores) {
     const int16_t scores[] = {5, 9, 3, 9, 1};
     for (int i = 0; i < 5; i++)
         move_buffer[100 + i] = {static_cast<int16_t>(i), static_cast<int16_t>(i + 8), scores[i], 0, 0};
@@ -128,7 +128,7 @@ TEST_F(move_ordering_test, PickBestTakesTheEarliestOfEqualScores) {
     EXPECT_EQ(move_buffer[102].from, 2);
 }
 
-TEST_F(move_ordering_test, AdvancedPawnCaptureCanOutrankARookCapture) {
+TEST_F(move_ordering_test, advanced_pawn_capture_can_outrank_a_rook_capture) {
     // The knight can take the rook on d7 or the passed pawn on g4, whose positional score counts.
     const int side = set_fen("k7/3r4/5N2/8/6p1/8/8/K7 w - - 0 1");
     position.square_value[sq("g4")] = 480;

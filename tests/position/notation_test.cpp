@@ -6,7 +6,7 @@
 
 namespace {
 
-TEST(notation_test, FormatMove) {
+TEST(notation_test, format_move) {
     struct format_case {
         int from;
         int to;

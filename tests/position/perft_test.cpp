@@ -16,7 +16,7 @@ struct perft_case {
     const char* name;
     const char* fen;
     std::vector<int64_t> counts;
-    int quick_depth;  // the default suite goes this deep; the Slow test goes to the end
+    int quick_depth;  // the default suite goes this deep; the slow test goes to the end
 };
 
 const perft_case PERFT_CASES[] = {
@@ -75,11 +75,11 @@ void expect_counts(perft_test& test, bool slow) {
     }
 }
 
-TEST_F(perft_test, PublishedCounts) {
+TEST_F(perft_test, published_counts) {
     expect_counts(*this, false);
 }
 
-TEST_F(perft_test, PublishedCountsDeepSlow) {
+TEST_F(perft_test, published_counts_deep_slow) {
     expect_counts(*this, true);
 }
 

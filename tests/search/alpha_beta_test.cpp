@@ -12,6 +12,7 @@
 #include "search/computer_turn.h"
 #include "search/move_ordering.h"
 #include "tests/search/search_fixture.h"
+#include "tests/support/squares.h"
 
 namespace {
 
@@ -107,7 +108,7 @@ TEST_F(search_test, the_fifty_move_rule_draws_every_move_tried) {
         game_record = {};
         irreversible_at = 20;
         last_played = static_cast<int16_t>(irreversible_at + plies - 1);
-        for (int i = irreversible_at + 1; i <= last_played; i++) game_record[i].move = make_move_code(0, 1);
+        for (int i = irreversible_at + 1; i <= last_played; i++) game_record[i].move = "a1b1"_move;
         search.contempt = -40;
         prepare_inner_node(1);
         list_moves(WHITE, 1);
@@ -168,8 +169,7 @@ TEST_F(search_test, a_move_into_check_is_refused_where_the_record_says_draw) {
             game_record = {};
             irreversible_at = 20;
             last_played = static_cast<int16_t>(irreversible_at + c.fifty_plies - 1);
-            for (int i = irreversible_at + 1; i <= last_played; i++)
-                game_record[i].move = make_move_code(0, 1);
+            for (int i = irreversible_at + 1; i <= last_played; i++) game_record[i].move = "a1b1"_move;
         }
         computer_side = static_cast<int16_t>(c.side);
         search.contempt = 30;

@@ -130,7 +130,7 @@ TEST_F(search_test, the_mating_line_is_followed_without_a_search) {
 
 // The bench node count is the regression signature of the search, the evaluation and the move
 // ordering: it must match tests/bench_signature.txt.
-TEST(bench_signature_test, BenchSignatureSlow) {
+TEST(bench_signature_test, bench_signature_slow) {
     const std::string tool = std::string(OCHESS_BINARY_DIR) + "/ochess-tool";
     if (!std::ifstream(tool).good()) GTEST_SKIP() << "ochess-tool is not built";
     std::ifstream expected_file(std::string(OCHESS_SOURCE_DIR) + "/tests/bench_signature.txt");

@@ -47,7 +47,7 @@ class tool_test : public ::testing::Test {
     }
 };
 
-TEST_F(tool_test, PerftPrintsTheLeafCount) {
+TEST_F(tool_test, perft_prints_the_leaf_count) {
     const tool_run start =
         run_tool("perft " + quoted("rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1") + " 3");
     EXPECT_EQ(start.status, 0);
@@ -60,7 +60,7 @@ TEST_F(tool_test, PerftPrintsTheLeafCount) {
     EXPECT_EQ(zero.out, "nodes 1\n");
 }
 
-TEST_F(tool_test, MovesListsGeneratedOrderScoresAndFlags) {
+TEST_F(tool_test, moves_lists_generated_order_scores_and_flags) {
     const tool_run run = run_tool("moves " + quoted("r3k3/1P6/8/8/8/8/8/4K3 w - - 0 1"));
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, R"(b7b8q -19200 0x000d
@@ -87,13 +87,13 @@ e1f2 -20000 0x0000
     EXPECT_EQ(lines.find("e1c1"), std::string::npos) << lines;
 }
 
-TEST_F(tool_test, EnPassantFromTheFen) {
+TEST_F(tool_test, en_passant_from_the_fen) {
     const tool_run run = run_tool("moves " + quoted("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1"));
     EXPECT_NE(run.out.find("d5e6 -20000 0x0220\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("d5d6 -20000 0x0000\n"), std::string::npos) << run.out;
 }
 
-TEST_F(tool_test, RefusalsExitWithStatusTwoAndOneLine) {
+TEST_F(tool_test, refusals_exit_with_status_two_and_one_line) {
     const char* refused[] = {
         "perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' x",
         "perft 'rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1' -1",
@@ -151,7 +151,7 @@ TEST_F(tool_test, RefusalsExitWithStatusTwoAndOneLine) {
 
 // Moves after the FEN are played as game moves: the position reached scores as the same position
 // given by its own FEN, castling rights, en passant and promotions included.
-TEST_F(tool_test, EvalPlaysTheMovesAfterTheFen) {
+TEST_F(tool_test, eval_plays_the_moves_after_the_fen) {
     struct game_case {
         const char* start;  // the FEN and the moves played from it
         const char* after;  // the FEN of the position reached

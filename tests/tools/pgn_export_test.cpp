@@ -134,7 +134,7 @@ const pgn_case PGN_CASES[] = {
 )pgn"},
 };
 
-TEST_F(pgn_test, FixtureGamesGiveTheirPgn) {
+TEST_F(pgn_test, fixture_games_give_their_pgn) {
     for (const pgn_case& c : PGN_CASES) {
         SCOPED_TRACE(c.file);
         std::string text;
@@ -151,7 +151,7 @@ std::string replaced(std::string text, const std::string& from, const std::strin
     return text;
 }
 
-TEST_F(pgn_test, RecordsThatDoNotReplayAreRefused) {
+TEST_F(pgn_test, records_that_do_not_replay_are_refused) {
     const std::string good = read_file(DATA_DIR + "scholars_mate.sav");
     // 3100 is e2e4 (12 << 8 | 28); the board in the file is the one after the seven moves.
     const std::string cases[] = {
@@ -188,7 +188,7 @@ const san_case SAN_CASES[] = {
     {"k7/8/1K6/8/8/8/8/N6R", WHITE, "a1b3", "Nb3"},
 };
 
-TEST_F(pgn_test, SanOfSingleMoves) {
+TEST_F(pgn_test, san_of_single_moves) {
     for (const san_case& c : SAN_CASES) {
         SCOPED_TRACE(c.placement);
         reset_game_state();
@@ -248,7 +248,7 @@ std::string run_pgn(const std::string& path, int& status) {
     return read_file(out);
 }
 
-TEST_F(pgn_test, ToolDatesTheGameByItsFileAndRefusesOthers) {
+TEST_F(pgn_test, tool_dates_the_game_by_its_file_and_refuses_others) {
     const std::string copy = ::testing::TempDir() + "ochess_dated.sav";
     std::filesystem::copy_file(DATA_DIR + "fools_mate.sav", copy,
                                std::filesystem::copy_options::overwrite_existing);

@@ -157,7 +157,7 @@ class uci_test : public ::testing::Test {
     }
 };
 
-TEST_F(uci_test, ScriptedSession) {
+TEST_F(uci_test, scripted_session) {
     engine_process engine;
     engine.send("uci");
     EXPECT_EQ(engine.lines_until("uciok"),
@@ -223,7 +223,7 @@ TEST_F(uci_test, ScriptedSession) {
     EXPECT_EQ(engine.exit_status(5), 0);
 }
 
-TEST_F(uci_test, QuitInterruptsASearchAndEndsTheSession) {
+TEST_F(uci_test, quit_interrupts_a_search_and_ends_the_session) {
     engine_process engine;
     engine.send("setoption name OwnBook value false");
     engine.send("position startpos");
@@ -236,7 +236,7 @@ TEST_F(uci_test, QuitInterruptsASearchAndEndsTheSession) {
     EXPECT_LT(seconds_since(start), 1.0);
 }
 
-TEST_F(uci_test, BookMovesFollowThePositionAndClocksAreKept) {
+TEST_F(uci_test, book_moves_follow_the_position_and_clocks_are_kept) {
     engine_process engine;
     // In book: the move comes at once with no search; out of book after a strange reply.
     engine.send("position startpos moves e2e4");
@@ -255,7 +255,7 @@ TEST_F(uci_test, BookMovesFollowThePositionAndClocksAreKept) {
     // The end of input ends the session once the last search is answered.
 }
 
-TEST_F(uci_test, NoMoveGivesANullMove) {
+TEST_F(uci_test, no_move_gives_a_null_move) {
     engine_process engine;
     engine.send("position fen 7k/5Q2/7K/8/8/8/8/8 b - - 0 1");  // stalemate
     engine.send("go movetime 1000");
@@ -278,7 +278,7 @@ struct piped_case {
 // after the commands read before it: a search with limits runs to them, one without stops. A
 // depth of 0 or less searches one iteration; numbers out of range are clamped; the book's names
 // come in UTF-8.
-TEST_F(uci_test, PipedSessionsKeepEveryCommand) {
+TEST_F(uci_test, piped_sessions_keep_every_command) {
     const std::string no_book = "setoption name OwnBook value false\n";
     const std::string huge = "99999999999999999999";
     const std::string top = "9223372036854775807";
@@ -368,7 +368,7 @@ TEST_F(uci_test, PipedSessionsKeepEveryCommand) {
 
 // A "stop" belongs to the last "go" before it: sent behind a second "go" while the first search
 // runs, it ends the second search, and the first runs to its depth.
-TEST_F(uci_test, AStopBelongsToTheLastGo) {
+TEST_F(uci_test, a_stop_belongs_to_the_last_go) {
     engine_process engine;
     engine.send(
         "setoption name OwnBook value false\nposition startpos\ngo depth 4\n"

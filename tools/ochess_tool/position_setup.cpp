@@ -276,17 +276,18 @@ bool setup_position_from_fen(const char* fen, int& side, std::string& error) {
     if (rights.find('k') == std::string::npos) position.touch_count[63] = TOUCHED;
     if (rights.find('q') == std::string::npos) position.touch_count[56] = TOUCHED;
     position.castled_flag = {};
-    // 4.
+    // 4. The piece lists and counts follow the board; the en passant square comes after, since
+    //    refreshing clears it.
     refresh_position_data();
     position.ep_target = static_cast<int16_t>(ep_square);
-    // A side to move that could take the enemy king is no position of a game: its moves would
+    // 5. A side to move that could take the enemy king is no position of a game: its moves would
     // capture a king, which the piece lists cannot hold.
     if (is_attacked(position.piece_squares[opponent_of[to_move]][0], to_move) != 0) {
         error = "the side not to move is in check";
         reset_game_state();
         return false;
     }
-    // 5. and 6.
+    // 6. The side to move is the computer's, and the record starts empty at this position.
     side = to_move;
     computer_side = static_cast<int16_t>(to_move);
     human_side = opponent_of[to_move];
