@@ -11,8 +11,8 @@
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "position/move_generation.h"
+#include "position/move_ordering.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
 #include "toolkit/windows.h"
 
 opening_entry* book_all = nullptr;

@@ -11,9 +11,6 @@
 #include "search/computer_turn.h"
 #include "toolkit/windows.h"
 
-game_record_table game_record;
-int16_t last_played = -1;
-int16_t irreversible_at = 0;
 int16_t computer_side = BLACK;
 int16_t human_side = WHITE;
 int16_t game_over = 0;

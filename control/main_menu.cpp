@@ -124,6 +124,9 @@ void start_up() {
     // 3. The input defaults, the tables and the first game.
     ui_defaults();
     init_distances();
+    // The notice stays until the book loader blanks the row.
+    colour_title();
+    print_at(5, 50, "Initializing ...");
     init_ray_tables();
     new_game();
 }

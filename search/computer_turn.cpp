@@ -10,12 +10,13 @@
 #include "eval/stage.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
-#include "game_screen/notation.h"
 #include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
-#include "search/move_ordering.h"
+#include "position/move_ordering.h"
+#include "position/notation.h"
 #include "toolkit/windows.h"
 
 turn_data turn;
@@ -59,7 +60,7 @@ void start_fresh_search(int side, int mode) {
     reset_move_ordering();
     last_from = -1;
     last_to = -1;
-    search.reply_hint = 0;
+    ordering.reply_hint = 0;
     if (mode == TURN_PLAY) turn.expected_reply = 0;
     turn.principal_line = {};
 
@@ -155,7 +156,7 @@ void record_computer_move(int side, bool played) {
     check_box(1);
     if (game_over != 0) {
         game_record[last_played].marks |= GM_FINAL;
-    } else if (is_attacked(position.piece_squares[human_side][0], computer_side) != 0) {
+    } else if (is_in_check(human_side)) {
         colour_title();
         print_at(7, 50, "Check!");
         colour_normal();

@@ -13,8 +13,8 @@
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/move_ordering.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "eval/position_score.h"
 #include "eval/stage.h"
 #include "game_screen/thinking_display.h"
+#include "position/move_ordering.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
 #include "tests/search/search_fixture.h"
 
 namespace {

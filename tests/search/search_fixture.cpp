@@ -9,9 +9,9 @@
 #include "eval/stage.h"
 #include "game_screen/thinking_display.h"
 #include "position/make_unmake.h"
+#include "position/move_ordering.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
 #include "toolkit/windows.h"
 
 void search_test::SetUp() {

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "position/board_model.h"
+
+// The game record, the list of every ply played. apply_move appends to the record, so during a
+// search it goes on past the last played move with the line being searched.
+
+// One entry of the game record, one per ply.
+struct game_entry {
+    move_code move = 0;         // from << 8 | to
+    int16_t marks = 0;          // GM_* bits and the promoted kind << 8
+    int16_t score = 0;          // the computer's score for its move; 0 for the human's
+    int16_t depth = 0;          // search depth reached; 0 for the human's moves
+    int16_t seconds = 0;        // thinking time of the move, low 16 bits of elapsed
+    int16_t captured_kind = 0;  // kind taken on the to-square; NO_PIECE if none (also castling, en passant)
+    int16_t captured_side = 0;  // side of that piece, NEUTRAL if none; for castling the side that castled
+    int32_t nodes = 0;          // nodes searched for the move; 0 for the human's moves
+    bool operator==(const game_entry&) const = default;
+};
+
+// Marks of a game entry.
+inline constexpr int16_t GM_CHECK = 0x0001;       // the move gave check
+inline constexpr int16_t GM_FINAL = 0x0002;       // the game ended with this move
+inline constexpr int16_t GM_RESIGNED = 0x0004;    // a side resigned at this entry
+inline constexpr int16_t GM_EN_PASSANT = 0x0008;  // the move was an en passant capture
+inline constexpr int16_t GM_DRAW = 0x0010;        // the game was declared drawn at this move
+inline constexpr int16_t GM_PROMOTED = 0x0700;    // the kind promoted to, shifted left by 8
+inline constexpr int GM_PROMOTED_SHIFT = 8;
+
+// A game ends after this many plies; the record holds the deepest search line on top of them.
+inline constexpr int MAX_GAME_PLIES = 500;
+inline constexpr int GAME_RECORD_SIZE = MAX_GAME_PLIES + MAX_PLY;
+
+// The game record with room for entry -1: reading the entry before the first move (last_played -1)
+// gives a blank entry, move 0, instead of running off the front. The guard entry is never written.
+struct game_record_table {
+    std::array<game_entry, GAME_RECORD_SIZE + 1> entries{};  // entries[0] is entry -1, entries[i + 1] entry i
+    game_entry& operator[](int index) { return entries[index + 1]; }
+    const game_entry& operator[](int index) const { return entries[index + 1]; }
+    bool operator==(const game_record_table&) const = default;
+};
+
+extern game_record_table game_record;  // entries 0 .. last_played are the game
+extern int16_t last_played;            // index of the game's last entry; -1 before the first move
+extern int16_t irreversible_at;        // last entry that was a capture, a pawn move or castling
+
+// Clears the record for a new game: no move played, and only the marks of every entry, since the
+// other fields of an entry are rewritten whenever it is played.
+void reset_game_record();
