@@ -24,6 +24,10 @@ iteration_hook iteration_report = nullptr;
 
 namespace {
 
+// The evaluation's lazy scoring measures plies against the iteration in progress, which is this
+// turn's count.
+[[maybe_unused]] const bool depth_shown_to_eval = (iteration_depth = &turn.search_depth, true);
+
 inline constexpr int MATED = -29999;         // the computer has no legal move
 inline constexpr int MATES_AT_ONCE = 29998;  // the computer's move mates
 inline constexpr int CLEAR_AHEAD = 250;      // lead over the second move that needs no more time
