@@ -5,9 +5,9 @@
 #include <string>
 
 #include "book/book_random.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/sounds.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "position/move_generation.h"

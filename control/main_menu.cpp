@@ -2,9 +2,11 @@
 
 #include <cstring>
 
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/level_dialog.h"
+#include "control/new_game.h"
 #include "devices/printer_errors.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_files/history_listing.h"
 #include "game_files/saved_games.h"
 #include "game_screen/board_display.h"
@@ -15,6 +17,7 @@
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
 #include "toolkit/screen.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "game_files/saved_games.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "game_files/game_check.h"
 #include "platform/code_page_437.h"
 #include "position/attack_test.h"

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/mouse.h"
 #include "devices/sounds.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/pointer_entry.h"
@@ -18,6 +18,7 @@
 #include "position/move_generation.h"
 #include "position/notation.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 

@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/sounds.h"
 #include "eval/position_score.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"

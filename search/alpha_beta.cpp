@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "eval/position_score.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
 #include "position/legal_moves.h"
@@ -12,6 +12,7 @@
 #include "position/move_generation.h"
 #include "position/move_ordering.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 
 search_data search;
 

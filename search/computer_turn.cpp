@@ -3,11 +3,11 @@
 #include <cstdlib>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/sounds.h"
 #include "eval/position_score.h"
 #include "eval/stage.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/thinking_display.h"
@@ -17,6 +17,7 @@
 #include "position/move_generation.h"
 #include "position/move_ordering.h"
 #include "position/notation.h"
+#include "search/turn_clock.h"
 #include "toolkit/windows.h"
 
 turn_data turn;

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "eval/position_score.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/mouse.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/move_entry.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "control/game_state.h"
 #include "eval/stage.h"
+#include "game/game_state.h"
 #include "position/attack_test.h"
 #include "position/move_generation.h"
 #include "tests/position/position_fixture.h"

@@ -5,9 +5,9 @@
 #include <array>
 #include <vector>
 
-#include "control/game_state.h"
 #include "eval/position_score.h"
 #include "eval/stage.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "position/move_ordering.h"
 #include "search/computer_turn.h"

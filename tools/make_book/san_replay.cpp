@@ -1,6 +1,6 @@
 #include "tools/make_book/san_replay.h"
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"

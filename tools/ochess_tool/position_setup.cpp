@@ -5,7 +5,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/game_state.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"

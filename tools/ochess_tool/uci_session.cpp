@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "platform/code_page_437.h"
 #include "platform/data_files.h"
@@ -29,6 +29,7 @@
 #include "position/notation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 #include "tools/ochess_tool/position_setup.h"
 
 namespace {

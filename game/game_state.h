@@ -30,11 +30,6 @@ extern int16_t show_thinking;      // the thinking display during the computer's
 extern int16_t alarm_on;           // an alarm after the computer's move
 extern int16_t think_ahead;        // search on the human's time
 
-// Starts a new game: resets every subsystem's per-game state, sets up the initial position, writes
-// the two names in the title lines, restarts the clock and reads the opening book the first time.
-// The caller redraws the board.
-void new_game();
-
-// All of new_game but the screen writes and the opening book, for a headless set-up of a position:
-// the initial position with every per-game value reset and the clock restarted.
-void reset_game_state();
+// Sets the per-game values of this state for a new game: the game not over, the human not
+// leaving, White the human's and Black the computer's, no opening announced. Names and options stay.
+void reset_game_sides();
