@@ -6,8 +6,8 @@
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/move_ordering.h"
 #include "position/perft.h"
-#include "search/move_ordering.h"
 
 namespace {
 

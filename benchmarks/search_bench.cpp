@@ -1,8 +1,9 @@
 #include <benchmark/benchmark.h>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
@@ -49,7 +50,8 @@ void BM_start_position_depth_7(benchmark::State& state) {
         search_start_position(7);
         nodes += search.node_count;
     }
-    state.counters["nodes_per_second"] = benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
+    state.counters["nodes_per_second"] =
+        benchmark::Counter(static_cast<double>(nodes), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_start_position_depth_7)->Unit(benchmark::kMillisecond);
 

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "book/book_random.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/sounds.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "position/move_generation.h"
+#include "position/move_ordering.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
 #include "toolkit/windows.h"
 
 opening_entry* book_all = nullptr;

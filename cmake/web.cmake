@@ -3,7 +3,7 @@
 # folder, site/, that any static web server can serve: the page, its script and style, and the
 # program (ochess.js and ochess.wasm, the opening book built in). Nothing is fetched from elsewhere.
 
-set(OCHESS_WEB_LOGIC_DIRS control position search eval book game_screen game_files toolkit devices)
+set(OCHESS_WEB_LOGIC_DIRS control position search eval game book game_screen game_files toolkit devices)
 set(web_srcs)
 foreach(dir IN LISTS OCHESS_WEB_LOGIC_DIRS)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)

@@ -3,9 +3,11 @@
 #include <array>
 #include <cstring>
 
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/level_dialog.h"
+#include "control/new_game.h"
 #include "devices/printer_errors.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_files/history_listing.h"
 #include "game_files/saved_games.h"
 #include "game_screen/board_display.h"
@@ -16,6 +18,7 @@
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
 #include "toolkit/screen.h"
@@ -188,6 +191,9 @@ void start_up() {
     // 3. The input defaults, the tables and the first game.
     ui_defaults();
     init_distances();
+    // The notice stays until the book loader blanks the row.
+    colour_title();
+    print_at(5, 50, "Initializing ...");
     init_ray_tables();
     new_game();
 }

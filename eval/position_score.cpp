@@ -7,9 +7,15 @@
 #include "eval/stage.h"
 #include "position/attack_test.h"
 #include "position/make_unmake.h"
-#include "search/computer_turn.h"
+
+namespace {
+
+constexpr int16_t NO_ITERATION = 0;  // the depth read before a search has pointed iteration_depth
+
+}  // namespace
 
 score_data eval_score;
+const int16_t* iteration_depth = &NO_ITERATION;
 
 namespace {
 
@@ -21,7 +27,7 @@ constexpr int MATING_BONUS = 200;
 
 // The lazy path ends in a lone-king ending or a plain estimate; the full path in position_score.
 bool wants_full_score(int ply, int lazy, int alpha, int beta) {
-    const int depth = turn.search_depth;
+    const int depth = *iteration_depth;
     if (eval_score.lone_king) return false;
     if (ply == 1 || ply < depth) return true;
     if (ply == depth + 1 || ply == depth + 2) {

@@ -29,6 +29,10 @@ struct score_data {
 };
 extern score_data eval_score;  // the one scoring state
 
+// The iteration depth of the search in progress, which the lazy scoring measures its plies
+// against. The search points it at its own iteration count; until then it reads 0.
+extern const int16_t* iteration_depth;
+
 // clang-format off
 // Passed-pawn bonuses by relative rank (0 = the side's first rank).
 inline constexpr std::array<int16_t, 8> passed_runner  = {0, 60, 80, 120, 200, 360, 600, 800};

@@ -3,6 +3,7 @@
 #include "eval/position_score.h"
 #include "eval/stage.h"
 #include "position/board_model.h"
+#include "position/make_unmake.h"
 
 namespace {
 
@@ -92,11 +93,11 @@ void king_safety(int sq, int& v) {
     const int safety = eval_stage.w_king_safety;
     // 1. Weak squares on the lines and knight squares the enemy's pieces can use against the king.
     int weak = 0;
-    if (tables.bishop_count[e] != 0 || tables.queen_count[e] != 0)
+    if (piece_counts.bishop_count[e] != 0 || piece_counts.queen_count[e] != 0)
         weigh_rays(BISHOP, sq, c, e, BISHOP_CLASS | QUEEN_ATTACK, weak, v);
-    if (tables.rook_count[e] != 0 || tables.queen_count[e] != 0)
+    if (piece_counts.rook_count[e] != 0 || piece_counts.queen_count[e] != 0)
         weigh_rays(ROOK, sq, c, e, ROOK_ATTACK | QUEEN_ATTACK, weak, v);
-    if (tables.knight_count[e] != 0) {
+    if (piece_counts.knight_count[e] != 0) {
         for (int u = ray_continue[KNIGHT][sq][sq]; u != sq; u = ray_continue[KNIGHT][sq][u])
             weigh_square(u, c, e, KNIGHT_CLASS, weak, v);
     }

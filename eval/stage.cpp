@@ -1,5 +1,7 @@
 #include "eval/stage.h"
 
+#include "position/make_unmake.h"
+
 stage_data eval_stage;
 turn_tables eval_tables;
 
@@ -182,28 +184,28 @@ void prepare_evaluation() {
     update_stage();
     const int s = g.stage;
     // 3. Piece counts.
-    t.pawn_count = {};
-    t.knight_count = {};
-    t.bishop_count = {};
-    t.rook_count = {};
-    t.queen_count = {};
+    piece_counts.pawn_count = {};
+    piece_counts.knight_count = {};
+    piece_counts.bishop_count = {};
+    piece_counts.rook_count = {};
+    piece_counts.queen_count = {};
     for (int side = WHITE; side <= BLACK; side++) {
         for (int slot = 1; slot <= position.last_slot[side]; slot++) {
             switch (position.square_kind[position.piece_squares[side][slot]]) {
                 case PAWN:
-                    t.pawn_count[side]++;
+                    piece_counts.pawn_count[side]++;
                     break;
                 case KNIGHT:
-                    t.knight_count[side]++;
+                    piece_counts.knight_count[side]++;
                     break;
                 case BISHOP:
-                    t.bishop_count[side]++;
+                    piece_counts.bishop_count[side]++;
                     break;
                 case ROOK:
-                    t.rook_count[side]++;
+                    piece_counts.rook_count[side]++;
                     break;
                 case QUEEN:
-                    t.queen_count[side]++;
+                    piece_counts.queen_count[side]++;
                     break;
                 default:
                     break;
@@ -294,10 +296,10 @@ void prepare_evaluation() {
             black_bishop += g.w_bishop_safe_file;
         }
         // 7.10 The bishop pair and the knight pair.
-        if (t.bishop_count[WHITE] == 2) white_bishop += 8;
-        if (t.bishop_count[BLACK] == 2) black_bishop += 8;
-        if (t.knight_count[WHITE] == 2) white_knight += 5;
-        if (t.knight_count[BLACK] == 2) black_knight += 5;
+        if (piece_counts.bishop_count[WHITE] == 2) white_bishop += 8;
+        if (piece_counts.bishop_count[BLACK] == 2) black_bishop += 8;
+        if (piece_counts.knight_count[WHITE] == 2) white_knight += 5;
+        if (piece_counts.knight_count[BLACK] == 2) black_knight += 5;
         t.knight_table[WHITE][sq] = static_cast<int16_t>(white_knight);
         t.knight_table[BLACK][sq] = static_cast<int16_t>(black_knight);
         t.bishop_table[WHITE][sq] = static_cast<int16_t>(white_bishop);

@@ -72,8 +72,8 @@ struct stage_data {
 extern stage_data eval_stage;  // the one stage state
 
 // The tables and counts that prepare_evaluation builds from the root position of a computer turn.
-// The attack maps are also rebuilt by every full scoring; apply_move keeps the piece counts right
-// through promotions.
+// The attack maps are also rebuilt by every full scoring. The piece counts it makes are
+// position/make_unmake.h's piece_counts, which apply_move keeps right through promotions.
 struct turn_tables {
     side_attack_words attack_map{};     // attack words of each side, by square
     side_square_tables pawn_table{};    // base score of a pawn of the side on the square
@@ -81,11 +81,6 @@ struct turn_tables {
     side_square_tables bishop_table{};  // base score of a bishop of the side on the square
     side_square_tables king_table{};    // base score of the king of the side on the square
     side_square_tables king_zone{};     // bonus of the side's sliders per square next to the enemy king
-    side_pair pawn_count{};             // pawns of each side
-    side_pair knight_count{};           // knights of each side
-    side_pair bishop_count{};           // bishops of each side
-    side_pair rook_count{};             // rooks of each side
-    side_pair queen_count{};            // queens of each side
     side_pair king_square{};            // each king's square
     bool operator==(const turn_tables&) const = default;
 };

@@ -1,9 +1,9 @@
 #include "game_files/game_check.h"
 
-#include "eval/stage.h"
 #include "position/attack_test.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
-#include "search/move_ordering.h"
+#include "position/move_ordering.h"
 
 namespace {
 
@@ -21,7 +21,7 @@ struct engine_state {
     move_buffer_table move_buffer{};  // the lists of every ply
     ply_index_table ply_first{};      // where each ply's list starts
     ordering_data ordering{};         // killers, history and the context of the list made last
-    turn_tables eval_tables{};        // the piece counts a promotion changes
+    piece_count_data piece_counts{};  // the piece counts a promotion changes
 };
 engine_state kept_engine;  // global: the move buffer is too large for the stack
 
@@ -38,7 +38,7 @@ struct engine_guard {
         kept_engine.move_buffer = move_buffer;
         kept_engine.ply_first = ply_first;
         kept_engine.ordering = ordering;
-        kept_engine.eval_tables = eval_tables;
+        kept_engine.piece_counts = piece_counts;
     }
     ~engine_guard() {
         position = kept_engine.position;
@@ -51,15 +51,11 @@ struct engine_guard {
         move_buffer = kept_engine.move_buffer;
         ply_first = kept_engine.ply_first;
         ordering = kept_engine.ordering;
-        eval_tables = kept_engine.eval_tables;
+        piece_counts = kept_engine.piece_counts;
     }
     engine_guard(const engine_guard&) = delete;
     engine_guard& operator=(const engine_guard&) = delete;
 };
-
-int king_square(int side) {
-    return position.piece_squares[side][0];
-}
 
 // A pawn that moved sideways onto a square where it took nothing took a pawn en passant.
 bool is_en_passant_entry(const saved_entry& entry, const plain_board& board, int piece_square) {
@@ -229,7 +225,7 @@ bool replay_entries(const saved_game& game, int count, game_replay& result, std:
         return false;
     }
     result.to_move = side;
-    for (const int s : {WHITE, BLACK}) result.in_check[s] = is_attacked(king_square(s), opponent_of[s]) != 0;
+    for (const int s : {WHITE, BLACK}) result.in_check[s] = is_in_check(s);
     const bool check = result.in_check[side];
     const bool has_move = !legal_moves(side, 1).empty();
     result.mated = check && !has_move;
@@ -238,26 +234,6 @@ bool replay_entries(const saved_game& game, int count, game_replay& result, std:
 }
 
 }  // namespace
-
-std::vector<move_node> legal_moves(int side, int ply) {
-    std::vector<move_node> moves;
-    if (ply == 1) ply_first[1] = 0;
-    list_moves(side, ply);
-    const int16_t ep = position.ep_target;
-    for (int i = ply_first[ply]; i < ply_first[ply + 1]; i++) {
-        const move_node node = move_buffer[i];
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
-        apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-        const bool legal = is_attacked(king_square(side), opponent_of[side]) == 0;
-        retract_move(side, node, captured_kind, captured_side, from_score, to_score);
-        position.ep_target = ep;
-        if (legal) moves.push_back(node);
-    }
-    return moves;
-}
 
 bool check_saved_game(const saved_game& game, game_replay& replay, std::string& error,
                       const replay_visitor& visit) {

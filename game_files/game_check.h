@@ -7,9 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "game_files/saved_games.h"
 #include "position/board_model.h"
+#include "position/legal_moves.h"
 #include "position/move_generation.h"
 
 // Whether a saved game is one the program can go on playing: its record, taken back from the board
@@ -43,10 +44,6 @@ struct game_replay {
 // Called for each move of the replay in the position before it: the side moving and the move, one of
 // its legal moves.
 using replay_visitor = std::function<void(int side, const move_node& move)>;
-
-// The legal moves of side in the current position, listed at ply of the move buffer; the position
-// is left as it was.
-std::vector<move_node> legal_moves(int side, int ply);
 
 // Replays game as above; visit, when given, sees every move. Returns true with what the replay found
 // in replay, or false with a one-line reason in error. The engine's position, game record, move

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/printer_errors.h"
 #include "devices/sounds.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "toolkit/menus.h"

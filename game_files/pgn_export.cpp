@@ -4,11 +4,12 @@
 #include <cstdlib>
 #include <vector>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "game_files/game_check.h"
 #include "platform/code_page_437.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 
 namespace {
@@ -71,7 +72,7 @@ std::string play_san(int side, const move_node& node, const std::vector<move_nod
     std::string text = san_without_check(node, moves);
     apply_move(side, node, made.captured_kind, made.captured_side, made.from_score, made.to_score);
     const int opponent = opponent_of[side];
-    if (is_attacked(position.piece_squares[opponent][0], side) != 0) {
+    if (is_in_check(opponent)) {
         text += legal_moves(opponent, 2).empty() ? '#' : '+';
     }
     return text;

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/printer_errors.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_files/game_check.h"
 #include "game_screen/board_display.h"
 #include "game_screen/thinking_display.h"

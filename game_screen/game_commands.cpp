@@ -5,19 +5,20 @@
 #include <cstring>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/sounds.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_files/game_check.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
-#include "game_screen/notation.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/notation.h"
 #include "search/computer_turn.h"
 #include "toolkit/menus.h"
 #include "toolkit/windows.h"
@@ -91,7 +92,7 @@ const char* broken_rule() {
     if (pieces[WHITE] > MAX_PIECES) return "White Has More Than 16 Pieces.";
     if (pieces[BLACK] > MAX_PIECES) return "Black Has More Than 16 Pieces.";
     refresh_position_data();
-    if (is_attacked(position.piece_squares[computer_side][0], human_side)) {
+    if (is_in_check(computer_side)) {
         return "My King Is In Check On Your Move.";
     }
     return nullptr;

@@ -3,20 +3,22 @@
 #include <cstring>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/mouse.h"
 #include "devices/sounds.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/game_commands.h"
-#include "game_screen/notation.h"
 #include "game_screen/pointer_entry.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/notation.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
@@ -175,7 +177,7 @@ bool human_can_play(uint16_t code) {
         // The promotions of one pawn move are all legal or all not: the first one decides.
         int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
         apply_move(human_side, node, kind, side, from_score, to_score);
-        const bool legal = !is_attacked(position.piece_squares[human_side][0], computer_side);
+        const bool legal = !is_in_check(human_side);
         retract_move(human_side, node, kind, side, from_score, to_score);
         return legal;
     }
@@ -228,7 +230,7 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     tried.node = chosen;
     apply_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
                tried.to_score);
-    if (is_attacked(position.piece_squares[human_side][0], computer_side)) {
+    if (is_in_check(human_side)) {
         retract_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
                      tried.to_score);
         error_box("Illegal Move (Trying To Move Into Check).", 3, 45);
@@ -257,7 +259,7 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     }
     if (game_over) {
         entry.marks |= GM_FINAL;
-    } else if (is_attacked(position.piece_squares[computer_side][0], human_side)) {
+    } else if (is_in_check(computer_side)) {
         colour_title();
         print_at(7, 50, "Check!");
         colour_normal();

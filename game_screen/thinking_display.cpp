@@ -6,16 +6,17 @@
 #include <cstring>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/sounds.h"
 #include "eval/position_score.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
-#include "game_screen/notation.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/legal_moves.h"
 #include "position/move_generation.h"
+#include "position/notation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "toolkit/input_fields.h"
@@ -70,7 +71,7 @@ game_entry& last_entry() {
 
 // The computer has no move. In check it is mated; otherwise it is stalemated, which is a draw.
 bool computer_is_mated() {
-    return is_attacked(position.piece_squares[computer_side][0], human_side) != 0;
+    return is_in_check(computer_side);
 }
 
 void announce_draw() {

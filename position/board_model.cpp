@@ -2,8 +2,6 @@
 
 #include <cstdlib>
 
-#include "toolkit/windows.h"
-
 position_data position;
 distance_table king_distance;
 distance_table manhattan_distance;
@@ -153,8 +151,5 @@ void build_ray_tables() {
 }
 
 void init_ray_tables() {
-    // The notice stays until the book loader blanks the row.
-    colour_title();
-    print_at(5, 50, "Initializing ...");
     build_ray_tables();
 }

@@ -145,10 +145,9 @@ extern ray_table ray_break;
 // Fills king_distance and manhattan_distance. Called once at start-up, before the ray tables.
 void init_distances();
 
-// Fills both ray tables from the mailbox board; calling it again refills the same tables. Needs no
-// screen: init_ray_tables is this plus the start-up notice.
+// Fills both ray tables from the mailbox board; calling it again refills the same tables.
 void build_ray_tables();
 
-// Shows "Initializing ..." at row 5, column 50 in the title colour (left there for the book loader
-// to blank) and builds the ray tables. Called once at start-up, before the first new game.
+// Builds the ray tables at start-up, before the first new game. The start-up notice that covers
+// the wait ("Initializing ...") is its caller's to show.
 void init_ray_tables();

@@ -1,28 +1,28 @@
 #include "position/make_unmake.h"
 
-#include "control/game_state.h"
-#include "eval/stage.h"
+#include "position/game_record.h"
 
 int16_t last_from = -1;
 int16_t last_to = -1;
 int16_t move_gain = 0;
+piece_count_data piece_counts;
 
 namespace {
 
 // Pawn structure penalty of a pawn capture, in the mover's favour when positive.
 constexpr int PAWN_FILE_GAIN = 15;
 
-// The evaluation's count of side's pieces of kind, which a promotion changes.
+// The count of side's pieces of kind, which a promotion changes.
 int16_t& kind_count(int side, int kind) {
     switch (kind) {
         case QUEEN:
-            return eval_tables.queen_count[side];
+            return piece_counts.queen_count[side];
         case ROOK:
-            return eval_tables.rook_count[side];
+            return piece_counts.rook_count[side];
         case BISHOP:
-            return eval_tables.bishop_count[side];
+            return piece_counts.bishop_count[side];
         default:
-            return eval_tables.knight_count[side];
+            return piece_counts.knight_count[side];
     }
 }
 

@@ -9,6 +9,19 @@
 // with the pieces, the piece counts of the evaluation, and the game record, which apply_move
 // appends to so that it always holds the line from the start of the game to the current node.
 
+// The count of each side's pieces by kind, which the evaluation reads. prepare_evaluation counts
+// them from the board at the start of a computer turn; apply_move and retract_move keep them
+// right through promotions.
+struct piece_count_data {
+    side_pair pawn_count{};    // pawns of each side
+    side_pair knight_count{};  // knights of each side
+    side_pair bishop_count{};  // bishops of each side
+    side_pair rook_count{};    // rooks of each side
+    side_pair queen_count{};   // queens of each side
+    bool operator==(const piece_count_data&) const = default;
+};
+extern piece_count_data piece_counts;  // the one set of counts
+
 extern int16_t last_from;  // from-square of the last move made by apply_move; -1 before the search
 extern int16_t last_to;    // to-square of the last move made by apply_move; -1 before the search
 extern int16_t move_gain;  // positional change of the last apply_move, for the mover

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "position/attack_test.h"
-#include "search/move_ordering.h"
+#include "position/move_ordering.h"
 
 move_buffer_table move_buffer;
 ply_index_table ply_first;

@@ -1,6 +1,7 @@
 #include "position/perft.h"
 
 #include "position/attack_test.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 
@@ -19,7 +20,7 @@ int64_t perft(int side, int depth, int ply) {
         int16_t from_score = 0;
         int16_t to_score = 0;
         apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-        if (is_attacked(position.piece_squares[side][0], opponent) == 0) {
+        if (!is_in_check(side)) {
             nodes += depth == 1 ? 1 : perft(opponent, depth - 1, ply + 1);
         }
         retract_move(side, node, captured_kind, captured_side, from_score, to_score);

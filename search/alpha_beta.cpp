@@ -2,15 +2,17 @@
 
 #include <algorithm>
 
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "eval/position_score.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/move_ordering.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
+#include "search/turn_clock.h"
 
 search_data search;
 
@@ -48,7 +50,7 @@ void adjust_root_time(int best, int alpha, int entry_score) {
 // True when the move just made by mover left its own king attacked: the move was illegal, and the
 // opponent's reply would take the king.
 bool left_own_king_attacked(int mover) {
-    return is_attacked(position.piece_squares[mover][0], opponent_of[mover]) != 0;
+    return is_in_check(mover);
 }
 
 // A draw is worth the contempt to the computer and its negation to the other side.
@@ -204,7 +206,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
             search.seventh_at[ply] = static_cast<int16_t>(e.flags & TO_SEVENTH);
             search.move_score_at[ply] = e.score;
             search.move_flags_at[ply] = static_cast<int16_t>(e.flags);
-            search.reply_hint = e.reply;
+            ordering.reply_hint = e.reply;
             // The fifty-move rule draws a legal move before its reply is searched: the reply's score
             // would be thrown away, and with every score the same nothing would cut off, so the
             // tree would grow full width to the ply limit. A move that leaves its own king attacked

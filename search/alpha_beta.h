@@ -27,7 +27,6 @@ struct search_data {
     ply_score_table move_score_at{};  // the entry's score just before the move at that ply was searched
     ply_flag_table in_check_at{};     // 1 when the side to move at that ply's node was in check
     ply_flag_table move_flags_at{};   // the flags of the move made at that ply
-    uint16_t reply_hint = 0;          // the reply stored with the move just made; 0 if none
     int32_t node_count = 0;           // alpha_beta calls since the fresh search began
     int32_t poll_threshold = 0;       // clock_poll runs when node_count passes this
     int16_t contempt = 0;             // value of a draw for the computer's side

@@ -3,25 +3,31 @@
 #include <cstdlib>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/sounds.h"
 #include "eval/position_score.h"
 #include "eval/stage.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
-#include "game_screen/notation.h"
 #include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
-#include "search/move_ordering.h"
+#include "position/move_ordering.h"
+#include "position/notation.h"
+#include "search/turn_clock.h"
 #include "toolkit/windows.h"
 
 turn_data turn;
 iteration_hook iteration_report = nullptr;
 
 namespace {
+
+// The evaluation's lazy scoring measures plies against the iteration in progress, which is this
+// turn's count.
+[[maybe_unused]] const bool depth_shown_to_eval = (iteration_depth = &turn.search_depth, true);
 
 inline constexpr int MATED = -29999;         // the computer has no legal move
 inline constexpr int MATES_AT_ONCE = 29998;  // the computer's move mates
@@ -59,7 +65,7 @@ void start_fresh_search(int side, int mode) {
     reset_move_ordering();
     last_from = -1;
     last_to = -1;
-    search.reply_hint = 0;
+    ordering.reply_hint = 0;
     if (mode == TURN_PLAY) turn.expected_reply = 0;
     turn.principal_line = {};
 
@@ -155,7 +161,7 @@ void record_computer_move(int side, bool played) {
     check_box(1);
     if (game_over != 0) {
         game_record[last_played].marks |= GM_FINAL;
-    } else if (is_attacked(position.piece_squares[human_side][0], computer_side) != 0) {
+    } else if (is_in_check(human_side)) {
         colour_title();
         print_at(7, 50, "Check!");
         colour_normal();

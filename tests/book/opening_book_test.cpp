@@ -7,14 +7,15 @@
 #include <vector>
 
 #include "book/book_random.h"
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/move_ordering.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
 #include "toolkit/windows.h"
 
 namespace {

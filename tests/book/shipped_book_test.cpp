@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "book/opening_book.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/game_state.h"
 #include "platform/memory/memory_devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"

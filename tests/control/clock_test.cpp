@@ -1,14 +1,17 @@
-#include "control/clock.h"
+#include "game/clock.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 
-#include "control/game_state.h"
+#include "control/level_dialog.h"
+#include "control/new_game.h"
+#include "game/game_state.h"
 #include "platform/memory/memory_devices.h"
 #include "position/move_generation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 #include "toolkit/windows.h"
 
 namespace {

@@ -1,12 +1,13 @@
-#include "control/game_state.h"
+#include "game/game_state.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 
-#include "control/clock.h"
+#include "control/new_game.h"
 #include "eval/stage.h"
+#include "game/clock.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "toolkit/input_fields.h"

@@ -27,6 +27,7 @@ int set_up(const std::string& fen) {
     const int side = set_up_board(fen);
     eval_stage = {};
     eval_tables = {};
+    piece_counts = {};
     eval_score = {};
     reset_stage();
     return side;

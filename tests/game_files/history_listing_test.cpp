@@ -7,8 +7,9 @@
 
 #include <string>
 
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "platform/memory/memory_devices.h"
 #include "tests/support/squares.h"
 #include "toolkit/input_fields.h"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "game_files/pgn_export.h"
 #include "game_files/saved_games.h"
 #include "platform/memory/memory_devices.h"

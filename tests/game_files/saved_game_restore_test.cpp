@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
 #include "devices/printer_errors.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_files/game_check.h"
 #include "game_files/saved_games.h"
 #include "game_screen/board_display.h"

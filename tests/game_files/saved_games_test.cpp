@@ -8,9 +8,10 @@
 #include <cstring>
 #include <string>
 
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
 #include "devices/printer_errors.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/move_entry.h"

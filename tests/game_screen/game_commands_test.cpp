@@ -1,9 +1,9 @@
 #include "game_screen/game_commands.h"
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "control/main_menu.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/thinking_display.h"

@@ -1,8 +1,8 @@
 #include "game_screen/move_entry.h"
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"

@@ -2,9 +2,10 @@
 
 #include <cctype>
 
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
 #include "devices/mouse.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/pointer_entry.h"

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "eval/position_score.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
-#include "game_screen/notation.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/notation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"

@@ -6,18 +6,18 @@
 #include <string>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
 #include "devices/mouse.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/move_entry.h"
-#include "game_screen/notation.h"
 #include "game_screen/pointer_entry.h"
 #include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/notation.h"
 #include "search/computer_turn.h"
 #include "tests/game_screen/screen_fixture.h"
 

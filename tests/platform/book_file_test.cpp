@@ -7,7 +7,8 @@
 #include <string>
 
 #include "book/opening_book.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/game_state.h"
 #include "platform/data_files.h"
 #include "platform/memory/memory_devices.h"
 #include "platform/system/system_devices.h"

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "control/game_state.h"
 #include "eval/stage.h"
+#include "game/game_state.h"
 #include "position/attack_test.h"
 #include "position/move_generation.h"
 #include "tests/position/position_fixture.h"
@@ -93,12 +93,12 @@ TEST_F(make_unmake_test, apply_then_retract_restores_the_position) {
         SCOPED_TRACE(c.name);
         const int side = set_fen(c.fen);
         for (int s = 0; s < SQUARE_COUNT; s++) position.square_value[s] = static_cast<int16_t>(s);
-        eval_tables = {};
+        piece_counts = {};
         list_moves(side, 1);
         const int index = find_move(1, sq(c.from), sq(c.to), c.promoted);
         ASSERT_NE(index, -1);
         const position_data before = position;
-        const turn_tables counts_before = eval_tables;
+        const piece_count_data counts_before = piece_counts;
         const int16_t played_before = last_played;
         int16_t kept[4] = {};
         apply_index(side, index, kept);
@@ -108,7 +108,7 @@ TEST_F(make_unmake_test, apply_then_retract_restores_the_position) {
         retract_move(side, move_buffer[index], kept[0], kept[1], kept[2], kept[3]);
         expect_invariants();
         EXPECT_EQ(last_played, played_before);
-        EXPECT_EQ(eval_tables, counts_before);
+        EXPECT_EQ(piece_counts, counts_before);
         EXPECT_EQ(canonical(position), canonical(before));
         // Without a capture, the lists keep their exact order.
         if ((move_buffer[index].flags & (CAPTURING | EN_PASSANT)) == 0) {
@@ -174,7 +174,7 @@ TEST_F(make_unmake_test, pawn_capture_move_gain) {
 
 TEST_F(make_unmake_test, promotion_changes_material_and_queen_count) {
     const int side = set_fen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
-    eval_tables = {};
+    piece_counts = {};
     position.square_value[sq("b7")] = 25;
     list_moves(side, 1);
     const int index = find_move(1, sq("b7"), sq("b8"), QUEEN);
@@ -182,12 +182,12 @@ TEST_F(make_unmake_test, promotion_changes_material_and_queen_count) {
     apply_index(side, index, kept);
     EXPECT_EQ(position.material[WHITE], 1200 + 1100);
     EXPECT_EQ(position.pawn_sum[WHITE], 0);
-    EXPECT_EQ(eval_tables.queen_count[WHITE], 1);
+    EXPECT_EQ(piece_counts.queen_count[WHITE], 1);
     EXPECT_EQ(move_gain, -25);
     retract_move(side, move_buffer[index], kept[0], kept[1], kept[2], kept[3]);
     EXPECT_EQ(position.material[WHITE], 1300);
     EXPECT_EQ(position.pawn_sum[WHITE], 100);
-    EXPECT_EQ(eval_tables.queen_count[WHITE], 0);
+    EXPECT_EQ(piece_counts.queen_count[WHITE], 0);
 }
 
 TEST_F(make_unmake_test, castling_moves_the_rook_and_records_the_side) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "position/make_unmake.h"
 #include "tests/position/position_fixture.h"
 

@@ -1,8 +1,8 @@
-#include "search/move_ordering.h"
+#include "position/move_ordering.h"
 
 #include <gtest/gtest.h>
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "position/make_unmake.h"
 #include "search/alpha_beta.h"
 #include "tests/position/position_fixture.h"
@@ -23,7 +23,7 @@ TEST_F(move_ordering_test, hint_beats_killers_and_first_bonus_match_counts) {
     const move_code d4 = make_move_code(sq("d2"), sq("d4"));
     const move_code nf3 = make_move_code(sq("g1"), sq("f3"));
     const move_code c4 = make_move_code(sq("c2"), sq("c4"));
-    search.reply_hint = e4;
+    ordering.reply_hint = e4;
     ordering.killer_1[3] = e4;
     ordering.killer_2[3] = d4;
     ordering.killer_3[3] = d4;  // two slots may hold one move: the first decides
@@ -35,7 +35,7 @@ TEST_F(move_ordering_test, hint_beats_killers_and_first_bonus_match_counts) {
     EXPECT_EQ(score_of(3, "g1", "f3"), 30 - 20000);
     EXPECT_EQ(score_of(3, "c2", "c4"), -20000);
 
-    search.reply_hint = 0;
+    ordering.reply_hint = 0;
     list_moves(side, 3);
     EXPECT_EQ(score_of(3, "c2", "c4"), 2000 - 20000);
     EXPECT_EQ(score_of(3, "e2", "e4"), 60 - 20000);

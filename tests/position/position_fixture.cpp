@@ -1,9 +1,9 @@
 #include "tests/position/position_fixture.h"
 
-#include "game_screen/notation.h"
 #include "platform/memory/memory_devices.h"
+#include "position/move_ordering.h"
+#include "position/notation.h"
 #include "search/alpha_beta.h"
-#include "search/move_ordering.h"
 #include "toolkit/windows.h"
 #include "tools/ochess_tool/position_setup.h"
 
@@ -15,7 +15,7 @@ void position_test::SetUp() {
     init_distances();
     build_ray_tables();
     reset_move_ordering();
-    search.reply_hint = 0;
+    ordering.reply_hint = 0;
     ply_first[1] = 0;
 }
 

@@ -5,12 +5,12 @@
 #include <array>
 #include <vector>
 
-#include "control/game_state.h"
 #include "eval/position_score.h"
 #include "eval/stage.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
+#include "position/move_ordering.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
 #include "tests/search/search_fixture.h"
 #include "tests/support/squares.h"
 

@@ -7,8 +7,8 @@
 #include <sstream>
 #include <string>
 
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "search/alpha_beta.h"
 #include "tests/search/search_fixture.h"

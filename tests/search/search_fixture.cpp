@@ -4,14 +4,16 @@
 #include <cstring>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
 #include "eval/stage.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "position/make_unmake.h"
+#include "position/move_ordering.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
-#include "search/move_ordering.h"
+#include "search/turn_clock.h"
 #include "toolkit/windows.h"
 
 void search_test::SetUp() {

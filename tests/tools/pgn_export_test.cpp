@@ -10,7 +10,8 @@
 #include <sstream>
 #include <string>
 
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/game_state.h"
 #include "game_files/saved_games.h"
 #include "platform/memory/memory_devices.h"
 #include "position/make_unmake.h"

@@ -1,8 +1,9 @@
 #include "tools/make_book/san_replay.h"
 
-#include "control/game_state.h"
+#include "game/game_state.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 
@@ -16,30 +17,6 @@ void start_position() {
     position.square_side = start_side;
     refresh_position_data();
     last_played = -1;
-}
-
-// Whether node, a move of side's list, leaves side's own king unattacked.
-bool is_legal(int side, const move_node& node) {
-    const position_data before = position;
-    int16_t captured_kind = 0, captured_side = 0, from_score = 0, to_score = 0;
-    apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-    const bool legal = is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0;
-    retract_move(side, node, captured_kind, captured_side, from_score, to_score);
-    position = before;  // retract_move leaves ep_target -1 and may reorder the piece lists
-    return legal;
-}
-
-// The legal moves of side in the current position.
-std::vector<move_node> legal_moves(int side) {
-    ply_first[REPLAY_PLY] = 0;
-    list_moves(side, REPLAY_PLY);
-    const std::vector<move_node> listed(move_buffer.begin() + ply_first[REPLAY_PLY],
-                                        move_buffer.begin() + ply_first[REPLAY_PLY + 1]);
-    std::vector<move_node> legal;
-    for (const move_node& node : listed) {
-        if (is_legal(side, node)) legal.push_back(node);
-    }
-    return legal;
 }
 
 void play(int side, const move_node& node) {
@@ -126,7 +103,7 @@ bool replay_san_line(const std::vector<std::string>& san, std::vector<std::strin
     for (const std::string& text : san) {
         const move_node* found = nullptr;
         int matches = 0;
-        const std::vector<move_node> moves = legal_moves(side);
+        const std::vector<move_node> moves = legal_moves(side, REPLAY_PLY);
         for (const move_node& node : moves) {
             if (matches_san(node, text)) {
                 found = &node;
@@ -142,7 +119,7 @@ bool replay_san_line(const std::vector<std::string>& san, std::vector<std::strin
         play(side, *found);
         side = opponent_of[side];
     }
-    if (legal_moves(side).empty() && is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0) {
+    if (legal_moves(side, REPLAY_PLY).empty() && is_in_check(side)) {
         mated_side = side;
     }
     return true;
@@ -153,7 +130,7 @@ bool replay_book_line(const std::vector<uint16_t>& moves, std::string& error) {
     int side = WHITE;
     for (std::size_t i = 0; i < moves.size(); ++i) {
         const move_node* found = nullptr;
-        const std::vector<move_node> legal = legal_moves(side);
+        const std::vector<move_node> legal = legal_moves(side, REPLAY_PLY);
         for (const move_node& node : legal) {
             if (make_move_code(node.from, node.to) == moves[i]) found = &node;
         }

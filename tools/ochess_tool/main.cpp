@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
     install_memory_devices();
     toolkit_init();
     init_distances();
+    colour_title();
+    print_at(5, 50, "Initializing ...");
     init_ray_tables();
     const tool_command_table& table = commands();
     for (int i = 0; i < table.count; i++) {

@@ -1,11 +1,11 @@
 #include <cstdio>
 #include <string>
 
-#include "game_screen/notation.h"
 #include "position/board_model.h"
 #include "position/move_generation.h"
+#include "position/move_ordering.h"
+#include "position/notation.h"
 #include "search/alpha_beta.h"
-#include "search/move_ordering.h"
 #include "tools/ochess_tool/position_setup.h"
 #include "tools/ochess_tool/tool_commands.h"
 
@@ -25,7 +25,7 @@ int moves_command(int argc, char** argv) {
         return 2;
     }
     reset_move_ordering();
-    search.reply_hint = 0;
+    ordering.reply_hint = 0;
     ply_first[1] = 0;
     list_moves(side, 1);
     for (int i = ply_first[1]; i < ply_first[2]; i++) {

@@ -5,9 +5,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "control/game_state.h"
+#include "control/new_game.h"
+#include "game/game_state.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 
@@ -193,7 +195,7 @@ bool play_coordinate_move(int side, const std::string& text, std::string& error)
         int16_t from_score = 0;
         int16_t to_score = 0;
         apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-        if (is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0) {
+        if (is_in_check(side)) {
             retract_move(side, node, captured_kind, captured_side, from_score, to_score);
             error = "illegal move: it leaves the king in check";
             return false;
@@ -282,7 +284,7 @@ bool setup_position_from_fen(const char* fen, int& side, std::string& error) {
     position.ep_target = static_cast<int16_t>(ep_square);
     // 5. A side to move that could take the enemy king is no position of a game: its moves would
     // capture a king, which the piece lists cannot hold.
-    if (is_attacked(position.piece_squares[opponent_of[to_move]][0], to_move) != 0) {
+    if (is_in_check(opponent_of[to_move])) {
         error = "the side not to move is in check";
         reset_game_state();
         return false;

@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
+#include "control/new_game.h"
 #include "eval/position_score.h"
-#include "game_screen/notation.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "position/move_generation.h"
+#include "position/notation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "tools/ochess_tool/position_setup.h"

@@ -15,19 +15,21 @@
 #include <vector>
 
 #include "book/opening_book.h"
-#include "control/clock.h"
-#include "control/game_state.h"
-#include "game_screen/notation.h"
+#include "game/clock.h"
+#include "game/game_state.h"
 #include "game_screen/thinking_display.h"
 #include "platform/code_page_437.h"
 #include "platform/data_files.h"
 #include "platform/devices.h"
 #include "platform/memory/memory_devices.h"
 #include "position/attack_test.h"
+#include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/notation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
+#include "search/turn_clock.h"
 #include "tools/ochess_tool/position_setup.h"
 
 namespace {
@@ -435,7 +437,7 @@ void write_score(std::ostringstream& line, int score, int& plies) {
     // No legal move at the root: mated when in check, otherwise stalemated, a draw.
     if (score <= -MATE_SCORE) {
         const int side = computer_side;
-        line << (is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0 ? "mate 0" : "cp 0");
+        line << (is_in_check(side) ? "mate 0" : "cp 0");
         plies = 0;
         return;
     }
@@ -575,7 +577,7 @@ void go_command(const std::vector<std::string>& words) {
     const bool has_move = turn.root_score > -MATE_SCORE && best.from != best.to;
     // A played move that leaves the king attacked would be no move at all: the side is stalemated.
     const bool played = turn.root_repetitions <= 2 && has_move;
-    if (!has_move || (played && is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0)) {
+    if (!has_move || (played && is_in_check(side))) {
         send("bestmove 0000");
         return;
     }

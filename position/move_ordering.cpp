@@ -1,9 +1,8 @@
-#include "search/move_ordering.h"
+#include "position/move_ordering.h"
 
 #include <utility>
 
-#include "control/game_state.h"
-#include "search/alpha_beta.h"
+#include "position/game_record.h"
 
 ordering_data ordering;
 pick_key_table pick_keys;
@@ -17,7 +16,7 @@ void reset_move_ordering() {
 }
 
 void load_ordering_context(int ply) {
-    ordering.try_first = search.reply_hint != 0 ? search.reply_hint : ordering.mate_killer[ply];
+    ordering.try_first = ordering.reply_hint != 0 ? ordering.reply_hint : ordering.mate_killer[ply];
     ordering.bonus_moves = {ordering.killer_1[ply], ordering.killer_2[ply], ordering.killer_3[ply],
                             ply > 2 ? ordering.killer_1[ply - 2] : NO_MOVE};
 }

@@ -37,6 +37,7 @@ struct ordering_data {
     history_table history{};     // cut-off counters by mover and from/to squares
     move_code try_first = 0;     // the suggested move of the list being generated; 0 if none
     std::array<move_code, 4> bonus_moves{};  // the killers offered to that list, in falling bonus
+    move_code reply_hint = 0;                // the reply the search stored with the move just made; 0 if none
     bool operator==(const ordering_data&) const = default;
 };
 extern ordering_data ordering;

@@ -1,4 +1,4 @@
-#include "game_screen/notation.h"
+#include "position/notation.h"
 
 #include "position/move_generation.h"
 

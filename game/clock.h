@@ -3,13 +3,11 @@
 #include <array>
 #include <cstdint>
 
-// The time control and both sides' clocks: how long the computer may think for a move, what each
-// move costs the clock, and the once-a-second look at the calendar clock and the keyboard that
-// stops a search. Seconds come from the calendar clock device only.
+// The time control and both sides' clocks: how long the computer may think for a move and what each
+// move costs the clock. Seconds come from the calendar clock device only.
 
 inline constexpr int SIDE_COUNT = 2;                   // WHITE and BLACK
 inline constexpr int32_t THINK_AHEAD_SECONDS = 99999;  // allotment while thinking on the human's time
-inline constexpr int POLL_INTERVAL = 50;               // nodes between two looks at the clock
 
 using side_moves = std::array<int16_t, SIDE_COUNT>;    // indexed by side
 using side_seconds = std::array<int32_t, SIDE_COUNT>;  // indexed by side
@@ -34,24 +32,18 @@ extern clock_data game_clock;  // the one time control, holding its start-up def
 // The calendar time in whole seconds, from the clock device.
 int32_t calendar_seconds();
 
-// Measures elapsed and, at most once per second (or always when reset is 1), stops the search when
-// the allotment is spent or a key is waiting (from iteration 2 on; the key is consumed either way)
-// and refreshes node_rate. reset 1 also starts timing a new turn. Leaves poll_threshold 50 ahead.
-void clock_poll(int reset);
+// Starts a new period of tournament play for both sides: the moves and seconds of a period on
+// both clocks, and no time elapsed in this turn.
+void start_time_period();
 
-// Starts a new period of tournament play for both sides and restarts the turn's timing.
-void set_time_control();
-
-// Sets base_time for the computer's turn of side in mode (1 play, 2 think ahead), counting the
-// seconds already spent thinking ahead when that search is being continued; extra_time becomes 0.
-void allot_time(int side, int mode);
+// The seconds the computer may think for a move of side from the time control: an even share of
+// its clock in tournament play, the fixed time otherwise, THINK_AHEAD_SECONDS when thinking on
+// the human's time. May be 0 or less.
+int32_t base_allotment(int side, bool think_ahead);
 
 // Charges the computer's move just played: the record entry's seconds and, in tournament play,
-// side's clock and period count, starting a new period when the count reaches 0.
-void charge_time(int side);
-
-// The main-menu command "Set The Level Of Play": tournament play or a fixed time per move.
-void level_dialog();
+// side's clock and period count. True when that ended the period, so that a new one must start.
+bool charge_move_seconds(int side);
 
 // The decimal value at the start of text: leading blanks, an optional sign, digits up to the first
 // other character; 0 when there are none.

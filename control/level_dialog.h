@@ -1,0 +1,4 @@
+#pragma once
+
+// The main-menu command "Set The Level Of Play": tournament play or a fixed time per move.
+void level_dialog();
