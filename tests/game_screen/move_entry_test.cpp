@@ -139,6 +139,19 @@ TEST_F(move_entry_test, en_passant_capture_clears_the_taken_pawn) {
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
 }
 
+// Trying whether the expected reply fits the board (the hint, thinking ahead) must not take the en
+// passant square away: the human's capture en passant is still a move afterwards.
+TEST_F(move_entry_test, trying_the_expected_reply_keeps_the_en_passant_capture) {
+    place("4k3/8/8/3pP3/8/8/8/4K3");
+    position.ep_target = "d6"_sq;  // black has just played d7d5
+    EXPECT_TRUE(human_can_play("e1e2"_move));
+    EXPECT_EQ(position.ep_target, "d6"_sq);
+    type("e5d6");
+    EXPECT_EQ(human_turn(), 0);
+    EXPECT_EQ(position.square_kind["d5"_sq], NO_PIECE);
+    EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
+}
+
 TEST_F(move_entry_test, check_is_shown_on_the_panel_and_in_a_box_for_three_seconds) {
     place("6k1/8/8/8/8/8/8/R3K3");
     watch_screen();
