@@ -5,15 +5,12 @@
 #include <string>
 
 #include "book/book_random.h"
-#include "devices/sounds.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "platform/devices.h"
+#include "platform/files.h"
 #include "position/board_model.h"
 #include "position/move_generation.h"
 #include "position/move_ordering.h"
-#include "search/computer_turn.h"
-#include "toolkit/windows.h"
 
 opening_entry* book_all = nullptr;
 opening_entry* book_open = nullptr;
@@ -29,19 +26,6 @@ inline constexpr uint16_t WHITE_LONG_CASTLING = 0x0402;   // e1c1
 inline constexpr uint16_t BLACK_LONG_CASTLING = 0x3C3A;   // e8c8
 inline constexpr uint16_t WHITE_SHORT_CASTLING = 0x0406;  // e1g1
 inline constexpr uint16_t BLACK_SHORT_CASTLING = 0x3C3E;  // e8g8
-
-// Where the reader shows its progress and where a chosen opening is announced.
-inline constexpr int NOTICE_ROW = 5;
-inline constexpr int NOTICE_COL = 50;
-inline constexpr int NOTICE_WIDTH = 24;  // blanks that clear the notice and "Initializing ..."
-inline constexpr rect READING_FRAME = {10, 5, 12, 75};
-inline constexpr int READING_NAME_COL = 7;     // where each name is shown as it is stored
-inline constexpr int READING_NAME_WIDTH = 53;  // blanks that clear the name shown last
-inline constexpr rect ANNOUNCE_FRAME = {11, 10, 13, 60};
-inline constexpr int ANNOUNCE_CENTRE = 35;  // column the announced name is centred on
-inline constexpr int ANNOUNCE_SECONDS = 5;
-inline constexpr int READING_SLOT = 1;
-inline constexpr int ANNOUNCE_SLOT = 3;
 
 // The entries live here for the rest of the run once read; a deque never moves what it holds, so
 // the list's pointers stay good while it grows.
@@ -116,7 +100,7 @@ int read_book_token(book_file& file, uint16_t& move, int side, opening_name& nam
         return TOKEN_ENDING;
     }
 
-    // 5, 6. Castling tokens name no squares: o-o-o has an 'o' in fifth place, o-o does not.
+    // 5. Castling tokens name no squares: o-o-o has an 'o' in fifth place, o-o does not.
     if (token[4] == 'o') {
         move = side == WHITE ? WHITE_LONG_CASTLING : BLACK_LONG_CASTLING;
         return TOKEN_MOVE;
@@ -126,7 +110,7 @@ int read_book_token(book_file& file, uint16_t& move, int side, opening_name& nam
         return TOKEN_MOVE;
     }
 
-    // 7. A coordinate move; a token shorter than four characters reads its missing ones as 0.
+    // 6. A coordinate move; a token shorter than four characters reads its missing ones as 0.
     const int from = square_of(token[0], token[1]);
     const int to = square_of(token[2], token[3]);
     move = static_cast<uint16_t>(from * 256 + to);
@@ -169,33 +153,6 @@ void store_opening(const opening_moves& moves, const opening_name& name, const k
     book_open = &entry;
 }
 
-void put_spaces_at(int row, int col, int count) {
-    std::array<char, SCREEN_COLUMNS + 1> blanks{};
-    for (int i = 0; i < count && i < SCREEN_COLUMNS; ++i) blanks[static_cast<std::size_t>(i)] = ' ';
-    print_at(row, col, blanks.data());
-}
-
-// The name announced last is compared as the text it is: a longer or shorter one differs.
-bool same_opening_name(const char* name) {
-    const std::size_t length = std::strlen(name);
-    return std::strlen(opening_shown.data()) == length &&
-           std::memcmp(opening_shown.data(), name, length) == 0;
-}
-
-void announce_opening(const char* name) {
-    std::strncpy(opening_shown.data(), name, opening_shown.size() - 1);
-    opening_shown.back() = 0;
-    window_store('s', ANNOUNCE_SLOT, ANNOUNCE_FRAME.top, ANNOUNCE_FRAME.bottom, ANNOUNCE_FRAME.left,
-                 ANNOUNCE_FRAME.right);
-    frame_window(ANNOUNCE_FRAME);
-    colour_title();
-    print_at(ANNOUNCE_FRAME.top + 1, ANNOUNCE_CENTRE - static_cast<int>(std::strlen(name)) / 2, name);
-    colour_normal();
-    wait_seconds(ANNOUNCE_SECONDS);
-    window_store('r', ANNOUNCE_SLOT, ANNOUNCE_FRAME.top, ANNOUNCE_FRAME.bottom, ANNOUNCE_FRAME.left,
-                 ANNOUNCE_FRAME.right);
-}
-
 }  // namespace
 
 void set_book_places(const std::string& program_directory) {
@@ -208,32 +165,28 @@ void set_book_places(const std::string& program_directory) {
 namespace {
 
 // Reads the first book file found into book_text; false when there is none.
-bool find_book_text() {
-    if (devices.files == nullptr) return false;
+bool find_book_text(files_device* files) {
+    if (files == nullptr) return false;
     for (const std::string& place : book_places) {
-        if (!place.empty() && devices.files->read_data_file(place.c_str(), book_text) == FILE_OK) return true;
+        if (!place.empty() && files->read_data_file(place.c_str(), book_text) == FILE_OK) return true;
     }
     return false;
 }
 
 }  // namespace
 
-void read_book() {
+bool read_book_file(files_device* files, const book_reading_display& display) {
     // 1. The book is read once; later games only turn it on again.
     if (book_all != nullptr) {
         book_open = book_all;
-        return;
+        return false;
     }
 
     // 2. Without a book file the computer always searches.
-    if (find_book_text()) {
-        // 3. A box shows each opening's name as it is stored.
-        colour_title();
-        print_at(NOTICE_ROW, NOTICE_COL, "Reading Opening Book ...");
+    if (find_book_text(files)) {
+        // 3. The caller may show that the reading begins.
+        if (display.opened != nullptr) display.opened(display.context);
         book_open = nullptr;
-        window_store('s', READING_SLOT, READING_FRAME.top, READING_FRAME.bottom, READING_FRAME.left,
-                     READING_FRAME.right);
-        frame_window(READING_FRAME);
 
         // 4. Collect moves until an ending token stores them as one opening.
         book_file file{book_text.data(), book_text.size(), 0};
@@ -256,40 +209,36 @@ void read_book() {
                 store_opening(moves, name, kind);
                 count = 0;
                 side = WHITE;
-                put_spaces_at(READING_FRAME.top + 1, READING_NAME_COL, READING_NAME_WIDTH);
-                print_at(READING_FRAME.top + 1, READING_NAME_COL, book_open->name.data());
+                if (display.stored != nullptr) display.stored(display.context, book_open->name.data());
             }
         }
 
-        // 5. Close the box; the text is not needed any more.
-        window_store('r', READING_SLOT, READING_FRAME.top, READING_FRAME.bottom, READING_FRAME.left,
-                     READING_FRAME.right);
+        // 5. The reading is over; the text is not needed any more.
+        if (display.closed != nullptr) display.closed(display.context);
         book_text.clear();
         book_text.shrink_to_fit();
-        colour_normal();
     }
 
-    // 6. This also blanks the "Initializing ..." left by the start-up.
+    // 6. What was read, or nothing, is the book from now on.
     book_all = book_open;
-    put_spaces_at(NOTICE_ROW, NOTICE_COL, NOTICE_WIDTH);
-    colour_normal();
+    return true;
 }
 
-void book_move() {
+const char* book_move(uint16_t& expected_reply) {
     uint16_t best = 0;
     uint16_t best_draw = 0;
     uint16_t last_draw = 0;
     int16_t chosen_kind = BOOK_NO_KIND;
     const char* chosen_name = nullptr;
 
-    // 2. Stay with the line chosen before while the game follows it.
+    // 1. Stay with the line chosen before while the game follows it.
     if (book_line != nullptr && line_fits_game(*book_line)) {
         uint16_t reply = 0;
         next_book_moves(*book_line, best, reply);
-        if (best != 0) turn.expected_reply = reply;
+        if (best != 0) expected_reply = reply;
     }
 
-    // 3. Otherwise draw a line among those that fit; a main line displaces an ordinary line of its
+    // 2. Otherwise draw a line among those that fit; a main line displaces an ordinary line of its
     // colour without a draw, and a later ordinary line needs a higher draw to displace it.
     if (best == 0) {
         seed_random(static_cast<uint16_t>(game_clock.turn_start & 0xFFFF));
@@ -306,14 +255,14 @@ void book_move() {
             }
             uint16_t reply = 0;
             next_book_moves(*e, best, reply);
-            if (best != 0) turn.expected_reply = reply;
+            if (best != 0) expected_reply = reply;
             chosen_name = e->name.data();
             book_line = e;
             chosen_kind = e->kind;
         }
     }
 
-    // 4. Generated scores are all below 0, so the book's move, given 0, comes first.
+    // 3. Generated scores are all below 0, so the book's move, given 0, comes first.
     const int first = ply_first[1];
     const int last = ply_first[2] - 1;
     for (int i = first; i <= last; ++i) {
@@ -322,13 +271,11 @@ void book_move() {
     }
     if (first <= last) pick_best(first, last);
 
-    // 5. Name an opening newly chosen, unless it is the one named last.
-    if (chosen_name != nullptr && announce_openings != 0 && !same_opening_name(chosen_name)) {
-        announce_opening(chosen_name);
-    }
-
-    // 6. No line fits, or its move is not among the generated ones: out of book for this game.
+    // 4. No line fits, or its move is not among the generated ones: out of book for this game.
     if (first > last || move_buffer[static_cast<std::size_t>(first)].score < 0) book_open = nullptr;
+
+    // 5. The name of a line newly chosen, for the caller to announce.
+    return chosen_name;
 }
 
 void reset_book() {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/files.h"
+
 // The opening book: the lines of "ochess.bk", read into memory once, and the choice of the
 // computer's move while the game follows one of them. As soon as no line fits the game, the book
 // is off until the next new game or restore.
@@ -68,10 +70,19 @@ extern opening_entry* book_all;   // the whole list once read; null before, or w
 extern opening_entry* book_open;  // the whole list while the game is in book; null when out of book
 extern opening_entry* book_line;  // the line chosen last by book_move; null if none (new_game clears it)
 
-// Makes the whole book current again for a new game or a restore, reading the file the first
-// time it is found, with the names shown in a box as they are read. The book is the first of
-// book_places that is a regular file of a sane size; without one the computer always searches.
-void read_book();
+// What the caller shows while the book is read; every hook may be null.
+struct book_reading_display {
+    void* context = nullptr;                                    // handed back to every hook
+    void (*opened)(void* context) = nullptr;                    // a book file was found
+    void (*stored)(void* context, const char* name) = nullptr;  // an opening was stored
+    void (*closed)(void* context) = nullptr;                    // the whole file is read
+};
+
+// Makes the whole book current again for a new game or a restore, reading the file from files the
+// first time, and returns true; returns false, reading nothing, when it was read before. The book
+// is the first of book_places that is a regular file of a sane size; without one the computer
+// always searches.
+bool read_book_file(files_device* files, const book_reading_display& display);
 
 // Reads the next token from file. Returns TOKEN_END_OF_FILE when the end of the file ended it,
 // TOKEN_ENDING for an ending token (its line dropped), TOKEN_MOVE with the move in move (o-o and
@@ -82,9 +93,10 @@ int read_book_token(book_file& file, uint16_t& move, int side, opening_name& nam
 int16_t book_kind_of(const kind_text& kind);
 
 // Asked by the computer's turn after the root list of ply 1 is sorted, while book_open is set: moves
-// the book's move for the game so far to root entry 0 with score 0 and sets the expected reply, or
-// switches the book off when no line fits; announces a newly chosen opening's name when wanted.
-void book_move();
+// the book's move for the game so far to root entry 0 with score 0 and sets expected_reply, or
+// switches the book off when no line fits. Returns the name of a line newly chosen, for the
+// caller to announce, or null.
+const char* book_move(uint16_t& expected_reply);
 
 // Forgets the book read so far and its state, so that the next read_book reads the file again.
 void reset_book();

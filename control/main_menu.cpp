@@ -11,6 +11,7 @@
 #include "game_files/history_listing.h"
 #include "game_files/saved_games.h"
 #include "game_screen/board_display.h"
+#include "game_screen/computer_move.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/pointer_entry.h"
@@ -232,7 +233,7 @@ void switch_sides() {
     clock_poll(1);
     // After a mate, a draw or a resignation nothing more is played: the sides change, the board
     // and the record stay as the game ended.
-    if (game_over == 0) computer_turn(computer_side, TURN_PLAY);
+    if (game_over == 0) computer_move(computer_side, TURN_PLAY);
 }
 
 void game_loop() {
@@ -240,7 +241,7 @@ void game_loop() {
     back_to_menu = 0;
     while (back_to_menu == 0 && game_over == 0) {
         if (human_turn() == -1) back_to_menu = 1;
-        if (back_to_menu == 0 && game_over == 0) computer_turn(computer_side, TURN_PLAY);
+        if (back_to_menu == 0 && game_over == 0) computer_move(computer_side, TURN_PLAY);
     }
 }
 

@@ -5,6 +5,8 @@
 #include "eval/stage.h"
 #include "game/clock.h"
 #include "game/game_state.h"
+#include "game_screen/book_notices.h"
+#include "game_screen/computer_move.h"
 #include "game_screen/thinking_display.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
@@ -64,7 +66,10 @@ void reset_game_board() {
     position.square_side = start_side;
     position.touch_count = {};
     // 3. Tournament play restarts both clocks; a fixed time per move keeps them.
-    if (game_clock.tournament_mode != 0) set_time_control();
+    if (game_clock.tournament_mode != 0) {
+        start_time_period();
+        clock_poll(1);
+    }
     // 4. The derived fields of the position follow the board.
     refresh_position_data();
     // 5. The human's first turn is timed from now.

@@ -51,29 +51,3 @@ using replay_visitor = std::function<void(int side, const move_node& move)>;
 // progress is as it was.
 bool check_saved_game(const saved_game& game, game_replay& replay, std::string& error,
                       const replay_visitor& visit = {});
-
-// The index of the last of the entries 0 .. last of record that is a capture, a pawn move or castling,
-// found by walking back from board kind, the kinds of the squares after entry last; 0 when there is
-// none. The walk takes back only the moves it passes, which are plain moves of one piece, so it is
-// safe on any squares a1 .. h8 and needs no piece lists. Serves game_entry and saved_entry records.
-template <typename entry_table>
-int16_t last_irreversible_entry(square_table kind, const entry_table& record, int last) {
-    for (int i = last; i >= 0; i--) {
-        const auto& entry = record[i];
-        const move_code move = static_cast<move_code>(entry.move);
-        const int from = code_from(move) & 63;
-        const int to = code_to(move) & 63;
-        const int piece = kind[to];
-        // A king that moved two files castled.
-        const bool castles = piece == KING && std::abs(file_of(from) - file_of(to)) == 2;
-        if (piece == PAWN || castles || entry.captured_kind != NO_PIECE ||
-            (entry.marks & (GM_EN_PASSANT | GM_PROMOTED)) != 0) {
-            return static_cast<int16_t>(i);
-        }
-        if (from != to) {
-            kind[from] = kind[to];
-            kind[to] = NO_PIECE;
-        }
-    }
-    return 0;
-}

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game_files/game_check.h"
 #include "game_screen/board_display.h"
+#include "game_screen/book_notices.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
 #include "position/board_model.h"

@@ -8,6 +8,7 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game_screen/board_display.h"
+#include "game_screen/computer_move.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/pointer_entry.h"
 #include "platform/devices.h"
@@ -134,7 +135,7 @@ int human_turn() {
         for (int i = 0; i < CANDIDATE_SIZE - 1 && move_text[i] != 0; i++) text[i] = move_text[i];
         const int16_t ep_before = position.ep_target;
         if (accept_move(text, ACCEPT_TRY, move) == 1) {
-            computer_turn(computer_side, 2);
+            computer_move(computer_side, 2);
             candidate_text unused{};
             accept_move(unused, ACCEPT_UNDO, move);
             if (turn.search_depth > 0) turn.search_depth--;

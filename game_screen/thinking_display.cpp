@@ -11,6 +11,8 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game_screen/board_display.h"
+#include "game_screen/book_notices.h"
+#include "game_screen/computer_move.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
@@ -21,8 +23,6 @@
 #include "search/computer_turn.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
-
-thinking_data thinking;
 
 namespace {
 
@@ -124,7 +124,30 @@ void ring_alarm() {
     colour_normal();
 }
 
+void report_start(void*, int side) {
+    show_thinking_header(side);
+}
+
+void report_opening(void*, const char* name) {
+    announce_book_opening(name);
+}
+
+void report_root_move(void*, int score, const uint16_t* line, char marker) {
+    show_iteration(score, line, marker);
+}
+
+void report_iteration(void*, int score, const uint16_t* line) {
+    show_iteration(score, line, '.');
+}
+
+void poll_keyboard(void*, int reset) {
+    clock_poll(reset);
+}
+
 }  // namespace
+
+const search_report screen_report = {nullptr,          report_start,     report_opening,
+                                     report_root_move, report_iteration, poll_keyboard};
 
 void show_thinking_header(int side) {
     if (!show_thinking) return;

@@ -3,25 +3,17 @@
 #include <array>
 #include <cstdint>
 
+#include "position/scores.h"
+#include "search/search_report.h"
+
 // The right-hand panel while the computer thinks and after it moves: the clock line, the iteration
 // line and the expected line of play; the report of the computer's move with its announcements,
 // taunts and the alarm; the principal-variation page; the general notice box.
 
-inline constexpr int LINE_SIZE = 30;        // move codes in a line of play; a 0 ends it
 inline constexpr int MAX_SHOWN_MOVES = 20;  // moves of a line shown on the panel or the page
-inline constexpr int MATE_BOUND = 29000;    // scores beyond this in absolute value are mates
 
-using line_table = std::array<uint16_t, LINE_SIZE>;  // move codes from << 8 | to; entry 0 unused
-
-struct thinking_data {
-    int16_t shown_score = 0;     // score of the last iteration shown (computer's point of view)
-    line_table shown_line{};     // copy of the last line shown: entry 1 the computer's move
-    int16_t resign_offered = 0;  // 1 once the computer has offered to resign in this game
-    int16_t resign_urged = 0;    // 1 once the human has been urged to resign in this game
-    line_table mate_line{};      // the announced mating line, for the computer to play out
-    int16_t mate_moves = -1;     // moves to the announced mate; -1 when no line is stored
-};
-extern thinking_data thinking;
+// The search's reports drawn on the panel, and the game's keyboard as its poll.
+extern const search_report screen_report;
 
 // Writes the clock line, the column heads and the "Line Of Play" frame before a search, when the
 // show-thinking option is on. side is the computer's side.

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 
 #include "position/board_model.h"
 
@@ -50,3 +51,29 @@ extern int16_t irreversible_at;        // last entry that was a capture, a pawn 
 // Clears the record for a new game: no move played, and only the marks of every entry, since the
 // other fields of an entry are rewritten whenever it is played.
 void reset_game_record();
+
+// The index of the last of the entries 0 .. last of record that is a capture, a pawn move or castling,
+// found by walking back from board kind, the kinds of the squares after entry last; 0 when there is
+// none. The walk takes back only the moves it passes, which are plain moves of one piece, so it is
+// safe on any squares a1 .. h8 and needs no piece lists. Serves game_entry and saved_entry records.
+template <typename entry_table>
+int16_t last_irreversible_entry(square_table kind, const entry_table& record, int last) {
+    for (int i = last; i >= 0; i--) {
+        const auto& entry = record[i];
+        const move_code move = static_cast<move_code>(entry.move);
+        const int from = code_from(move) & 63;
+        const int to = code_to(move) & 63;
+        const int piece = kind[to];
+        // A king that moved two files castled.
+        const bool castles = piece == KING && std::abs(file_of(from) - file_of(to)) == 2;
+        if (piece == PAWN || castles || entry.captured_kind != NO_PIECE ||
+            (entry.marks & (GM_EN_PASSANT | GM_PROMOTED)) != 0) {
+            return static_cast<int16_t>(i);
+        }
+        if (from != to) {
+            kind[from] = kind[to];
+            kind[to] = NO_PIECE;
+        }
+    }
+    return 0;
+}

@@ -5,13 +5,14 @@
 #include "eval/position_score.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/move_ordering.h"
+#include "position/scores.h"
 #include "search/computer_turn.h"
+#include "search/search_report.h"
 #include "search/turn_clock.h"
 
 search_data search;
@@ -251,12 +252,13 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
                 }
                 if (search_depth > 4) {
                     const char marker = best > beta ? '+' : (best < alpha ? '-' : '&');
-                    show_iteration(best, line.data(), marker);
+                    if (reporting.root_move != nullptr)
+                        reporting.root_move(reporting.context, best, line.data(), marker);
                 }
             }
         }
 
-        if (search.node_count > search.poll_threshold) clock_poll(0);
+        if (search.node_count > search.poll_threshold) poll_search(0);
         // An interrupted node hands its caller's entry back the score it had before.
         if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
     }

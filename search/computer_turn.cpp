@@ -3,25 +3,23 @@
 #include <cstdlib>
 
 #include "book/opening_book.h"
-#include "devices/sounds.h"
 #include "eval/position_score.h"
 #include "eval/stage.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "game_screen/board_display.h"
-#include "game_screen/move_entry.h"
-#include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/move_ordering.h"
 #include "position/notation.h"
+#include "position/scores.h"
+#include "search/search_report.h"
 #include "search/turn_clock.h"
-#include "toolkit/windows.h"
 
 turn_data turn;
-iteration_hook iteration_report = nullptr;
+search_report reporting;
+thinking_data thinking;
 
 namespace {
 
@@ -58,10 +56,10 @@ void copy_line_to_mate_killers() {
     for (int p = 1; p <= turn.search_depth; p++) ordering.mate_killer[p] = turn.principal_line[p];
 }
 
-// 4. A fresh search: clear what the last turn learned, list and sort the root moves, and ask the
-//    book and the announced mating line whether a search is needed at all.
+// A fresh search: clear what the last turn learned, list and sort the root moves, and ask the book
+// and the announced mating line whether a search is needed at all.
 void start_fresh_search(int side, int mode) {
-    show_thinking_header(side);
+    if (reporting.started != nullptr) reporting.started(reporting.context, side);
     reset_move_ordering();
     last_from = -1;
     last_to = -1;
@@ -80,7 +78,8 @@ void start_fresh_search(int side, int mode) {
     if (root_last() < root_first()) move_buffer[root_first()] = move_node{0, 0, MATED, 0, 0};
 
     if (book_open != nullptr) {
-        book_move();
+        const char* opening = book_move(turn.expected_reply);
+        if (opening != nullptr && reporting.opening != nullptr) reporting.opening(reporting.context, opening);
         if (book_open != nullptr) turn.stop_search = 1;
     }
     if (thinking.mate_moves != -1) {
@@ -95,8 +94,8 @@ void start_fresh_search(int side, int mode) {
     turn.score_margin = 20;
 }
 
-// 5. One iteration at the current depth with its re-searches, then the decision to go on and the
-//    window of the next iteration.
+// One iteration at the current depth with its re-searches, then the decision to go on and the
+// window of the next iteration.
 void run_iteration(int side) {
     turn.search_depth++;
     const int depth = turn.search_depth;
@@ -118,9 +117,9 @@ void run_iteration(int side) {
     if (turn.stop_search == 0) {
         for (int i = root_first() + 1; i <= root_last(); i++) pick_best(i, root_last());
     }
-    show_iteration(root_score, turn.principal_line.data(), '.');
+    if (reporting.iteration != nullptr)
+        reporting.iteration(reporting.context, root_score, turn.principal_line.data());
     copy_line_to_mate_killers();
-    if (iteration_report != nullptr) iteration_report(root_score);
 
     const int average = turn.score_average;
     const int margin = turn.score_margin;
@@ -151,66 +150,25 @@ void run_iteration(int side) {
         to_score(std::min<int>(turn.score_average, root_score) - turn.window_below - turn.score_margin);
 }
 
-// 11-16. Records the move just played in the game record and charges it to the clock.
-void record_computer_move(int side, bool played) {
-    const move_node& best = move_buffer[root_first()];
-    if (played && ((best.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[best.to] == PAWN)) {
-        irreversible_at = last_played;
-    }
-
-    check_box(1);
-    if (game_over != 0) {
-        game_record[last_played].marks |= GM_FINAL;
-    } else if (is_in_check(human_side)) {
-        colour_title();
-        print_at(7, 50, "Check!");
-        colour_normal();
-        check_box(0);
-        wait_seconds(3);
-        check_box(1);
-        game_record[last_played].marks |= GM_CHECK;
-    }
-
-    if (played && (best.flags & PROMOTION) != 0) {
-        game_record[last_played].marks |= static_cast<uint16_t>(position.square_kind[best.to] * 256);
-    }
-    if (played && (best.flags & EN_PASSANT) != 0) {
-        game_record[last_played].marks |= GM_EN_PASSANT;
-        draw_square(best.to < best.from ? best.to + 8 : best.to - 8, 0, 0);
-    }
-
-    game_entry& entry = game_record[last_played];
-    entry.score = turn.root_score;
-    entry.nodes = search.node_count;
-    entry.depth = turn.search_depth;
-    charge_time(side);
-    if (last_played > MAX_GAME_PLIES - 2) game_over = 1;
-}
-
 }  // namespace
 
-void computer_turn(int side, int mode) {
-    // 1. The panel.
-    clear_area(3, 50, 22, 79);
+bool search_computer_move(int side, int mode) {
+    // 1. A new turn is not stopped before it starts.
     turn.stop_search = 0;
-    colour_title();
-    if (mode == TURN_THINK_AHEAD) {
-        print_at(21, 52, "Hit Any Key To Enter Move.");
-    } else {
-        print_at(21, 58, "It's My Move.");
-        print_at(22, 52, "Hit Any Key To Force Move.");
-    }
-    colour_normal();
 
-    // 2-3. The time for this move and the evaluation tables for this root position.
+    // 2. The time for this move, so that the search knows when to stop.
     allot_time(side, mode);
+
+    // 3. The evaluation's tables for this root position, which every node's score reads.
     prepare_evaluation();
     int16_t static_root = 0;
     position_score(side, static_root);
     turn.root_score = static_root;
 
+    // 4. A turn that does not continue a think-ahead search starts from nothing.
     if (turn.search_depth == 0) start_fresh_search(side, mode);
 
+    // 5. Deepen until the time, the result or the depth limit ends it.
     const bool has_moves = root_last() >= root_first();
     while (has_moves && turn.stop_search == 0 && turn.search_depth < turn.max_search_depth)
         run_iteration(side);
@@ -219,13 +177,14 @@ void computer_turn(int side, int mode) {
     move_node& best = move_buffer[root_first()];
     turn.root_score = best.score;
     if (turn.root_repetitions >= 2 || turn.root_score < -32000) best.flags |= DRAWN;
-    if (mode == TURN_THINK_AHEAD) return;
+    if (mode == TURN_THINK_AHEAD) return false;
 
     // 7. The reply to expect, and the end of this turn's timing.
     if (book_open == nullptr) turn.expected_reply = turn.principal_line[2];
-    clock_poll(1);
+    poll_search(1);
 
-    // 8-10. Play the move unless the computer is mated or the position came up a third time.
+    // 8. Play the move unless the computer is mated or the position came up a third time; the
+    //    move text is empty when nothing is played.
     const bool played = turn.root_score > MATED && turn.root_repetitions <= 2;
     if (played) {
         int16_t captured_kind = 0;
@@ -237,14 +196,57 @@ void computer_turn(int side, int mode) {
     } else {
         format_move(0, 0, 0);
     }
-    announce_move();
+    return true;
+}
+
+bool computer_move_played() {
+    return turn.root_score > MATED && turn.root_repetitions <= 2;
+}
+
+void settle_game_end() {
     if (turn.root_score == MATED || turn.root_score == MATES_AT_ONCE) game_over = 1;
     if (game_over != 0) turn.expected_reply = 0;
+}
 
-    record_computer_move(side, played);
+void record_computer_move(int side) {
+    const bool played = computer_move_played();
+    const move_node& best = move_buffer[root_first()];
+    // 1. A castling, a capture or a pawn move cannot be undone: repetitions count from here.
+    if (played && ((best.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[best.to] == PAWN)) {
+        irreversible_at = last_played;
+    }
 
-    // 17. The next turn starts afresh.
+    // 2. The end of the game, or the check given, for the record to show.
+    if (game_over != 0) {
+        game_record[last_played].marks |= GM_FINAL;
+    } else if (is_in_check(human_side)) {
+        game_record[last_played].marks |= GM_CHECK;
+    }
+
+    // 3. The promoted piece's kind and the en passant capture, which the move code alone lacks.
+    if (played && (best.flags & PROMOTION) != 0) {
+        game_record[last_played].marks |= static_cast<uint16_t>(position.square_kind[best.to] * 256);
+    }
+    if (played && (best.flags & EN_PASSANT) != 0) game_record[last_played].marks |= GM_EN_PASSANT;
+
+    // 4. The search's figures, and the move's time charged to the clock.
+    game_entry& entry = game_record[last_played];
+    entry.score = turn.root_score;
+    entry.nodes = search.node_count;
+    entry.depth = turn.search_depth;
+    charge_time(side);
+
+    // 5. A record that is almost full ends the game.
+    if (last_played > MAX_GAME_PLIES - 2) game_over = 1;
+
+    // 6. The next turn starts afresh.
     turn.search_depth = 0;
+}
+
+void computer_turn(int side, int mode) {
+    if (!search_computer_move(side, mode)) return;
+    settle_game_end();
+    record_computer_move(side);
 }
 
 void follow_mate_line() {

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "search/alpha_beta.h"
+#include "search/search_report.h"
 
 // The computer's whole move: the time allotment, the evaluation's preparation, the root list, the
 // opening book or a stored mating line, iterative deepening with an aspiration window, and the
@@ -32,14 +33,26 @@ struct turn_data {
 };
 extern turn_data turn;
 
-// Called after each completed iteration with the root score of that iteration, when set; the
-// headless tool prints its iteration lines through it. Null in the game.
-using iteration_hook = void (*)(int score);
-extern iteration_hook iteration_report;
+// The computer's move for side, in three parts so that the screen can show the move between
+// them; computer_turn runs them all, showing nothing. The search reports through reporting.
+//
+// Searches (or takes the book or the mating line). Mode 2 searches until the poll stops it, keeps
+// search_depth and the tables for the next mode-1 call to continue, and returns false. Mode 1 then
+// plays root entry 0 unless the computer is mated or the position came up a third time, leaves
+// its text in move_text (empty when nothing is played) and returns true.
+bool search_computer_move(int side, int mode);
 
-// The computer's move for side. Mode 1 searches (or takes the book or the mating line), plays
-// root entry 0, announces, records and charges it, and leaves search_depth 0. Mode 2 searches
-// until a key and keeps search_depth and the tables for the next mode-1 call to continue.
+// True when search_computer_move played its move.
+bool computer_move_played();
+
+// After the move is announced: a mate either way ends the game, and an ended game expects no reply.
+void settle_game_end();
+
+// Records the move just played (its marks, score, nodes and depth), charges it to the clock and
+// leaves search_depth 0 for the next turn.
+void record_computer_move(int side);
+
+// The whole turn without a screen: search, settle the game's end, record.
 void computer_turn(int side, int mode);
 
 // Plays on along the announced mating line when the opponent made the expected reply: the line's

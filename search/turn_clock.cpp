@@ -4,9 +4,9 @@
 #include "position/move_generation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
-#include "toolkit/input_fields.h"
+#include "search/search_report.h"
 
-void clock_poll(int reset) {
+bool poll_turn_clock(int reset) {
     clock_data& c = game_clock;
     const int32_t now = calendar_seconds();
     // 1. A clock that went backwards counts as no time.
@@ -15,7 +15,7 @@ void clock_poll(int reset) {
     // 2. The next poll is due in another 50 nodes in any case.
     search.poll_threshold += POLL_INTERVAL;
     // 3. The rest at most once per clock second: the time is known to the second only.
-    if (c.elapsed <= c.elapsed_seen && reset != 1) return;
+    if (c.elapsed <= c.elapsed_seen && reset != 1) return false;
     // The first iteration is never cut short, so root entry 0 is always a searched move.
     if (c.elapsed > turn.base_time + turn.extra_time && turn.search_depth > 1) turn.stop_search = 1;
     c.elapsed_seen = c.elapsed;
@@ -25,21 +25,33 @@ void clock_poll(int reset) {
     }
     const int32_t seconds = c.elapsed + c.ahead_seconds;
     c.node_rate = c.elapsed > 0 && seconds > 0 ? search.node_count / seconds : 0;
-    // The key is taken even in the first iteration, where it does not stop the search.
-    if (key_waiting() != 0 && turn.search_depth > 1) turn.stop_search = 1;
     search.poll_threshold = search.node_count + POLL_INTERVAL;
+    return true;
+}
+
+void stop_on_key(bool key) {
+    // The key is taken even in the first iteration, where it does not stop the search.
+    if (key && turn.search_depth > 1) turn.stop_search = 1;
+}
+
+void poll_search(int reset) {
+    if (reporting.poll != nullptr) {
+        reporting.poll(reporting.context, reset);
+    } else {
+        poll_turn_clock(reset);
+    }
 }
 
 void set_time_control() {
     start_time_period();
-    clock_poll(1);
+    poll_search(1);
 }
 
 void allot_time(int side, int mode) {
     const clock_data& c = game_clock;
-    // 1-2. The share of the clock, or the whole human's time when thinking ahead.
+    // 1. The share of the clock, or the whole human's time when thinking ahead.
     int32_t base = base_allotment(side, mode == TURN_THINK_AHEAD);
-    // 3. A continued think-ahead search that still looks as good counts the time it has had.
+    // 2. A continued think-ahead search that still looks as good counts the time it has had.
     if (turn.search_depth > 0 && turn.score_average - turn.score_margin < move_buffer[ply_first[1]].score) {
         base -= c.ahead_seconds;
     } else if (base < 1) {

@@ -10,6 +10,7 @@
 #include "control/new_game.h"
 #include "game/clock.h"
 #include "game/game_state.h"
+#include "game_screen/book_notices.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -68,7 +69,7 @@ class opening_book_test : public ::testing::Test {
         list_moves(side, 1);
         for (int i = 0; i < ply_first[2]; ++i) pick_best(i, ply_first[2] - 1);
         turn.expected_reply = 0;
-        if (book_open != nullptr) book_move();
+        if (book_open != nullptr) announce_book_opening(book_move(turn.expected_reply));
         if (book_open == nullptr) return 0;
         const move_node chosen = move_buffer[0];
         EXPECT_EQ(chosen.score, 0);

@@ -12,6 +12,7 @@
 #include "book/opening_book.h"
 #include "control/new_game.h"
 #include "game/game_state.h"
+#include "game_screen/book_notices.h"
 #include "platform/memory/memory_devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"

@@ -7,6 +7,7 @@
 #include "control/level_dialog.h"
 #include "control/new_game.h"
 #include "game/game_state.h"
+#include "game_screen/computer_move.h"
 #include "platform/memory/memory_devices.h"
 #include "position/move_generation.h"
 #include "search/alpha_beta.h"

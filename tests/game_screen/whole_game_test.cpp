@@ -10,6 +10,7 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game_screen/board_display.h"
+#include "game_screen/computer_move.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/pointer_entry.h"
@@ -119,7 +120,7 @@ TEST_F(whole_game_test, played_to_its_end_with_every_way_of_entering_a_move) {
         EXPECT_EQ(position.square_side[chosen.to], human_side);
         human_moves++;
         if (game_over != 0) break;
-        computer_turn(computer_side, 1);
+        computer_move(computer_side, 1);
         if (!took_back && human_moves == 6) {
             // Take both plies back, ask for a hint, and go on from there.
             take_back_ply();
@@ -157,7 +158,7 @@ TEST_F(whole_game_test, think_ahead_searches_until_a_key_and_takes_the_reply_bac
     think_ahead = 1;
     type("e2e4");
     ASSERT_EQ(human_turn(), 0);
-    computer_turn(computer_side, 1);
+    computer_move(computer_side, 1);
     ASSERT_NE(turn.expected_reply, 0);
     const position_data before = position;
     const int16_t played = last_played;

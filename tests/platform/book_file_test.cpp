@@ -9,6 +9,7 @@
 #include "book/opening_book.h"
 #include "control/new_game.h"
 #include "game/game_state.h"
+#include "game_screen/book_notices.h"
 #include "platform/data_files.h"
 #include "platform/memory/memory_devices.h"
 #include "platform/system/system_devices.h"

@@ -9,6 +9,7 @@
 
 #include "game/clock.h"
 #include "game/game_state.h"
+#include "game_screen/computer_move.h"
 #include "game_screen/thinking_display.h"
 #include "search/alpha_beta.h"
 #include "tests/search/search_fixture.h"
@@ -87,7 +88,7 @@ TEST_F(search_test, thinking_ahead_is_continued_by_the_next_turn) {
     dev->keyboard.push_char('x');
     turn.search_depth = 0;
     turn.max_search_depth = 4;
-    computer_turn(WHITE, TURN_THINK_AHEAD);
+    computer_move(WHITE, TURN_THINK_AHEAD);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(turn.search_depth, 4);
     EXPECT_TRUE(dev->keyboard.raw.empty());
@@ -97,7 +98,7 @@ TEST_F(search_test, thinking_ahead_is_continued_by_the_next_turn) {
     game_clock.tournament_mode = 0;
     game_clock.seconds_per_move = 99999;
     turn.max_search_depth = 5;
-    computer_turn(WHITE, TURN_PLAY);
+    computer_move(WHITE, TURN_PLAY);
     EXPECT_EQ(last_played, 0);
     EXPECT_EQ(game_record[0].depth, 5);
 }

@@ -8,6 +8,7 @@
 #include "eval/stage.h"
 #include "game/clock.h"
 #include "game/game_state.h"
+#include "game_screen/computer_move.h"
 #include "game_screen/thinking_display.h"
 #include "position/make_unmake.h"
 #include "position/move_ordering.h"
@@ -35,7 +36,7 @@ void search_test::SetUp() {
     sound_on = 0;
     alarm_on = 0;
     think_ahead = 0;
-    iteration_report = nullptr;
+    reporting = {};
 }
 
 void search_test::place(const char* board, const char* rights, int side) {
@@ -109,7 +110,7 @@ void search_test::think(int side, int depth, int32_t seconds) {
     game_clock.seconds_per_move = seconds;
     turn.search_depth = 0;
     turn.max_search_depth = static_cast<int16_t>(depth);
-    computer_turn(side, TURN_PLAY);
+    computer_move(side, TURN_PLAY);
 }
 
 void search_test::prepare_inner_node(int search_depth) {

@@ -1,5 +1,6 @@
 #include "tools/ochess_tool/search_command.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "position/notation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
+#include "search/search_report.h"
 #include "tools/ochess_tool/position_setup.h"
 #include "tools/ochess_tool/tool_commands.h"
 
@@ -23,7 +25,7 @@ inline constexpr int32_t HEADLESS_SECONDS = 99999;  // seconds per move: the clo
 
 // One iteration: depth, root score, counters and the principal line as the thinking display
 // writes its moves.
-void print_iteration(int score) {
+void print_iteration(void*, int score, const uint16_t*) {
     std::printf("depth %d score %d nodes %ld evals %ld pv", turn.search_depth, score,
                 static_cast<long>(search.node_count), static_cast<long>(eval_score.eval_count));
     for (int i = 1; i < MAX_PLY && turn.principal_line[i] != 0; i++) {
@@ -93,9 +95,10 @@ bool run_headless_search(const char* fen, std::span<const std::string> moves, in
     turn.search_depth = 0;
     turn.max_search_depth = static_cast<int16_t>(depth);
 
-    iteration_report = print ? print_iteration : nullptr;
+    reporting = {};
+    if (print) reporting.iteration = print_iteration;
     computer_turn(side, TURN_PLAY);
-    iteration_report = nullptr;
+    reporting = {};
 
     const move_node& best = move_buffer[ply_first[1]];
     format_move(best.from, best.to, best.flags);

@@ -17,6 +17,7 @@
 #include "book/opening_book.h"
 #include "game/clock.h"
 #include "game/game_state.h"
+#include "game_screen/book_notices.h"
 #include "game_screen/thinking_display.h"
 #include "platform/code_page_437.h"
 #include "platform/data_files.h"
@@ -29,6 +30,7 @@
 #include "position/notation.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
+#include "search/search_report.h"
 #include "search/turn_clock.h"
 #include "tools/ochess_tool/position_setup.h"
 
@@ -276,6 +278,11 @@ struct session_keyboard : keyboard_device {
 session_clock uci_clock;
 session_keyboard uci_keyboard;
 
+// The search's poll: the clock, and a pending stop as the key that forces the move.
+void poll_session(void*, int reset) {
+    if (poll_turn_clock(reset)) stop_on_key(uci_keyboard.key_waiting());
+}
+
 // The book text, found where the game looks for it, into the in-memory files that the book reader
 // reads; a book the files already hold is kept.
 void load_book_text() {
@@ -458,7 +465,7 @@ void write_score(std::ostringstream& line, int score, int& plies) {
 // One info line per iteration. The line of play stops where a mate ends it (the search's line goes
 // on with the mated side's first move, which is illegal) and gets the promotion letters the move
 // codes lack: the root move's own, a queen for the moves below it.
-void report_iteration(int score) {
+void report_iteration(void*, int score, const uint16_t*) {
     const int64_t elapsed = std::max<int64_t>(steady_ms() - session.go_start_ms, 0);
     const int64_t nodes = search.node_count;
     std::ostringstream line;
@@ -554,12 +561,14 @@ void go_command(const std::vector<std::string>& words) {
     session.last_poll_ms = session.go_start_ms;
     session.deadline_ms = limit >= 0 ? session.go_start_ms + limit : -1;
     game_clock.elapsed = 0;
-    clock_poll(1);
+    poll_session(nullptr, 1);
 
     session.searching = true;
-    iteration_report = report_iteration;
+    reporting = {};
+    reporting.iteration = report_iteration;
+    reporting.poll = poll_session;
     computer_turn(side, TURN_PLAY);
-    iteration_report = nullptr;
+    reporting = {};
     if (request.infinite) wait_for_stop();
     session.searching = false;
     session.unbounded = false;

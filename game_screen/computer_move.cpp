@@ -1,0 +1,64 @@
+#include "game_screen/computer_move.h"
+
+#include "devices/sounds.h"
+#include "game/game_state.h"
+#include "game_screen/board_display.h"
+#include "game_screen/move_entry.h"
+#include "game_screen/thinking_display.h"
+#include "position/attack_test.h"
+#include "position/legal_moves.h"
+#include "position/move_generation.h"
+#include "search/computer_turn.h"
+#include "search/search_report.h"
+#include "search/turn_clock.h"
+#include "toolkit/input_fields.h"
+#include "toolkit/windows.h"
+
+void clock_poll(int reset) {
+    if (poll_turn_clock(reset)) stop_on_key(key_waiting() != 0);
+}
+
+void computer_move(int side, int mode) {
+    // 1. The panel, with the prompt for the key that ends the thinking.
+    clear_area(3, 50, 22, 79);
+    colour_title();
+    if (mode == TURN_THINK_AHEAD) {
+        print_at(21, 52, "Hit Any Key To Enter Move.");
+    } else {
+        print_at(21, 58, "It's My Move.");
+        print_at(22, 52, "Hit Any Key To Force Move.");
+    }
+    colour_normal();
+
+    // 2. The search, drawn on the panel; thinking ahead ends there.
+    reporting = screen_report;
+    if (!search_computer_move(side, mode)) {
+        reporting = {};
+        return;
+    }
+
+    // 3. The move and what it means for the game.
+    announce_move();
+    settle_game_end();
+
+    // 4. A check given, shown for three seconds.
+    check_box(1);
+    if (game_over == 0 && is_in_check(human_side)) {
+        colour_title();
+        print_at(7, 50, "Check!");
+        colour_normal();
+        check_box(0);
+        wait_seconds(3);
+        check_box(1);
+    }
+
+    // 5. The pawn taken en passant leaves a square the move's animation did not touch.
+    const move_node& best = move_buffer[ply_first[1]];
+    if (computer_move_played() && (best.flags & EN_PASSANT) != 0) {
+        draw_square(best.to < best.from ? best.to + 8 : best.to - 8, 0, 0);
+    }
+
+    // 6. The record and the clock.
+    record_computer_move(side);
+    reporting = {};
+}
