@@ -15,7 +15,6 @@
 namespace {
 
 constexpr std::array<char, KIND_COUNT> SAN_LETTERS = {'?', 'P', 'N', 'B', 'R', 'Q', 'K'};
-constexpr std::array<char, KIND_COUNT> FEN_LETTERS = {'?', 'p', 'n', 'b', 'r', 'q', 'k'};
 
 // The letters that tell node from the other moves of the same kind of piece to the same square:
 // none, the file, the rank, or both.
@@ -78,46 +77,6 @@ std::string play_san(int side, const move_node& node, const std::vector<move_nod
     return text;
 }
 
-std::string fen_of(const plain_board& board, int side, int ep_square) {
-    std::string fen;
-    for (int rank = 7; rank >= 0; rank--) {
-        int empty = 0;
-        for (int file = 0; file < 8; file++) {
-            const int s = square_at(rank, file);
-            if (board.kind[s] == NO_PIECE) {
-                empty++;
-                continue;
-            }
-            if (empty > 0) fen += static_cast<char>('0' + empty);
-            empty = 0;
-            const char letter = FEN_LETTERS[board.kind[s]];
-            fen += board.side[s] == WHITE ? static_cast<char>(letter - 'a' + 'A') : letter;
-        }
-        if (empty > 0) fen += static_cast<char>('0' + empty);
-        if (rank > 0) fen += '/';
-    }
-    fen += side == WHITE ? " w " : " b ";
-    // A side may still castle with its king and a rook of its own on their start squares, unmoved
-    // as the board editor counts them, when it has not castled already.
-    auto on = [&](int square, int kind, int owner) {
-        return board.kind[square] == kind && board.side[square] == owner;
-    };
-    std::string rights;
-    if (board.castled[WHITE] == 0 && on(4, KING, WHITE)) {
-        if (on(7, ROOK, WHITE)) rights += 'K';
-        if (on(0, ROOK, WHITE)) rights += 'Q';
-    }
-    if (board.castled[BLACK] == 0 && on(60, KING, BLACK)) {
-        if (on(63, ROOK, BLACK)) rights += 'k';
-        if (on(56, ROOK, BLACK)) rights += 'q';
-    }
-    fen += rights.empty() ? "-" : rights;
-    fen += ' ';
-    fen += ep_square >= 0 ? square_names[ep_square].data() : "-";
-    fen += " 0 1";
-    return fen;
-}
-
 // A tag value: the text's code page 437 as UTF-8, trailing blanks dropped, quotes and backslashes
 // escaped.
 std::string tag_value(const char* text, std::size_t size) {
@@ -173,14 +132,6 @@ std::string format_san(int side, const move_node& node) {
     last_from = from_before;
     last_to = to_before;
     return text;
-}
-
-std::string position_fen(int side) {
-    plain_board board;
-    board.kind = position.square_kind;
-    board.side = position.square_side;
-    board.castled = position.castled_flag;
-    return fen_of(board, side, position.ep_target);
 }
 
 bool export_pgn(const saved_game& game, const std::string& date, std::string& text, std::string& error) {
