@@ -14,11 +14,6 @@
 inline constexpr const char* PGN_START_FEN = INITIAL_FEN;  // no FEN tag for a game from here
 inline constexpr int PGN_LINE_WIDTH = 79;  // longest movetext line
 
-// The standard algebraic notation of node, a legal move of side in the current position (Nbd7,
-// exd6, O-O-O, e8=Q), with + for check and # for mate. Lists moves at plies 1 and 2 of the move
-// buffer and leaves the position as it was.
-std::string format_san(int side, const move_node& node);
-
 // Writes game as PGN into text, dated date (YYYY.MM.DD), names and all in UTF-8. Returns false with a
 // one-line reason in error when check_saved_game refuses the game, or when a human's resignation
 // comes on the computer's turn. The game in progress is kept.
