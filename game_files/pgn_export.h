@@ -12,7 +12,7 @@
 // edited board gets its position as a FEN tag.
 
 inline constexpr const char* PGN_START_FEN = INITIAL_FEN;  // no FEN tag for a game from here
-inline constexpr int PGN_LINE_WIDTH = 79;  // longest movetext line
+inline constexpr int PGN_LINE_WIDTH = 79;                  // longest movetext line
 
 // Writes game as PGN into text, dated date (YYYY.MM.DD), names and all in UTF-8. Returns false with a
 // one-line reason in error when check_saved_game refuses the game, or when a human's resignation

@@ -54,7 +54,7 @@ int64_t steady_ms() {
 
 // The position a "position" command asked for: a start and the moves played from it.
 struct position_request {
-    std::string fen = INITIAL_FEN;     // the start position
+    std::string fen = INITIAL_FEN;   // the start position
     std::vector<std::string> moves;  // in coordinate notation, in order
     bool operator==(const position_request&) const = default;
 };
