@@ -1,6 +1,5 @@
 #include "game_files/game_check.h"
 
-#include "position/attack_test.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_ordering.h"

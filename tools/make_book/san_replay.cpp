@@ -1,8 +1,7 @@
 #include "tools/make_book/san_replay.h"
 
-#include "game/game_state.h"
-#include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/game_record.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
