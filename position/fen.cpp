@@ -15,11 +15,6 @@ constexpr int16_t TOUCHED = 10;
 constexpr int MAX_FEN_FIELDS = 6;
 constexpr std::array<char, KIND_COUNT> FEN_LETTERS = {'?', 'p', 'n', 'b', 'r', 'q', 'k'};
 
-struct fen_board {
-    square_table kind{};  // NO_PIECE .. KING
-    square_table side{};  // WHITE, BLACK or NEUTRAL
-};
-
 // Splits text at blanks into at most MAX_FEN_FIELDS fields; false when there are more.
 bool split_fields(const char* text, std::array<std::string, MAX_FEN_FIELDS>& fields, int& count) {
     count = 0;
@@ -35,7 +30,7 @@ bool split_fields(const char* text, std::array<std::string, MAX_FEN_FIELDS>& fie
     return true;
 }
 
-bool parse_placement(const std::string& text, fen_board& board, std::string& error) {
+bool parse_placement(const std::string& text, plain_board& board, std::string& error) {
     board.kind.fill(NO_PIECE);
     board.side.fill(NEUTRAL);
     int rank = 7;
@@ -78,31 +73,23 @@ bool parse_placement(const std::string& text, fen_board& board, std::string& err
     return true;
 }
 
-// The men the engine can hold: one king a side, at most 16 men a side, no pawn on a last rank.
-bool check_men(const fen_board& board, std::string& error) {
-    std::array<int, 2> kings{};
-    std::array<int, 2> men{};
-    for (int s = 0; s < SQUARE_COUNT; s++) {
-        if (board.kind[s] == NO_PIECE) continue;
-        men[board.side[s]]++;
-        if (board.kind[s] == KING) kings[board.side[s]]++;
-        if (board.kind[s] == PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) {
-            error = std::string("a pawn stands on ") + square_names[s].data();
+// The men as the reason of a refused FEN.
+bool check_men(const plain_board& board, std::string& error) {
+    const men_fault fault = find_men_fault(board);
+    const char* name = fault.where == WHITE ? "White" : "Black";
+    switch (fault.kind) {
+        case PAWN_ON_LAST_RANK:
+            error = std::string("a pawn stands on ") + square_names[fault.where].data();
             return false;
-        }
-    }
-    for (int c = WHITE; c <= BLACK; c++) {
-        const char* name = c == WHITE ? "White" : "Black";
-        if (kings[c] != 1) {
+        case KING_COUNT:
             error = std::string(name) + " needs exactly one king";
             return false;
-        }
-        if (men[c] > PIECE_SLOTS) {
+        case TOO_MANY_MEN:
             error = std::string(name) + " has more than 16 men";
             return false;
-        }
+        default:
+            return true;
     }
-    return true;
 }
 
 bool is_number(const std::string& text) {
@@ -116,7 +103,7 @@ bool is_number(const std::string& text) {
 // The en passant square: on the third rank behind a white pawn that has just moved two squares
 // (Black to move), or on the sixth behind a black one; -1 for "-". A square that no double step
 // can have left would make an en passant capture remove a piece that is not there.
-bool parse_en_passant(const std::string& text, const fen_board& board, int side, int& square,
+bool parse_en_passant(const std::string& text, const plain_board& board, int side, int& square,
                       std::string& error) {
     square = -1;
     if (text == "-") return true;
@@ -139,6 +126,22 @@ bool parse_en_passant(const std::string& text, const fen_board& board, int side,
 }
 
 }  // namespace
+
+men_fault find_men_fault(const plain_board& board) {
+    std::array<int, 2> kings{};
+    std::array<int, 2> men{};
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        if (board.kind[s] == NO_PIECE) continue;
+        men[board.side[s]]++;
+        if (board.kind[s] == KING) kings[board.side[s]]++;
+        if (board.kind[s] == PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) return {PAWN_ON_LAST_RANK, s};
+    }
+    for (int c = WHITE; c <= BLACK; c++) {
+        if (kings[c] != 1) return {KING_COUNT, c};
+        if (men[c] > PIECE_SLOTS) return {TOO_MANY_MEN, c};
+    }
+    return {};
+}
 
 int kind_of_letter(char letter) {
     switch (std::tolower(static_cast<unsigned char>(letter))) {
@@ -167,7 +170,7 @@ bool read_fen(const char* fen, int& side, std::string& error) {
         error = "a FEN needs placement, side, castling and en passant fields (and at most two counters)";
         return false;
     }
-    fen_board board;
+    plain_board board;
     if (!parse_placement(fields[0], board, error) || !check_men(board, error)) return false;
     if (fields[1] != "w" && fields[1] != "b") {
         error = "malformed side to move '" + fields[1] + "'";

@@ -18,6 +18,20 @@ struct plain_board {
     bool operator==(const plain_board&) const = default;
 };
 
+// What keeps the men of a board from a position the engine can hold.
+inline constexpr int MEN_FIT = 0;            // one king a side, at most 16 men a side, no pawn on a last rank
+inline constexpr int PAWN_ON_LAST_RANK = 1;  // a pawn on rank 1 or 8
+inline constexpr int KING_COUNT = 2;         // a side without exactly one king
+inline constexpr int TOO_MANY_MEN = 3;       // a side with more than PIECE_SLOTS men
+struct men_fault {
+    int kind = MEN_FIT;  // MEN_FIT .. TOO_MANY_MEN
+    int where = -1;      // the pawn's square, or the side at fault; -1 when the men fit
+};
+
+// The first fault of board's men: a pawn on a last rank in square order, then White's kings and
+// men, then Black's.
+men_fault find_men_fault(const plain_board& board);
+
 // The piece kind of a FEN letter in either case ('p' .. 'k'), or NO_PIECE for any other character.
 int kind_of_letter(char letter);
 
