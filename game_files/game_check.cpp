@@ -1,6 +1,5 @@
 #include "game_files/game_check.h"
 
-#include "position/attack_test.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_ordering.h"
@@ -153,18 +152,12 @@ bool unwind(const saved_game& game, int count, game_replay& result, std::string&
 // The engine's position from a plain board, touch counts as the board editor sets them: the record
 // starts either from the initial position, where they are all 0, or from an edited board.
 bool set_up_board(const plain_board& board, int ep_square, std::string& error) {
-    std::array<int, 2> kings{};
-    std::array<int, 2> men{};
-    for (int s = 0; s < SQUARE_COUNT; s++) {
-        if (board.kind[s] == NO_PIECE) continue;
-        men[board.side[s]]++;
-        if (board.kind[s] == KING) kings[board.side[s]]++;
-        if (board.kind[s] == PAWN && (rank_of(s) == 0 || rank_of(s) == 7)) {
-            error = "the game's start has a pawn on its last rank";
-            return false;
-        }
+    const int fault = find_men_fault(board).kind;
+    if (fault == PAWN_ON_LAST_RANK) {
+        error = "the game's start has a pawn on its last rank";
+        return false;
     }
-    if (kings[WHITE] != 1 || kings[BLACK] != 1 || men[WHITE] > PIECE_SLOTS || men[BLACK] > PIECE_SLOTS) {
+    if (fault != MEN_FIT) {
         error = "the game's start is no position of chess";
         return false;
     }

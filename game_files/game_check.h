@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game_files/saved_games.h"
 #include "position/board_model.h"
+#include "position/fen.h"
 #include "position/legal_moves.h"
 #include "position/move_generation.h"
 
@@ -18,14 +19,6 @@
 // every entry is a legal move, the last of them leaving the board the file holds. Restore refuses a
 // game that fails this and the PGN export writes its moves from the same replay, so a file the
 // export takes is a file the game restores.
-
-// A board of plain squares.
-struct plain_board {
-    square_table kind{};  // NO_PIECE .. KING
-    square_table side{};  // WHITE, BLACK or NEUTRAL
-    side_pair castled{};  // per side, 1 once it has castled
-    bool operator==(const plain_board&) const = default;
-};
 
 // What replaying a saved game found.
 struct game_replay {

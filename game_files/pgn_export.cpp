@@ -1,122 +1,14 @@
 #include "game_files/pgn_export.h"
 
-#include <array>
-#include <cstdlib>
 #include <vector>
 
 #include "game/game_state.h"
 #include "game_files/game_check.h"
 #include "platform/code_page_437.h"
-#include "position/attack_test.h"
 #include "position/board_model.h"
-#include "position/legal_moves.h"
-#include "position/make_unmake.h"
+#include "position/san.h"
 
 namespace {
-
-constexpr std::array<char, KIND_COUNT> SAN_LETTERS = {'?', 'P', 'N', 'B', 'R', 'Q', 'K'};
-constexpr std::array<char, KIND_COUNT> FEN_LETTERS = {'?', 'p', 'n', 'b', 'r', 'q', 'k'};
-
-// The letters that tell node from the other moves of the same kind of piece to the same square:
-// none, the file, the rank, or both.
-std::string disambiguation(const move_node& node, const std::vector<move_node>& moves) {
-    const int kind = position.square_kind[node.from];
-    bool clash = false;
-    bool same_file = false;
-    bool same_rank = false;
-    for (const move_node& other : moves) {
-        if (other.to != node.to || other.from == node.from || position.square_kind[other.from] != kind)
-            continue;
-        clash = true;
-        if (file_of(other.from) == file_of(node.from)) same_file = true;
-        if (rank_of(other.from) == rank_of(node.from)) same_rank = true;
-    }
-    if (!clash) return "";
-    const char file = static_cast<char>('a' + file_of(node.from));
-    const char rank = static_cast<char>('1' + rank_of(node.from));
-    if (!same_file) return std::string(1, file);
-    if (!same_rank) return std::string(1, rank);
-    return std::string{file, rank};
-}
-
-std::string san_without_check(const move_node& node, const std::vector<move_node>& moves) {
-    if ((node.flags & CASTLING) != 0) return node.to > node.from ? "O-O" : "O-O-O";
-    const int kind = position.square_kind[node.from];
-    const bool captures = position.square_kind[node.to] != NO_PIECE || (node.flags & EN_PASSANT) != 0;
-    std::string text;
-    if (kind == PAWN) {
-        if (captures) text += static_cast<char>('a' + file_of(node.from));
-    } else {
-        text += SAN_LETTERS[kind];
-        text += disambiguation(node, moves);
-    }
-    if (captures) text += 'x';
-    text += square_names[node.to].data();
-    if ((node.flags & PROMOTION) != 0) {
-        text += '=';
-        text += SAN_LETTERS[node.flags & PROMO_KIND];
-    }
-    return text;
-}
-
-// What retract_move needs to take back a move that apply_move made.
-struct made_move {
-    int16_t captured_kind = 0;
-    int16_t captured_side = 0;
-    int16_t from_score = 0;
-    int16_t to_score = 0;
-};
-
-// Plays node (legal for side) and gives its SAN with the check or mate mark. The move stays made.
-std::string play_san(int side, const move_node& node, const std::vector<move_node>& moves, made_move& made) {
-    std::string text = san_without_check(node, moves);
-    apply_move(side, node, made.captured_kind, made.captured_side, made.from_score, made.to_score);
-    const int opponent = opponent_of[side];
-    if (is_in_check(opponent)) {
-        text += legal_moves(opponent, 2).empty() ? '#' : '+';
-    }
-    return text;
-}
-
-std::string fen_of(const plain_board& board, int side, int ep_square) {
-    std::string fen;
-    for (int rank = 7; rank >= 0; rank--) {
-        int empty = 0;
-        for (int file = 0; file < 8; file++) {
-            const int s = square_at(rank, file);
-            if (board.kind[s] == NO_PIECE) {
-                empty++;
-                continue;
-            }
-            if (empty > 0) fen += static_cast<char>('0' + empty);
-            empty = 0;
-            const char letter = FEN_LETTERS[board.kind[s]];
-            fen += board.side[s] == WHITE ? static_cast<char>(letter - 'a' + 'A') : letter;
-        }
-        if (empty > 0) fen += static_cast<char>('0' + empty);
-        if (rank > 0) fen += '/';
-    }
-    fen += side == WHITE ? " w " : " b ";
-    // A side may still castle with its king and a rook of its own on their start squares, unmoved
-    // as the board editor counts them, when it has not castled already.
-    auto on = [&](int square, int kind, int owner) {
-        return board.kind[square] == kind && board.side[square] == owner;
-    };
-    std::string rights;
-    if (board.castled[WHITE] == 0 && on(4, KING, WHITE)) {
-        if (on(7, ROOK, WHITE)) rights += 'K';
-        if (on(0, ROOK, WHITE)) rights += 'Q';
-    }
-    if (board.castled[BLACK] == 0 && on(60, KING, BLACK)) {
-        if (on(63, ROOK, BLACK)) rights += 'k';
-        if (on(56, ROOK, BLACK)) rights += 'q';
-    }
-    fen += rights.empty() ? "-" : rights;
-    fen += ' ';
-    fen += ep_square >= 0 ? square_names[ep_square].data() : "-";
-    fen += " 0 1";
-    return fen;
-}
 
 // A tag value: the text's code page 437 as UTF-8, trailing blanks dropped, quotes and backslashes
 // escaped.
@@ -160,28 +52,6 @@ void add_movetext(std::string& text, const std::vector<std::string>& tokens) {
 }
 
 }  // namespace
-
-std::string format_san(int side, const move_node& node) {
-    const std::vector<move_node> moves = legal_moves(side, 1);
-    const int16_t ep = position.ep_target;
-    const int16_t from_before = last_from;
-    const int16_t to_before = last_to;
-    made_move made;
-    const std::string text = play_san(side, node, moves, made);
-    retract_move(side, node, made.captured_kind, made.captured_side, made.from_score, made.to_score);
-    position.ep_target = ep;
-    last_from = from_before;
-    last_to = to_before;
-    return text;
-}
-
-std::string position_fen(int side) {
-    plain_board board;
-    board.kind = position.square_kind;
-    board.side = position.square_side;
-    board.castled = position.castled_flag;
-    return fen_of(board, side, position.ep_target);
-}
 
 bool export_pgn(const saved_game& game, const std::string& date, std::string& text, std::string& error) {
     std::vector<std::string> sans;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game_files/saved_games.h"
+#include "position/fen.h"
 #include "position/move_generation.h"
 
 // Saved games in Portable Game Notation, for the chess programs and sites of the wider world: the
@@ -10,16 +11,8 @@
 // is found by taking the record's moves back from the board in the file, so a game begun from an
 // edited board gets its position as a FEN tag.
 
-inline constexpr const char* PGN_START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
-inline constexpr int PGN_LINE_WIDTH = 79;  // longest movetext line
-
-// The standard algebraic notation of node, a legal move of side in the current position (Nbd7,
-// exd6, O-O-O, e8=Q), with + for check and # for mate. Lists moves at plies 1 and 2 of the move
-// buffer and leaves the position as it was.
-std::string format_san(int side, const move_node& node);
-
-// The FEN of the current position with side to move; the counters are written as 0 1.
-std::string position_fen(int side);
+inline constexpr const char* PGN_START_FEN = INITIAL_FEN;  // no FEN tag for a game from here
+inline constexpr int PGN_LINE_WIDTH = 79;                  // longest movetext line
 
 // Writes game as PGN into text, dated date (YYYY.MM.DD), names and all in UTF-8. Returns false with a
 // one-line reason in error when check_saved_game refuses the game, or when a human's resignation

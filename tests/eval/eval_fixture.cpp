@@ -7,9 +7,9 @@
 #include "eval/position_score.h"
 #include "eval/stage.h"
 #include "position/board_model.h"
+#include "position/fen.h"
 #include "position/make_unmake.h"
 #include "tests/support/squares.h"
-#include "tools/ochess_tool/position_setup.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "game_files/saved_games.h"
 #include "platform/memory/memory_devices.h"
 #include "position/make_unmake.h"
+#include "position/san.h"
 #include "toolkit/windows.h"
 
 namespace {

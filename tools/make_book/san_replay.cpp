@@ -1,11 +1,11 @@
 #include "tools/make_book/san_replay.h"
 
-#include "game/game_state.h"
-#include "position/attack_test.h"
 #include "position/board_model.h"
+#include "position/game_record.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/san.h"
 
 namespace {
 
@@ -22,64 +22,6 @@ void start_position() {
 void play(int side, const move_node& node) {
     int16_t captured_kind = 0, captured_side = 0, from_score = 0, to_score = 0;
     apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-}
-
-int kind_of_letter(char letter) {
-    switch (letter) {
-        case 'N':
-            return KNIGHT;
-        case 'B':
-            return BISHOP;
-        case 'R':
-            return ROOK;
-        case 'Q':
-            return QUEEN;
-        case 'K':
-            return KING;
-        default:
-            return NO_PIECE;
-    }
-}
-
-// Whether node is the move that the SAN text san names.
-bool matches_san(const move_node& node, std::string san) {
-    while (!san.empty() &&
-           (san.back() == '+' || san.back() == '#' || san.back() == '!' || san.back() == '?')) {
-        san.pop_back();
-    }
-    if (san == "O-O" || san == "O-O-O") {
-        return (node.flags & CASTLING) != 0 && file_of(node.to) == (san == "O-O" ? 6 : 2);
-    }
-    if ((node.flags & CASTLING) != 0) return false;
-
-    int promoted = NO_PIECE;
-    const std::size_t equals = san.find('=');
-    if (equals != std::string::npos) {
-        if (equals + 1 >= san.size()) return false;
-        promoted = kind_of_letter(san[equals + 1]);
-        san.resize(equals);
-    }
-    const int kind = kind_of_letter(san.empty() ? ' ' : san[0]);
-    const int piece = kind == NO_PIECE ? PAWN : kind;
-    std::string rest = piece == PAWN ? san : san.substr(1);
-    const bool capture = rest.find('x') != std::string::npos;
-    std::erase(rest, 'x');
-    if (rest.size() < 2) return false;
-    const std::string target = rest.substr(rest.size() - 2);
-    const std::string hint = rest.substr(0, rest.size() - 2);
-
-    if (position.square_kind[node.from] != piece) return false;
-    if (square_names[node.to].data() != target) return false;
-    for (const char c : hint) {
-        if (c >= 'a' && c <= 'h' && file_of(node.from) != c - 'a') return false;
-        if (c >= '1' && c <= '8' && rank_of(node.from) != c - '1') return false;
-    }
-    if (capture != ((node.flags & CAPTURING) != 0 &&
-                    (position.square_side[node.to] != NEUTRAL || (node.flags & EN_PASSANT) != 0))) {
-        return false;
-    }
-    const int node_promoted = (node.flags & PROMOTION) != 0 ? (node.flags & PROMO_KIND) : NO_PIECE;
-    return node_promoted == promoted;
 }
 
 std::string book_text_of(const move_node& node) {
@@ -101,22 +43,15 @@ bool replay_san_line(const std::vector<std::string>& san, std::vector<std::strin
     mated_side = -1;
     int side = WHITE;
     for (const std::string& text : san) {
-        const move_node* found = nullptr;
-        int matches = 0;
-        const std::vector<move_node> moves = legal_moves(side, REPLAY_PLY);
-        for (const move_node& node : moves) {
-            if (matches_san(node, text)) {
-                found = &node;
-                ++matches;
-            }
-        }
+        move_node found{};
+        const int matches = read_san(side, text, found);
         if (matches != 1) {
             error = "move " + std::to_string(coordinates.size() + 1) + " (" + text + ") matches " +
                     std::to_string(matches) + " legal moves";
             return false;
         }
-        coordinates.push_back(book_text_of(*found));
-        play(side, *found);
+        coordinates.push_back(book_text_of(found));
+        play(side, found);
         side = opponent_of[side];
     }
     if (legal_moves(side, REPLAY_PLY).empty() && is_in_check(side)) {

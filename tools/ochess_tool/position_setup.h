@@ -11,9 +11,6 @@
 // On success side is the side to move.
 bool setup_position_from_fen(const char* fen, int& side, std::string& error);
 
-// The piece kind of a FEN letter in either case ('p' .. 'k'), or NO_PIECE for any other character.
-int kind_of_letter(char letter);
-
 // Plays moves in coordinate notation (e2e4, e7e8q for a promotion) from the position on the board,
 // the first for side and then alternating, as the game plays a move: through apply_move, so that
 // the record holds it for the repetition and fifty-move tests, with irreversible_at moved as the

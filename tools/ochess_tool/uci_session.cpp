@@ -24,6 +24,7 @@
 #include "platform/devices.h"
 #include "platform/memory/memory_devices.h"
 #include "position/attack_test.h"
+#include "position/fen.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
@@ -36,7 +37,6 @@
 
 namespace {
 
-constexpr const char* START_FEN = "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1";
 constexpr int32_t UNLIMITED_SECONDS = 99999;  // a move time the clock never reaches
 constexpr int DEFAULT_MOVES_TO_GO = 40;       // moves to go when the GUI gives none, as in the game
 constexpr int MAX_MOVES_TO_GO = 1000;
@@ -56,7 +56,7 @@ int64_t steady_ms() {
 
 // The position a "position" command asked for: a start and the moves played from it.
 struct position_request {
-    std::string fen = START_FEN;     // the start position
+    std::string fen = INITIAL_FEN;   // the start position
     std::vector<std::string> moves;  // in coordinate notation, in order
     bool operator==(const position_request&) const = default;
 };
