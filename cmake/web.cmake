@@ -10,6 +10,7 @@ foreach(dir IN LISTS OCHESS_WEB_LOGIC_DIRS)
   list(APPEND web_srcs ${srcs})
 endforeach()
 list(FILTER web_srcs EXCLUDE REGEX "/control/main\\.cpp$")
+# The page's entry point, control/web_main.cpp, comes in with control/; the terminal's does not.
 file(GLOB web_platform_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 
 set(OCHESS_WEB_SITE ${CMAKE_BINARY_DIR}/site)
