@@ -7,6 +7,7 @@
 #include "eval/stage.h"
 #include "position/attack_test.h"
 #include "position/make_unmake.h"
+#include "position/scores.h"
 
 namespace {
 
@@ -322,4 +323,15 @@ void position_score(int side, int16_t& score) {
 int piece_score(int sq, int side) {
     const int c = position.square_side[sq];
     return score_piece(sq, side, c, opponent_of[c]);
+}
+
+void reset_evaluation() {
+    eval_stage.stage = -1;
+    eval_stage.late_stage = -1;
+    eval_stage.opposite_wings = 0;
+    eval_stage.stage_material = {};
+    eval_stage.developed = {};
+    eval_score.lazy_window = START_WINDOW;
+    // Ply 0 stands for the move before the root, whose score nothing gave.
+    eval_score.positional_at[0] = NO_PREVIOUS_SCORE;
 }

@@ -68,3 +68,7 @@ void position_score(int side, int16_t& score);
 // The score of the piece on sq for its own colour, in the position with side to move; needs both
 // attack maps. May add to hung_count.
 int piece_score(int sq, int side);
+
+// Starts the evaluation of a new game: the stage and its sticky flags are recomputed at the next
+// preparation, the lazy window is the standard one, and no earlier score is known.
+void reset_evaluation();

@@ -72,3 +72,7 @@ int32_t parse_level_number(const char* text) {
     if (value > INT32_MAX) value = INT32_MAX;
     return static_cast<int32_t>(negative ? -value : value);
 }
+
+void reset_game_clock() {
+    game_clock.elapsed_seen = 0;
+}

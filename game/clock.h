@@ -48,3 +48,6 @@ bool charge_move_seconds(int side);
 // The decimal value at the start of text: leading blanks, an optional sign, digits up to the first
 // other character; 0 when there are none.
 int32_t parse_level_number(const char* text);
+
+// Starts the clock's part of a new game: no second of a turn has been handled by the poll yet.
+void reset_game_clock();

@@ -1,6 +1,8 @@
 #include "position/make_unmake.h"
 
 #include "position/game_record.h"
+#include "position/move_generation.h"
+#include "position/scores.h"
 
 int16_t last_from = -1;
 int16_t last_to = -1;
@@ -218,5 +220,18 @@ void ep_capture(int captured_side, int from, int to, int op) {
         position.square_kind[taken] = PAWN;
         position.square_side[taken] = static_cast<int16_t>(captured_side);
     }
+    refresh_position_data();
+}
+
+void reset_position() {
+    for (move_node& node : move_buffer) {
+        node.from = 0;
+        node.to = 0;
+    }
+    reset_game_record();
+    position.castled_flag = {};
+    position.square_kind = start_kind;
+    position.square_side = start_side;
+    position.touch_count = {};
     refresh_position_data();
 }

@@ -54,3 +54,7 @@ inline constexpr int EP_RESTORE = 2;
 // Removes (EP_REMOVE) or puts back (EP_RESTORE) the pawn of captured_side taken en passant by the
 // move from -> to, then rebuilds the derived fields.
 void ep_capture(int captured_side, int from, int to, int op);
+
+// Sets up the initial position of a new game: no man moved, no side castled, no move played and no
+// listed move left over, with every derived field rebuilt.
+void reset_position();

@@ -272,3 +272,19 @@ void follow_mate_line() {
     thinking.mate_moves--;
     for (int i = 2; i < LINE_SIZE; i++) thinking.shown_line[i - 2] = line[i];
 }
+
+void reset_search() {
+    thinking.resign_urged = 0;
+    thinking.resign_offered = 0;
+    thinking.mate_line = {};
+    thinking.mate_moves = -1;
+    search.capture_extension = 1;
+    search.node_count = 0;
+    turn.window_below = START_WINDOW;
+    turn.window_above = START_WINDOW;
+    turn.max_search_depth = MAX_SEARCH_DEPTH;
+    search.contempt = 0;
+    search.capture_at[0] = 0;
+    search.seventh_at[0] = 0;
+    search.move_score_at[0] = NO_PREVIOUS_SCORE;
+}

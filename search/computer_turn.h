@@ -58,3 +58,7 @@ void computer_turn(int side, int mode);
 // Plays on along the announced mating line when the opponent made the expected reply: the line's
 // next move goes to root entry 0 with its mate score. Otherwise forgets the line (mate_moves -1).
 void follow_mate_line();
+
+// Starts the search of a new game: nothing announced or offered yet, full extensions, the standard
+// windows and depth, no contempt, and ply 0 (the move before the root) no capture, no push, no score.
+void reset_search();
