@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -23,7 +25,9 @@ std::string read_all(const std::string& path) {
 // Runs the built tool with the given (already shell-quoted) arguments.
 tool_run run_tool(const std::string& arguments) {
     const std::string tool = std::string(OCHESS_BINARY_DIR) + "/ochess-tool";
-    const std::string base = ::testing::TempDir() + "ochess_tool_" +
+    // The process number keeps two test runs at once (two builds, two checkouts) out of each
+    // other's files.
+    const std::string base = ::testing::TempDir() + "ochess_tool_" + std::to_string(getpid()) + "_" +
                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::string command = "'" + tool + "' " + arguments + " >'" + base + ".out' 2>'" + base +
                                 ".err'; echo $? >'" + base + ".rc'";
@@ -32,6 +36,7 @@ tool_run run_tool(const std::string& arguments) {
     run.out = read_all(base + ".out");
     run.err = read_all(base + ".err");
     run.status = std::atoi(read_all(base + ".rc").c_str());
+    for (const char* suffix : {".out", ".err", ".rc"}) std::remove((base + suffix).c_str());
     return run;
 }
 
