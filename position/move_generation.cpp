@@ -193,6 +193,11 @@ int castling(int side, int king_from, int king_to, int op) {
         std::swap(rook_from, rook_to);
     }
     // 2. The king.
+    const square_set king_path = square_bit(king_from) | square_bit(king_to);
+    const square_set rook_path = square_bit(rook_from) | square_bit(rook_to);
+    p.side_squares[side] ^= king_path | rook_path;
+    p.kind_squares[KING] ^= king_path;
+    p.kind_squares[ROOK] ^= rook_path;
     p.square_kind[king_to] = KING;
     p.square_side[king_to] = static_cast<int16_t>(side);
     p.list_slot[king_to] = 0;
