@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "position/attack_test.h"
+#include "position/square_sets.h"
 #include "search/move_ordering.h"
 
 move_buffer_table move_buffer;
@@ -116,30 +117,35 @@ void list_captures(int side, int opponent, int ply) {
     int slot = ply_first[ply];
     const auto& squares = p.piece_squares[side];
     const int last = p.last_slot[side];
+    const square_set enemy = p.side_squares[opponent];
+    const square_set occupied = enemy | p.side_squares[side];
+    const int promoting_rank = seventh_rank[side];
     // The king first, then the slots upwards.
     for (int i = 0; i <= last; i++) {
         const int s = squares[i];
         const int kind = p.square_kind[s];
+        const int type = ray_type[side][kind];
+        // Most men have no enemy in reach even on an empty board, which one test of the sets shows;
+        // a pawn about to promote has its push as well.
+        const bool promoting = kind == PAWN && rank_of(s) == promoting_rank;
+        if ((square_sets.capture_reach[type][s] & enemy) == 0 && !promoting) continue;
         if (is_slider[kind]) {
-            const auto& next = ray_continue[kind][s];
-            const auto& jump = ray_break[kind][s];
-            // Both links are read before the square is tested, so that choosing between them needs
-            // no branch: the walk's only branches are a capture and its end.
-            int u = next[s];
-            while (u != s) {
-                const int victim = p.square_kind[u];
-                const int after_empty = next[u];
-                const int after_piece = jump[u];
-                if (p.square_side[u] == opponent)
+            // A slider captures the first man on each of its lines when he is the enemy's, in the
+            // order of the ray tables: a rook's lines, then a bishop's.
+            const int first = kind == BISHOP ? FIRST_DIAGONAL : EAST;
+            const int end = kind == ROOK ? FIRST_DIAGONAL : DIRECTION_COUNT;
+            for (int d = first; d < end; d++) {
+                const square_set blockers = square_sets.ray[d][s] & occupied;
+                if (blockers == 0) continue;
+                const int u = nearest_square(d, blockers);
+                if ((enemy & square_bit(u)) != 0)
                     slot = append_capture(slot, s, u, capture_score(s, u), CAPTURING);
-                u = victim == NO_PIECE ? after_empty : after_piece;
             }
             continue;
         }
-        const int type = ray_type[side][kind];
         const auto& jump = ray_break[type][s];
-        if (kind == PAWN && rank_of(s) == seventh_rank[side]) {
-            // A pawn about to promote: queen promotions only, captures first.
+        if (promoting) {
+            // Queen promotions only, captures first.
             const int c1 = jump[s];
             if (c1 != s) {
                 if (p.square_side[c1] == opponent) {

@@ -54,6 +54,9 @@ struct square_set_tables {
     // [square]: the squares of the four lines, of the four diagonals.
     std::array<square_set, SQUARE_COUNT> lines{};
     std::array<square_set, SQUARE_COUNT> diagonals{};
+    // [ray type][square]: the squares a man of the ray type could capture on from square on an
+    // empty board; for a pawn its two diagonal squares.
+    std::array<std::array<square_set, SQUARE_COUNT>, RAY_TYPES> capture_reach{};
 };
 
 constexpr square_set_tables make_square_set_tables() {
@@ -97,6 +100,15 @@ constexpr square_set_tables make_square_set_tables() {
                 if (on_board(f, r)) t.pawn_capture[side][s] |= square_bit(square_at(r, f));
             }
         }
+    }
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        t.capture_reach[1][s] = t.pawn_capture[WHITE][s];
+        t.capture_reach[KNIGHT][s] = t.knight[s];
+        t.capture_reach[BISHOP][s] = t.diagonals[s];
+        t.capture_reach[ROOK][s] = t.lines[s];
+        t.capture_reach[QUEEN][s] = t.lines[s] | t.diagonals[s];
+        t.capture_reach[KING][s] = t.king[s];
+        t.capture_reach[BLACK_PAWN_RAYS][s] = t.pawn_capture[BLACK][s];
     }
     return t;
 }
