@@ -1,5 +1,9 @@
 #include "eval/stage.h"
 
+#include <bit>
+
+#include "position/square_sets.h"
+
 stage_data eval_stage;
 turn_tables eval_tables;
 
@@ -15,8 +19,12 @@ constexpr int STAGE_STEP = 520;
 constexpr int LATE_MATERIAL = 3600;
 constexpr int LATE_STEP = 220;
 
-void add_attack(attack_words& map, int square, uint16_t bits) {
-    map[square] = static_cast<uint16_t>((map[square] + 1) | bits);
+// One more attacker of class bits on every square of targets.
+void add_attacks(attack_words& map, square_set targets, uint16_t bits) {
+    for (; targets != 0; targets &= targets - 1) {
+        const int square = std::countr_zero(targets);
+        map[square] = static_cast<uint16_t>((map[square] + 1) | bits);
+    }
 }
 
 void set_weights(int s) {
@@ -108,29 +116,31 @@ int pawn_stop_pull(const pawn_stops& stops, int sq) {
 }  // namespace
 
 void build_attacks(int side, attack_words& map) {
+    // A word is the count of its attackers with their class bits ORed above it, so the order in
+    // which the men add to it does not matter: they go kind by kind, from the square sets, with
+    // each man's targets as one set.
     map = {};
-    const piece_list& pieces = position.piece_squares[side];
-    for (int slot = position.last_slot[side]; slot >= 0; slot--) {
-        const int o = pieces[slot];
-        const int kind = position.square_kind[o];
-        const uint16_t bits = attack_bits[kind];
-        const int t = ray_type[side][kind];
-        if (kind == PAWN) {
-            const int c1 = ray_break[t][o][o];
-            if (c1 == o) continue;
-            add_attack(map, c1, bits);
-            const int c2 = ray_break[t][o][c1];
-            if (c2 != o) add_attack(map, c2, bits);
-        } else if (is_slider[kind]) {
-            int u = ray_continue[t][o][o];
-            while (u != o) {
-                add_attack(map, u, bits);
-                u = position.square_kind[u] == NO_PIECE ? ray_continue[t][o][u] : ray_break[t][o][u];
-            }
-        } else {
-            for (int u = ray_continue[t][o][o]; u != o; u = ray_continue[t][o][u]) add_attack(map, u, bits);
-        }
+    const auto& kinds = position.kind_squares;
+    const square_set own = position.side_squares[side];
+    const square_set occupied = own | position.side_squares[opponent_of[side]];
+    // Pawns, those that capture towards the a-file and those that capture towards the h-file.
+    const square_set pawns = kinds[PAWN] & own;
+    const square_set west = pawns & ~FILE_A_SQUARES;
+    const square_set east = pawns & ~FILE_H_SQUARES;
+    add_attacks(map, side == WHITE ? west << 7 : west >> 9, attack_bits[PAWN]);
+    add_attacks(map, side == WHITE ? east << 9 : east >> 7, attack_bits[PAWN]);
+    for (square_set men = kinds[KNIGHT] & own; men != 0; men &= men - 1)
+        add_attacks(map, square_sets.knight[std::countr_zero(men)], attack_bits[KNIGHT]);
+    for (square_set men = kinds[BISHOP] & own; men != 0; men &= men - 1)
+        add_attacks(map, bishop_attacks(std::countr_zero(men), occupied), attack_bits[BISHOP]);
+    for (square_set men = kinds[ROOK] & own; men != 0; men &= men - 1)
+        add_attacks(map, rook_attacks(std::countr_zero(men), occupied), attack_bits[ROOK]);
+    for (square_set men = kinds[QUEEN] & own; men != 0; men &= men - 1) {
+        const int s = std::countr_zero(men);
+        add_attacks(map, rook_attacks(s, occupied) | bishop_attacks(s, occupied), attack_bits[QUEEN]);
     }
+    for (square_set men = kinds[KING] & own; men != 0; men &= men - 1)
+        add_attacks(map, square_sets.king[std::countr_zero(men)], attack_bits[KING]);
 }
 
 void update_stage() {

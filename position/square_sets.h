@@ -120,6 +120,31 @@ inline int nearest_square(int direction, square_set blockers) {
     return is_rising(direction) ? std::countr_zero(blockers) : 63 - std::countl_zero(blockers);
 }
 
+// The squares a slider on square attacks along direction: the ray up to and including its first
+// occupied square. Without a branch: a sentinel bit at the far corner of the board stands in for
+// a missing blocker, and no ray goes on from there.
+inline square_set ray_attacks(int direction, int square, square_set occupied) {
+    const square_set ray = square_sets.ray[direction][square];
+    const square_set blockers = ray & occupied;
+    const int first = is_rising(direction) ? std::countr_zero(blockers | square_bit(63))
+                                           : 63 - std::countl_zero(blockers | square_bit(0));
+    return ray ^ square_sets.ray[direction][first];
+}
+
+// The squares a bishop, a rook on square attacks.
+inline square_set bishop_attacks(int square, square_set occupied) {
+    return ray_attacks(NORTH_WEST, square, occupied) | ray_attacks(NORTH_EAST, square, occupied) |
+           ray_attacks(SOUTH_EAST, square, occupied) | ray_attacks(SOUTH_WEST, square, occupied);
+}
+inline square_set rook_attacks(int square, square_set occupied) {
+    return ray_attacks(EAST, square, occupied) | ray_attacks(NORTH, square, occupied) |
+           ray_attacks(WEST, square, occupied) | ray_attacks(SOUTH, square, occupied);
+}
+
+// The squares of the a-file and of the h-file.
+inline constexpr square_set FILE_A_SQUARES = 0x0101010101010101ULL;
+inline constexpr square_set FILE_H_SQUARES = FILE_A_SQUARES << 7;
+
 // The squares of both sides' men.
 inline square_set occupied_squares() {
     return position.side_squares[WHITE] | position.side_squares[BLACK];
