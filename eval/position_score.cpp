@@ -1,12 +1,14 @@
 #include "eval/position_score.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "eval/lone_king.h"
 #include "eval/slider_scan.h"
 #include "eval/stage.h"
 #include "position/attack_test.h"
 #include "position/make_unmake.h"
+#include "position/square_sets.h"
 #include "search/computer_turn.h"
 
 score_data eval_score;
@@ -136,54 +138,66 @@ int king_score(int sq, int c, int e) {
     return v;
 }
 
-// piece_score for the piece of c (enemy e) on sq; inlined into the loop of position_score, which
-// knows the colours.
-inline int score_piece(int sq, int side, int c, int e) {
+// The score of the piece of kind on sq, of colour c (enemy e), before the attacked and hung terms.
+template <int KIND>
+inline int base_score(int sq, int side, int c, int e, int a1, int a2) {
     const stage_data& g = eval_stage;
-    const int kind = position.square_kind[sq];
-    const int a1 = eval_tables.attack_map[c][sq] & CLASS_MASK;
-    const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
     const int ek = eval_tables.king_square[e];
     int v = 0;
-    switch (kind) {
-        case PAWN:
-            v = pawn_score(sq, side, c, e, a1, a2);
-            break;
-        case KNIGHT:
-            v = eval_tables.knight_table[c][sq];
-            break;
-        case BISHOP: {
-            v = eval_tables.bishop_table[c][sq];
-            int count = 0;
-            slider_scan(sq, v, count);
-            v += bishop_mobility[count];
-            break;
-        }
-        case ROOK:
-            v = rook_score(sq, c, e);
-            break;
-        case QUEEN:
-            if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
-            if (king_distance[sq][ek] < 3) v += 12;
-            break;
-        case KING:
-            v = king_score(sq, c, e);
-            break;
-        default:
-            break;
+    if constexpr (KIND == PAWN) {
+        v = pawn_score(sq, side, c, e, a1, a2);
+    } else if constexpr (KIND == KNIGHT) {
+        v = eval_tables.knight_table[c][sq];
+    } else if constexpr (KIND == BISHOP) {
+        v = eval_tables.bishop_table[c][sq];
+        int count = 0;
+        slider_scan(sq, v, count);
+        v += bishop_mobility[count];
+    } else if constexpr (KIND == ROOK) {
+        v = rook_score(sq, c, e);
+    } else if constexpr (KIND == QUEEN) {
+        if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
+        if (king_distance[sq][ek] < 3) v += 12;
+    } else if constexpr (KIND == KING) {
+        v = king_score(sq, c, e);
     }
+    return v;
+}
+
+// piece_score for the piece of kind (a constant, so that the loop of position_score, which goes
+// kind by kind, has no branch on it) of colour c (enemy e) on sq.
+template <int KIND>
+inline int score_piece(int sq, int side, int c, int e) {
+    const stage_data& g = eval_stage;
+    const int a1 = eval_tables.attack_map[c][sq] & CLASS_MASK;
+    const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
+    int v = base_score<KIND>(sq, side, c, e, a1, a2);
     // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class.
     if (a2 > 0) {
-        const int ctl = attack_bits[kind] & CLASS_MASK;
+        constexpr int ctl = attack_bits[KIND] & CLASS_MASK;
         if (a1 == 0 || ctl + 1 < a2) {
             v += g.w_hung;
             eval_score.hung_count[c]++;
-            if (kind != KING && trapped(sq, kind)) eval_score.hung_count[c]++;
-        } else if (!(kind == PAWN && a2 <= a1) && (a2 >= ctl || a1 < PAWN_ATTACK)) {
+            if (KIND != KING && trapped(sq, KIND)) eval_score.hung_count[c]++;
+        } else if (!(KIND == PAWN && a2 <= a1) && (a2 >= ctl || a1 < PAWN_ATTACK)) {
             v += g.w_attacked;
         }
     }
     return v;
+}
+
+// Scores every piece of kind and colour c, keeps each score on its square and returns their sum.
+template <int KIND>
+inline int score_kind(int side, int c) {
+    const int e = opponent_of[c];
+    int sum = 0;
+    for (square_set men = position.kind_squares[KIND] & position.side_squares[c]; men != 0; men &= men - 1) {
+        const int sq = std::countr_zero(men);
+        const int v = score_piece<KIND>(sq, side, c, e);
+        sum += v;
+        position.square_value[sq] = static_cast<int16_t>(v);
+    }
+    return sum;
 }
 
 // The king tests of the estimate: by is_attacked, or from what the last move changed when its
@@ -275,15 +289,13 @@ void position_score(int side, int16_t& score) {
     // 1. The kings where they stand now, and the stage of the material on the board.
     for (int c = WHITE; c <= BLACK; c++) eval_tables.king_square[c] = position.piece_squares[c][0];
     update_stage();
-    // 2. Every piece, kings first; each score is kept on its square for apply_move.
+    // 2. Every piece; each score is kept on its square for apply_move. A piece's score depends on
+    //    the board and the attack maps alone, never on the pieces scored before it, so they go
+    //    kind by kind.
     std::array<int, 2> sum = {0, 0};
     for (int c = WHITE; c <= BLACK; c++) {
-        for (int slot = 0; slot <= position.last_slot[c]; slot++) {
-            const int sq = position.piece_squares[c][slot];
-            const int v = score_piece(sq, side, c, opponent_of[c]);
-            sum[c] += v;
-            position.square_value[sq] = static_cast<int16_t>(v);
-        }
+        sum[c] = score_kind<KING>(side, c) + score_kind<PAWN>(side, c) + score_kind<KNIGHT>(side, c) +
+                 score_kind<BISHOP>(side, c) + score_kind<ROOK>(side, c) + score_kind<QUEEN>(side, c);
     }
     // 3. Two loose pieces at once rarely both survive.
     if (eval_score.hung_count[side] > 1) sum[side] += g.w_two_hung;
@@ -315,5 +327,21 @@ void position_score(int side, int16_t& score) {
 
 int piece_score(int sq, int side) {
     const int c = position.square_side[sq];
-    return score_piece(sq, side, c, opponent_of[c]);
+    const int e = opponent_of[c];
+    switch (position.square_kind[sq]) {
+        case PAWN:
+            return score_piece<PAWN>(sq, side, c, e);
+        case KNIGHT:
+            return score_piece<KNIGHT>(sq, side, c, e);
+        case BISHOP:
+            return score_piece<BISHOP>(sq, side, c, e);
+        case ROOK:
+            return score_piece<ROOK>(sq, side, c, e);
+        case QUEEN:
+            return score_piece<QUEEN>(sq, side, c, e);
+        case KING:
+            return score_piece<KING>(sq, side, c, e);
+        default:
+            return 0;
+    }
 }
