@@ -1,5 +1,6 @@
 #include "position/move_generation.h"
 
+#include <bit>
 #include <utility>
 
 #include "position/attack_test.h"
@@ -32,6 +33,31 @@ int castle_allowed(int side, int king_from, int king_to, int& king_attacked) {
     if (king_attacked < 0) king_attacked = is_attacked(king_from, opponent);
     if (king_attacked != 0 || is_attacked(king_to, opponent) || is_attacked(rook_to, opponent)) return 0;
     return 1;
+}
+
+// The men of side that can capture a man of enemy, and its pawns on their seventh rank.
+square_set capturing_men(int side, square_set enemy, square_set occupied) {
+    const auto& kinds = position.kind_squares;
+    const square_set own = position.side_squares[side];
+    // Pawns and knights all at once: the squares from which they would reach an enemy man.
+    const square_set pawns = kinds[PAWN] & own;
+    square_set men = pawns & (pawn_attackers(side, enemy) | square_sets.seventh_rank_squares[side]);
+    men |= kinds[KNIGHT] & own & knight_targets(enemy);
+    const square_set king = kinds[KING] & own;
+    if (king != 0 && (square_sets.king[std::countr_zero(king)] & enemy) != 0) men |= king;
+    for (square_set m = kinds[BISHOP] & own; m != 0; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        if ((bishop_attacks(s, occupied) & enemy) != 0) men |= square_bit(s);
+    }
+    for (square_set m = kinds[ROOK] & own; m != 0; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        if ((rook_attacks(s, occupied) & enemy) != 0) men |= square_bit(s);
+    }
+    for (square_set m = kinds[QUEEN] & own; m != 0; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        if (((rook_attacks(s, occupied) | bishop_attacks(s, occupied)) & enemy) != 0) men |= square_bit(s);
+    }
+    return men;
 }
 
 // Writes one list_captures entry at slot and returns the next free slot.
@@ -115,36 +141,36 @@ void list_piece_moves(int ply, int square, int side, int opponent) {
 void list_captures(int side, int opponent, int ply) {
     const position_data& p = position;
     int slot = ply_first[ply];
-    const auto& squares = p.piece_squares[side];
-    const int last = p.last_slot[side];
     const square_set enemy = p.side_squares[opponent];
     const square_set occupied = enemy | p.side_squares[side];
+    // 1. The men that capture at all, found kind by kind from the square sets, and pawns about to
+    //    promote, which have their push as well. Most men capture nothing.
+    const square_set capturing = capturing_men(side, enemy, occupied);
+    // 2. Their slots: the list goes king first, then the slots upwards.
+    uint32_t slots = 0;
+    for (square_set men = capturing; men != 0; men &= men - 1)
+        slots |= 1u << p.list_slot[std::countr_zero(men)];
     const int promoting_rank = seventh_rank[side];
-    // The king first, then the slots upwards.
-    for (int i = 0; i <= last; i++) {
-        const int s = squares[i];
+    for (; slots != 0; slots &= slots - 1) {
+        const int s = p.piece_squares[side][std::countr_zero(slots)];
         const int kind = p.square_kind[s];
-        const int type = ray_type[side][kind];
-        // Most men have no enemy in reach even on an empty board, which one test of the sets shows;
-        // a pawn about to promote has its push as well.
-        const bool promoting = kind == PAWN && rank_of(s) == promoting_rank;
-        if ((square_sets.capture_reach[type][s] & enemy) == 0 && !promoting) continue;
         if (is_slider[kind]) {
             // A slider captures the first man on each of its lines when he is the enemy's, in the
             // order of the ray tables: a rook's lines, then a bishop's.
             const int first = kind == BISHOP ? FIRST_DIAGONAL : EAST;
             const int end = kind == ROOK ? FIRST_DIAGONAL : DIRECTION_COUNT;
             for (int d = first; d < end; d++) {
-                const square_set blockers = square_sets.ray[d][s] & occupied;
-                if (blockers == 0) continue;
-                const int u = nearest_square(d, blockers);
-                if ((enemy & square_bit(u)) != 0)
+                const square_set target = ray_attacks(d, s, occupied) & enemy;
+                if (target != 0) {
+                    const int u = std::countr_zero(target);
                     slot = append_capture(slot, s, u, capture_score(s, u), CAPTURING);
+                }
             }
             continue;
         }
+        const int type = ray_type[side][kind];
         const auto& jump = ray_break[type][s];
-        if (promoting) {
+        if (kind == PAWN && rank_of(s) == promoting_rank) {
             // Queen promotions only, captures first.
             const int c1 = jump[s];
             if (c1 != s) {

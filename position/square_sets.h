@@ -57,6 +57,8 @@ struct square_set_tables {
     // [ray type][square]: the squares a man of the ray type could capture on from square on an
     // empty board; for a pawn its two diagonal squares.
     std::array<std::array<square_set, SQUARE_COUNT>, RAY_TYPES> capture_reach{};
+    // [side]: the rank from which the side's pawns promote with their next step.
+    std::array<square_set, 2> seventh_rank_squares{};
 };
 
 constexpr square_set_tables make_square_set_tables() {
@@ -109,6 +111,8 @@ constexpr square_set_tables make_square_set_tables() {
         t.capture_reach[QUEEN][s] = t.lines[s] | t.diagonals[s];
         t.capture_reach[KING][s] = t.king[s];
         t.capture_reach[BLACK_PAWN_RAYS][s] = t.pawn_capture[BLACK][s];
+        if (rank_of(s) == seventh_rank[WHITE]) t.seventh_rank_squares[WHITE] |= square_bit(s);
+        if (rank_of(s) == seventh_rank[BLACK]) t.seventh_rank_squares[BLACK] |= square_bit(s);
     }
     return t;
 }
@@ -141,9 +145,30 @@ inline square_set rook_attacks(int square, square_set occupied) {
            ray_attacks(WEST, square, occupied) | ray_attacks(SOUTH, square, occupied);
 }
 
-// The squares of the a-file and of the h-file.
+// The squares of the a-, b-, g- and h-files.
 inline constexpr square_set FILE_A_SQUARES = 0x0101010101010101ULL;
+inline constexpr square_set FILE_B_SQUARES = FILE_A_SQUARES << 1;
+inline constexpr square_set FILE_G_SQUARES = FILE_A_SQUARES << 6;
 inline constexpr square_set FILE_H_SQUARES = FILE_A_SQUARES << 7;
+
+// The squares from which a pawn of side attacks a square of targets: where a pawn of the other
+// side on those squares would capture.
+inline square_set pawn_attackers(int side, square_set targets) {
+    const square_set not_h = targets & ~FILE_H_SQUARES;
+    const square_set not_a = targets & ~FILE_A_SQUARES;
+    return side == WHITE ? (not_h >> 7) | (not_a >> 9) : (not_h << 9) | (not_a << 7);
+}
+
+// The squares a knight on any square of from reaches; a knight reaches back from there.
+inline square_set knight_targets(square_set from) {
+    const square_set not_a = ~FILE_A_SQUARES;
+    const square_set not_h = ~FILE_H_SQUARES;
+    const square_set not_ab = ~(FILE_A_SQUARES | FILE_B_SQUARES);
+    const square_set not_gh = ~(FILE_G_SQUARES | FILE_H_SQUARES);
+    return ((from << 17) & not_a) | ((from << 15) & not_h) | ((from << 10) & not_ab) |
+           ((from << 6) & not_gh) | ((from >> 17) & not_h) | ((from >> 15) & not_a) |
+           ((from >> 10) & not_gh) | ((from >> 6) & not_ab);
+}
 
 // The squares of both sides' men.
 inline square_set occupied_squares() {
