@@ -11,6 +11,7 @@
 #include "position/move_generation.h"
 #include "search/computer_turn.h"
 #include "search/move_ordering.h"
+#include "search/repetition_keys.h"
 
 search_data search;
 
@@ -56,7 +57,7 @@ void move_to_front(int first, int i) {
 
 void count_repetitions(int16_t& count) {
     count = 0;
-    if (irreversible_at + 3 >= last_played) return;
+    if (irreversible_at + 3 >= last_played || !placement_may_repeat()) return;
     square_counters& counter = repetition_counters;
     int balance = 0;
     int found = 0;
