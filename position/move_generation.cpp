@@ -115,13 +115,15 @@ inline int append_piece_moves(int slot, int square, int side, int opponent) {
 }  // namespace
 
 void list_moves(int side, int ply) {
-    const int opponent = opponent_of[side];
     load_ordering_context(ply);
+    list_moves_from(side, ply, position.piece_squares[side], position.last_slot[side]);
+}
+
+void list_moves_from(int side, int ply, const piece_list& squares, int last) {
+    const int opponent = opponent_of[side];
     // The other pieces from the highest slot down, the king last.
-    const auto& squares = position.piece_squares[side];
     int slot = ply_first[ply];
-    for (int i = position.last_slot[side]; i >= 0; i--)
-        slot = append_piece_moves(slot, squares[i], side, opponent);
+    for (int i = last; i >= 0; i--) slot = append_piece_moves(slot, squares[i], side, opponent);
     // Castling last, the king's side first.
     if (position.castled_flag[side] == 0) {
         const int king = squares[0];
@@ -132,6 +134,90 @@ void list_moves(int side, int ply) {
             slot = append_move(slot, king, king - 2, CASTLING, opponent);
     }
     ply_first[ply + 1] = static_cast<int16_t>(slot);
+}
+
+bool best_listed_capture(int side, move_node& best) {
+    const position_data& p = position;
+    const int opponent = opponent_of[side];
+    const auto& kinds = p.kind_squares;
+    const square_set own = p.side_squares[side];
+    const square_set enemy = p.side_squares[opponent];
+    const square_set occupied = own | enemy;
+    const uint8_t* history = ordering.history[side].data();
+    // The men go kind by kind, not in list order; a key brings the list order back for equal
+    // scores: list_moves goes from the highest slot down, and through each man's captures in the
+    // order of his directions (seq).
+    int64_t best_key = -1;
+    const auto consider = [&](int from, int to, int kind, int seq) {
+        int score = history[from * SQUARE_COUNT + to];
+        if (may_have_bonus(from)) score += ordering_bonus(make_move_code(from, to));
+        if (to == last_to) score += RECAPTURE_BONUS;
+        score += piece_value[p.square_kind[to]] - kind;
+        int flags = CAPTURING;
+        if (kind == PAWN) {
+            // As append_move scores a pawn's move; of a promotion's entries the queen's is best.
+            const int rank = rank_of(to);
+            if (rank == 0 || rank == 7) {
+                score += PROMOTION_BONUS;
+                flags |= PROMOTION | QUEEN;
+            } else if (rank == 1 || rank == 6) {
+                score += SEVENTH_BONUS;
+                flags |= TO_SEVENTH;
+            }
+        }
+        const int64_t key = int64_t{score} << 16 | p.list_slot[from] << 8 | (255 - seq);
+        if (key > best_key) {
+            best_key = key;
+            best = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                    static_cast<int16_t>(score - ORDER_OFFSET), 0, static_cast<uint16_t>(flags)};
+        }
+    };
+    // Pawns take their first capture square (towards the a-file for White, the h-file for Black)
+    // before the second.
+    const square_set pawns = kinds[PAWN] & own;
+    const int first_step = side == WHITE ? 7 : -7;
+    const int second_step = side == WHITE ? 9 : -9;
+    const square_set first_targets =
+        enemy & (side == WHITE ? (pawns & ~FILE_A_SQUARES) << 7 : (pawns & ~FILE_H_SQUARES) >> 7);
+    const square_set second_targets =
+        enemy & (side == WHITE ? (pawns & ~FILE_H_SQUARES) << 9 : (pawns & ~FILE_A_SQUARES) >> 9);
+    for (square_set t = first_targets; t != 0; t &= t - 1) {
+        const int to = std::countr_zero(t);
+        consider(to - first_step, to, PAWN, 0);
+    }
+    for (square_set t = second_targets; t != 0; t &= t - 1) {
+        const int to = std::countr_zero(t);
+        consider(to - second_step, to, PAWN, 1);
+    }
+    // Knights and the king: the order of their ray_break links.
+    for (square_set men = kinds[KNIGHT] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = square_sets.knight[from] & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, KNIGHT, square_sets.step_order[KNIGHT][to - from + STEP_ORDER_CENTRE]);
+        }
+    }
+    for (square_set men = kinds[KING] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = square_sets.king[from] & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, KING, square_sets.step_order[KING][to - from + STEP_ORDER_CENTRE]);
+        }
+    }
+    // Sliders: the first man of each line, lines in the order of the ray tables.
+    const auto slider = [&](int kind, int first, int end) {
+        for (square_set men = kinds[kind] & own; men != 0; men &= men - 1) {
+            const int from = std::countr_zero(men);
+            for (int d = first; d < end; d++) {
+                const square_set target = ray_attacks(d, from, occupied) & enemy;
+                if (target != 0) consider(from, std::countr_zero(target), kind, d);
+            }
+        }
+    };
+    slider(BISHOP, FIRST_DIAGONAL, DIRECTION_COUNT);
+    slider(ROOK, EAST, FIRST_DIAGONAL);
+    slider(QUEEN, EAST, DIRECTION_COUNT);
+    return best_key >= 0;
 }
 
 void list_piece_moves(int ply, int square, int side, int opponent) {

@@ -38,6 +38,9 @@ inline constexpr bool is_rising(int direction) {
 // Ends each list of ray_squares: no square has this number.
 inline constexpr uint8_t END_OF_RAY = SQUARE_COUNT;
 
+// The largest square difference of a knight's or king's step: 2 ranks and a file.
+inline constexpr int STEP_ORDER_CENTRE = 17;
+
 struct square_set_tables {
     // [direction][square]: the squares from square to the board's edge, square itself excluded.
     std::array<std::array<square_set, SQUARE_COUNT>, DIRECTION_COUNT> ray{};
@@ -59,6 +62,9 @@ struct square_set_tables {
     std::array<std::array<square_set, SQUARE_COUNT>, RAY_TYPES> capture_reach{};
     // [side]: the rank from which the side's pawns promote with their next step.
     std::array<square_set, 2> seventh_rank_squares{};
+    // [KNIGHT or KING][to - from + STEP_ORDER_CENTRE]: the place of the step among the man's
+    // directions in the ray tables (0 first).
+    std::array<std::array<uint8_t, 2 * STEP_ORDER_CENTRE + 1>, KIND_COUNT> step_order{};
 };
 
 constexpr square_set_tables make_square_set_tables() {
@@ -113,6 +119,13 @@ constexpr square_set_tables make_square_set_tables() {
         t.capture_reach[BLACK_PAWN_RAYS][s] = t.pawn_capture[BLACK][s];
         if (rank_of(s) == seventh_rank[WHITE]) t.seventh_rank_squares[WHITE] |= square_bit(s);
         if (rank_of(s) == seventh_rank[BLACK]) t.seventh_rank_squares[BLACK] |= square_bit(s);
+    }
+    // The mailbox steps of the ray tables, in their order, as square differences.
+    constexpr std::array<int, 8> knight_steps = {6, -6, 10, -10, 15, -15, 17, -17};
+    constexpr std::array<int, 8> king_steps = {1, 8, -1, -8, 7, 9, -7, -9};
+    for (int k = 0; k < 8; k++) {
+        t.step_order[KNIGHT][knight_steps[k] + STEP_ORDER_CENTRE] = static_cast<uint8_t>(k);
+        t.step_order[KING][king_steps[k] + STEP_ORDER_CENTRE] = static_cast<uint8_t>(k);
     }
     return t;
 }

@@ -10,6 +10,7 @@
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "search/computer_turn.h"
+#include "search/move_lists.h"
 #include "search/move_ordering.h"
 #include "search/repetition_keys.h"
 
@@ -155,7 +156,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     //    root list is computer_turn's, in the order it keeps.
     if (ply > 1) {
         if (depth > 0) {
-            list_moves(side, ply);
+            begin_move_list(side, ply);
         } else {
             list_captures(side, opponent, ply);
         }
@@ -174,7 +175,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     search_line local;
 
     // 10. Try the moves, best ordering score first, until one refutes the window.
-    const int last = ply_first[ply + 1] - 1;
+    int last = ply_first[ply + 1] - 1;
     if (ply > 1) load_pick_keys(first, last);
     for (int i = first; i <= last && best <= beta; i++) {
         if (ply > 1) pick_best_keyed(i, last);
@@ -238,6 +239,8 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
         if (search.node_count > search.poll_threshold) clock_poll(0);
         // An interrupted node hands its caller's entry back the score it had before.
         if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
+        // A list begun with its first pick alone gets the rest when that did not refute.
+        if (ply > 1 && i == first && depth > 0) last = complete_move_list(side, ply, last, best <= beta);
     }
 
     // 11. Teach the move ordering what worked here.
