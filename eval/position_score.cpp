@@ -103,7 +103,7 @@ int rook_score(int sq, int c, int e) {
     const int f = file_of(sq);
     int v = g.w_rook_base;
     int count = 0;
-    slider_scan(sq, v, count);
+    scan_lines<ROOK>(sq, v, count);
     v += rook_mobility[count];
     if (position.file_pawns[c][f] == 0) v += g.w_rook_half_open;
     if (position.file_pawns[e][f] == 0) v += g.w_rook_open;
@@ -151,7 +151,7 @@ inline int base_score(int sq, int side, int c, int e, int a1, int a2) {
     } else if constexpr (KIND == BISHOP) {
         v = eval_tables.bishop_table[c][sq];
         int count = 0;
-        slider_scan(sq, v, count);
+        scan_lines<BISHOP>(sq, v, count);
         v += bishop_mobility[count];
     } else if constexpr (KIND == ROOK) {
         v = rook_score(sq, c, e);

@@ -321,6 +321,7 @@ void prepare_evaluation() {
         t.king_table[BLACK][sq] = static_cast<int16_t>(v);
     }
     // 7. The square-by-square terms.
+    t.king_zone_squares = {};
     const pawn_stops stops = find_pawn_stops();
     const bool white_king_home = position.touch_count[king_home[WHITE]] == 0;
     const bool black_king_home = position.touch_count[king_home[BLACK]] == 0;
@@ -394,6 +395,9 @@ void prepare_evaluation() {
         // 7.12 Sliders that look at the squares next to the enemy king.
         t.king_zone[BLACK][sq] = static_cast<int16_t>(king_distance[sq][wk] == 1 ? g.w_king_zone : 0);
         t.king_zone[WHITE][sq] = static_cast<int16_t>(king_distance[sq][bk] == 1 ? g.w_king_zone : 0);
+        for (int side = WHITE; side <= BLACK; side++) {
+            if (t.king_zone[side][sq] != 0) t.king_zone_squares[side] |= square_bit(sq);
+        }
         // 7.13 In the late stages the kings head for the pawns' stop squares, passed pawns first.
         const int pull = pawn_stop_pull(stops, sq);
         if (pull != 0) {

@@ -44,6 +44,8 @@ inline constexpr int STEP_ORDER_CENTRE = 17;
 struct square_set_tables {
     // [direction][square]: the squares from square to the board's edge, square itself excluded.
     std::array<std::array<square_set, SQUARE_COUNT>, DIRECTION_COUNT> ray{};
+    // [direction][square]: how many squares that is.
+    std::array<std::array<uint8_t, SQUARE_COUNT>, DIRECTION_COUNT> ray_length{};
     // [direction][square]: the same squares in order, nearest first, then END_OF_RAY.
     std::array<std::array<std::array<uint8_t, 8>, SQUARE_COUNT>, DIRECTION_COUNT> ray_squares{};
     // [from][to]: the direction that leads from one square to the other, NO_DIRECTION if none.
@@ -86,6 +88,7 @@ constexpr square_set_tables make_square_set_tables() {
                 f += direction_file_step[d];
                 r += direction_rank_step[d];
             }
+            t.ray_length[d][s] = static_cast<uint8_t>(count);
             for (; count < 8; count++) t.ray_squares[d][s][count] = END_OF_RAY;
             if (d < FIRST_DIAGONAL) {
                 t.lines[s] |= t.ray[d][s];
