@@ -1,5 +1,6 @@
 #include "position/move_generation.h"
 
+#include <array>
 #include <bit>
 #include <utility>
 
@@ -33,31 +34,6 @@ int castle_allowed(int side, int king_from, int king_to, int& king_attacked) {
     if (king_attacked < 0) king_attacked = is_attacked(king_from, opponent);
     if (king_attacked != 0 || is_attacked(king_to, opponent) || is_attacked(rook_to, opponent)) return 0;
     return 1;
-}
-
-// The men of side that can capture a man of enemy, and its pawns on their seventh rank.
-square_set capturing_men(int side, square_set enemy, square_set occupied) {
-    const auto& kinds = position.kind_squares;
-    const square_set own = position.side_squares[side];
-    // Pawns and knights all at once: the squares from which they would reach an enemy man.
-    const square_set pawns = kinds[PAWN] & own;
-    square_set men = pawns & (pawn_attackers(side, enemy) | square_sets.seventh_rank_squares[side]);
-    men |= kinds[KNIGHT] & own & knight_targets(enemy);
-    const square_set king = kinds[KING] & own;
-    if (king != 0 && (square_sets.king[std::countr_zero(king)] & enemy) != 0) men |= king;
-    for (square_set m = kinds[BISHOP] & own; m != 0; m &= m - 1) {
-        const int s = std::countr_zero(m);
-        if ((bishop_attacks(s, occupied) & enemy) != 0) men |= square_bit(s);
-    }
-    for (square_set m = kinds[ROOK] & own; m != 0; m &= m - 1) {
-        const int s = std::countr_zero(m);
-        if ((rook_attacks(s, occupied) & enemy) != 0) men |= square_bit(s);
-    }
-    for (square_set m = kinds[QUEEN] & own; m != 0; m &= m - 1) {
-        const int s = std::countr_zero(m);
-        if (((rook_attacks(s, occupied) | bishop_attacks(s, occupied)) & enemy) != 0) men |= square_bit(s);
-    }
-    return men;
 }
 
 // Writes one list_captures entry at slot and returns the next free slot.
@@ -226,27 +202,62 @@ void list_piece_moves(int ply, int square, int side, int opponent) {
 
 void list_captures(int side, int opponent, int ply) {
     const position_data& p = position;
-    int slot = ply_first[ply];
+    const auto& kinds = p.kind_squares;
+    const square_set own = p.side_squares[side];
     const square_set enemy = p.side_squares[opponent];
-    const square_set occupied = enemy | p.side_squares[side];
-    // 1. The men that capture at all, found kind by kind from the square sets, and pawns about to
-    //    promote, which have their push as well. Most men capture nothing.
-    const square_set capturing = capturing_men(side, enemy, occupied);
-    // 2. Their slots: the list goes king first, then the slots upwards.
+    const square_set occupied = own | enemy;
+    // 1. The men that capture at all, found kind by kind from the square sets, each with the enemy
+    //    men he reaches, by slot; pawns about to promote have their push as well. Most men capture
+    //    nothing.
+    std::array<square_set, PIECE_SLOTS> targets;
     uint32_t slots = 0;
-    for (square_set men = capturing; men != 0; men &= men - 1)
-        slots |= 1u << p.list_slot[std::countr_zero(men)];
+    const auto note = [&](int square, square_set reached) {
+        const int slot = p.list_slot[square];
+        targets[slot] = reached;
+        slots |= 1u << slot;
+    };
+    const square_set pawns = kinds[PAWN] & own;
+    for (square_set m = pawns & (pawn_attackers(side, enemy) | square_sets.seventh_rank_squares[side]);
+         m != 0; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        note(s, square_sets.pawn_capture[side][s] & enemy);
+    }
+    for (square_set m = kinds[KNIGHT] & own & knight_targets(enemy); m != 0; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        note(s, square_sets.knight[s] & enemy);
+    }
+    const square_set king = kinds[KING] & own;
+    if (king != 0) {
+        const int s = std::countr_zero(king);
+        if ((square_sets.king[s] & enemy) != 0) note(s, square_sets.king[s] & enemy);
+    }
+    const auto sliders = [&](square_set men, bool lines, bool diagonals) {
+        for (; men != 0; men &= men - 1) {
+            const int s = std::countr_zero(men);
+            const square_set reached =
+                ((lines ? rook_attacks(s, occupied) : 0) | (diagonals ? bishop_attacks(s, occupied) : 0)) &
+                enemy;
+            if (reached != 0) note(s, reached);
+        }
+    };
+    sliders(kinds[BISHOP] & own, false, true);
+    sliders(kinds[ROOK] & own, true, false);
+    sliders(kinds[QUEEN] & own, true, true);
+    // 2. The list goes king first, then the slots upwards, each man's captures in the order of
+    //    the ray tables.
+    int slot = ply_first[ply];
     const int promoting_rank = seventh_rank[side];
     for (; slots != 0; slots &= slots - 1) {
-        const int s = p.piece_squares[side][std::countr_zero(slots)];
+        const int index = std::countr_zero(slots);
+        const int s = p.piece_squares[side][index];
+        const square_set reached = targets[index];
         const int kind = p.square_kind[s];
         if (is_slider[kind]) {
-            // A slider captures the first man on each of its lines when he is the enemy's, in the
-            // order of the ray tables: a rook's lines, then a bishop's.
+            // One capture at most on each line: its first man.
             const int first = kind == BISHOP ? FIRST_DIAGONAL : EAST;
             const int end = kind == ROOK ? FIRST_DIAGONAL : DIRECTION_COUNT;
             for (int d = first; d < end; d++) {
-                const square_set target = ray_attacks(d, s, occupied) & enemy;
+                const square_set target = reached & square_sets.ray[d][s];
                 if (target != 0) {
                     const int u = std::countr_zero(target);
                     slot = append_capture(slot, s, u, capture_score(s, u), CAPTURING);
@@ -260,11 +271,11 @@ void list_captures(int side, int opponent, int ply) {
             // Queen promotions only, captures first.
             const int c1 = jump[s];
             if (c1 != s) {
-                if (p.square_side[c1] == opponent) {
+                if ((reached & square_bit(c1)) != 0) {
                     slot = append_capture(slot, s, c1, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
                 }
                 const int c2 = jump[c1];
-                if (c2 != s && p.square_side[c2] == opponent) {
+                if (c2 != s && (reached & square_bit(c2)) != 0) {
                     slot = append_capture(slot, s, c2, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
                 }
             }
@@ -276,7 +287,7 @@ void list_captures(int side, int opponent, int ply) {
         // Knights, the king and other pawns: every ray_break link is the next target square (for a
         // pawn its capture squares only; en passant is left to the full-width lists).
         for (int c = jump[s]; c != s; c = jump[c]) {
-            if (p.square_side[c] == opponent)
+            if ((reached & square_bit(c)) != 0)
                 slot = append_capture(slot, s, c, capture_score(s, c), CAPTURING);
         }
     }
