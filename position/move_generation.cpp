@@ -180,19 +180,30 @@ bool best_listed_capture(int side, move_node& best) {
             consider(from, to, KING, square_sets.step_order[KING][to - from + STEP_ORDER_CENTRE]);
         }
     }
-    // Sliders: the first man of each line, lines in the order of the ray tables.
-    const auto slider = [&](int kind, int first, int end) {
-        for (square_set men = kinds[kind] & own; men != 0; men &= men - 1) {
-            const int from = std::countr_zero(men);
-            for (int d = first; d < end; d++) {
-                const square_set target = ray_attacks(d, from, occupied) & enemy;
-                if (target != 0) consider(from, std::countr_zero(target), kind, d);
-            }
+    // Sliders: the first man of each line, lines in the order of the ray tables, which is the order
+    // of the directions' numbers.
+    for (square_set men = kinds[BISHOP] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = bishop_attacks(from, occupied) & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, BISHOP, square_sets.direction[from][to]);
         }
-    };
-    slider(BISHOP, FIRST_DIAGONAL, DIRECTION_COUNT);
-    slider(ROOK, EAST, FIRST_DIAGONAL);
-    slider(QUEEN, EAST, DIRECTION_COUNT);
+    }
+    for (square_set men = kinds[ROOK] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = rook_attacks(from, occupied) & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, ROOK, square_sets.direction[from][to]);
+        }
+    }
+    for (square_set men = kinds[QUEEN] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        const square_set reached = rook_attacks(from, occupied) | bishop_attacks(from, occupied);
+        for (square_set t = reached & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, QUEEN, square_sets.direction[from][to]);
+        }
+    }
     return best_key >= 0;
 }
 
