@@ -200,22 +200,28 @@ void build_attacks(int side, attack_words& map) {
         counts.add(targets);
         king_targets |= targets;
     }
-    // The class bits: attack_bits of a knight and a bishop share the minor bit.
+    // The class bits, ORed: a knight's and a bishop's share the minor bit.
     const square_set pawn_targets = west_targets | east_targets;
-    constexpr uint16_t MINOR_BIT = attack_bits[KNIGHT] & attack_bits[BISHOP];
     for (int chunk = 0; chunk < 8; chunk++) {
-        const word_lanes words =
-            (square_lanes(counts.ones, chunk) & 1) | (square_lanes(counts.twos, chunk) & 2) |
-            (square_lanes(counts.fours, chunk) & 4) | (square_lanes(counts.eights, chunk) & 8) |
-            (square_lanes(counts.sixteens, chunk) & 16) |
-            (square_lanes(pawn_targets, chunk) & attack_bits[PAWN]) |
-            (square_lanes(knight_targets, chunk) & (attack_bits[KNIGHT] & ~MINOR_BIT)) |
-            (square_lanes(bishop_targets, chunk) & (attack_bits[BISHOP] & ~MINOR_BIT)) |
-            (square_lanes(knight_targets | bishop_targets, chunk) & MINOR_BIT) |
-            (square_lanes(rook_targets, chunk) & attack_bits[ROOK]) |
-            (square_lanes(queen_targets, chunk) & attack_bits[QUEEN]) |
-            (square_lanes(king_targets, chunk) & attack_bits[KING]);
+        const word_lanes words = (square_lanes(counts.ones, chunk) & 1) |
+                                 (square_lanes(counts.twos, chunk) & 2) |
+                                 (square_lanes(counts.fours, chunk) & 4) |
+                                 (square_lanes(pawn_targets, chunk) & attack_bits[PAWN]) |
+                                 (square_lanes(knight_targets, chunk) & attack_bits[KNIGHT]) |
+                                 (square_lanes(bishop_targets, chunk) & attack_bits[BISHOP]) |
+                                 (square_lanes(rook_targets, chunk) & attack_bits[ROOK]) |
+                                 (square_lanes(queen_targets, chunk) & attack_bits[QUEEN]) |
+                                 (square_lanes(king_targets, chunk) & attack_bits[KING]);
         std::memcpy(&map[8 * chunk], &words, sizeof words);
+    }
+    // Eight attackers of one square or more: rare, so their digits are added apart.
+    if ((counts.eights | counts.sixteens) != 0) {
+        for (int chunk = 0; chunk < 8; chunk++) {
+            word_lanes words;
+            std::memcpy(&words, &map[8 * chunk], sizeof words);
+            words |= (square_lanes(counts.eights, chunk) & 8) | (square_lanes(counts.sixteens, chunk) & 16);
+            std::memcpy(&map[8 * chunk], &words, sizeof words);
+        }
     }
 }
 
