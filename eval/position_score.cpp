@@ -1,6 +1,7 @@
 #include "eval/position_score.h"
 
 #include <algorithm>
+#include <bit>
 
 #include "eval/lone_king.h"
 #include "eval/slider_scan.h"
@@ -8,6 +9,7 @@
 #include "position/attack_test.h"
 #include "position/make_unmake.h"
 #include "position/scores.h"
+#include "position/square_sets.h"
 
 namespace {
 
@@ -39,45 +41,54 @@ bool wants_full_score(int ply, int lazy, int alpha, int beta) {
     return false;
 }
 
-// Inline: half the pieces of a full scoring are pawns, and a call per pawn costs more than the
-// shared steps it would save.
-inline int pawn_score(int sq, int side, int c, int e, int a1, int a2) {
+// The files, a .. h as bits 0 .. 7, that hold a pawn of the set.
+inline int pawn_files(square_set pawns) {
+    pawns |= pawns >> 32;
+    pawns |= pawns >> 16;
+    pawns |= pawns >> 8;
+    return static_cast<int>(pawns & 0xFF);
+}
+
+// The files beside each file, as bits.
+inline constexpr std::array<uint8_t, 8> neighbour_files = {0x02, 0x05, 0x0A, 0x14, 0x28, 0x50, 0xA0, 0x40};
+
+// The pawn of colour C on sq; own_files and enemy_files are pawn_files of each side's pawns. Half
+// the pieces of a full scoring are pawns, so the common terms are added without a branch each.
+template <int C>
+inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy_files) {
+    constexpr int e = 1 - C;
+    constexpr int forward = C == WHITE ? 8 : -8;
     const stage_data& g = eval_stage;
-    const attack_words& ours = eval_tables.attack_map[c];
+    const attack_words& ours = eval_tables.attack_map[C];
     const attack_words& theirs = eval_tables.attack_map[e];
-    const int forward = c == WHITE ? 8 : -8;
     const int front = sq + forward;
     const int f = file_of(sq);
-    const file_counts& own_pawns = position.file_pawns[c];
-    const file_counts& enemy_pawns = position.file_pawns[e];
     const bool front_occupied = position.square_kind[front] != NO_PIECE;
+    const bool enemy_file_open = ((enemy_files >> f) & 1) == 0;
     // 1. The prepared square value.
-    int v = eval_tables.pawn_table[c][sq];
+    int v = eval_tables.pawn_table[C][sq];
     // 2. A centre pawn on its home square with its way blocked holds back the bishops.
-    const bool centre_home = c == WHITE ? (sq == 11 || sq == 12) : (sq == 51 || sq == 52);
-    if (centre_home && front_occupied) v += g.w_blocked_centre_pawn;
+    const bool centre_home = C == WHITE ? (sq == 11 || sq == 12) : (sq == 51 || sq == 52);
+    v += centre_home && front_occupied ? g.w_blocked_centre_pawn : 0;
     // 3. Isolated, else doubled.
-    if ((f == 0 || own_pawns[f - 1] == 0) && (f == 7 || own_pawns[f + 1] == 0)) {
-        v += isolated_penalty[f];
-    } else if (own_pawns[f] > 1) {
-        v += g.w_doubled;
-    }
+    const bool isolated = (own_files & neighbour_files[f]) == 0;
+    v += isolated ? isolated_penalty[f] : (position.file_pawns[C][f] > 1 ? g.w_doubled : 0);
     // 4. Backward: no own pawn defends it now, nor the square it would advance to.
-    if (a1 < PAWN_ATTACK && ours[front] < PAWN_ATTACK) {
-        v += backward_penalty[std::min(a2 & COUNT_MASK, static_cast<int>(backward_penalty.size()) - 1)];
-        if (enemy_pawns[f] == 0) v += g.w_backward_open;
-        if (front_occupied) v += g.w_backward_blocked;
-    }
+    const bool backward = a1 < PAWN_ATTACK && ours[front] < PAWN_ATTACK;
+    const int backward_terms =
+        backward_penalty[std::min(a2 & COUNT_MASK, static_cast<int>(backward_penalty.size()) - 1)] +
+        (enemy_file_open ? g.w_backward_open : 0) + (front_occupied ? g.w_backward_blocked : 0);
+    v += backward ? backward_terms : 0;
     // 5. Passed: no enemy pawn on its file.
-    if (enemy_pawns[f] == 0) {
+    if (enemy_file_open) {
         const int rank = rank_of(sq);
         const int ek = eval_tables.king_square[e];
         const int ek_rank = rank_of(ek);
         // 5.1 With the enemy to move its king is a tempo nearer.
         int er = rank;
-        if (side == e) er = c == WHITE ? rank - 1 : rank + 1;
+        if (side == e) er = C == WHITE ? rank - 1 : rank + 1;
         // 5.2 The enemy king inside the pawn's square.
-        const bool inside = c == WHITE ? ek_rank >= er && king_distance[sq][ek] < 8 - er
+        const bool inside = C == WHITE ? ek_rank >= er && king_distance[sq][ek] < 8 - er
                                        : ek_rank <= er && king_distance[sq][ek] < er + 1;
         // 5.3 The path to the last rank: covered by an enemy pawn (2) or watched or blocked (1).
         int path = (a2 != 0 && side == e) ? 1 : 0;
@@ -89,7 +100,7 @@ inline int pawn_score(int sq, int side, int c, int e, int a1, int a2) {
             if (theirs[u] > 0 || position.square_kind[u] != NO_PIECE) path = 1;
         }
         // 5.4 The bonus by relative rank, growing with the stage unless nothing can stop it.
-        const int r = c == WHITE ? rank : 7 - rank;
+        const int r = C == WHITE ? rank : 7 - rank;
         if (path == 2) {
             v += passed_covered[r] * g.stage / 10;
         } else if (inside || path == 1) {
@@ -108,7 +119,7 @@ int rook_score(int sq, int c, int e) {
     const int f = file_of(sq);
     int v = g.w_rook_base;
     int count = 0;
-    slider_scan(sq, v, count);
+    scan_lines<ROOK>(sq, v, count);
     v += rook_mobility[count];
     if (position.file_pawns[c][f] == 0) v += g.w_rook_half_open;
     if (position.file_pawns[e][f] == 0) v += g.w_rook_open;
@@ -143,54 +154,87 @@ int king_score(int sq, int c, int e) {
     return v;
 }
 
-// piece_score for the piece of c (enemy e) on sq; inlined into the loop of position_score, which
-// knows the colours.
-inline int score_piece(int sq, int side, int c, int e) {
+// The files of each colour's pawns, for the pawn scorer.
+struct pawn_file_sets {
+    std::array<int, 2> files{};  // pawn_files of each side's pawns, WHITE first
+};
+
+// The score of the piece of KIND and colour C on sq, before the attacked and hung terms.
+template <int KIND, int C>
+inline int base_score(int sq, int side, int a1, int a2, const pawn_file_sets& pawns) {
+    constexpr int e = 1 - C;
     const stage_data& g = eval_stage;
-    const int kind = position.square_kind[sq];
-    const int a1 = eval_tables.attack_map[c][sq] & CLASS_MASK;
-    const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
     const int ek = eval_tables.king_square[e];
     int v = 0;
-    switch (kind) {
-        case PAWN:
-            v = pawn_score(sq, side, c, e, a1, a2);
-            break;
-        case KNIGHT:
-            v = eval_tables.knight_table[c][sq];
-            break;
-        case BISHOP: {
-            v = eval_tables.bishop_table[c][sq];
-            int count = 0;
-            slider_scan(sq, v, count);
-            v += bishop_mobility[count];
-            break;
-        }
-        case ROOK:
-            v = rook_score(sq, c, e);
-            break;
-        case QUEEN:
-            if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
-            if (king_distance[sq][ek] < 3) v += 12;
-            break;
-        case KING:
-            v = king_score(sq, c, e);
-            break;
-        default:
-            break;
-    }
-    // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class.
-    if (a2 > 0) {
-        const int ctl = attack_bits[kind] & CLASS_MASK;
-        if (a1 == 0 || ctl + 1 < a2) {
-            v += g.w_hung;
-            eval_score.hung_count[c]++;
-            if (kind != KING && trapped(sq, kind)) eval_score.hung_count[c]++;
-        } else if (!(kind == PAWN && a2 <= a1) && (a2 >= ctl || a1 < PAWN_ATTACK)) {
-            v += g.w_attacked;
-        }
+    if constexpr (KIND == PAWN) {
+        v = pawn_score<C>(sq, side, a1, a2, pawns.files[C], pawns.files[e]);
+    } else if constexpr (KIND == KNIGHT) {
+        v = eval_tables.knight_table[C][sq];
+    } else if constexpr (KIND == BISHOP) {
+        v = eval_tables.bishop_table[C][sq];
+        int count = 0;
+        scan_lines<BISHOP>(sq, v, count);
+        v += bishop_mobility[count];
+    } else if constexpr (KIND == ROOK) {
+        v = rook_score(sq, C, e);
+    } else if constexpr (KIND == QUEEN) {
+        if (g.stage > 2) v += 14 - manhattan_distance[sq][ek];
+        if (king_distance[sq][ek] < 3) v += 12;
+    } else if constexpr (KIND == KING) {
+        v = king_score(sq, C, e);
     }
     return v;
+}
+
+// piece_score for the piece of KIND and colour C on sq: both constants, so that the loop of
+// position_score, which goes colour by colour and kind by kind, has no branch on them.
+template <int KIND, int C>
+inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
+    constexpr int e = 1 - C;
+    const stage_data& g = eval_stage;
+    const int a1 = eval_tables.attack_map[C][sq] & CLASS_MASK;
+    const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
+    int v = base_score<KIND, C>(sq, side, a1, a2, pawns);
+    // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class;
+    // otherwise held, and a lesser penalty unless it is a pawn attacked no more than defended.
+    constexpr int ctl = attack_bits[KIND] & CLASS_MASK;
+    const bool hung = a2 > 0 && (a1 == 0 || ctl + 1 < a2);
+    const bool held_under_attack =
+        a2 > 0 && !hung && !(KIND == PAWN && a2 <= a1) && (a2 >= ctl || a1 < PAWN_ATTACK);
+    v += hung ? g.w_hung : (held_under_attack ? g.w_attacked : 0);
+    if (hung) {
+        eval_score.hung_count[C]++;
+        if (KIND != KING && trapped(sq, KIND)) eval_score.hung_count[C]++;
+    }
+    return v;
+}
+
+// Scores every piece of KIND and colour C, keeps each score on its square and returns their sum.
+template <int KIND, int C>
+inline int score_kind(int side, const pawn_file_sets& pawns) {
+    int sum = 0;
+    for (square_set men = position.kind_squares[KIND] & position.side_squares[C]; men != 0; men &= men - 1) {
+        const int sq = std::countr_zero(men);
+        const int v = score_piece<KIND, C>(sq, side, pawns);
+        sum += v;
+        position.square_value[sq] = static_cast<int16_t>(v);
+    }
+    return sum;
+}
+
+template <int C>
+inline int score_colour(int side, const pawn_file_sets& pawns) {
+    return score_kind<KING, C>(side, pawns) + score_kind<PAWN, C>(side, pawns) +
+           score_kind<KNIGHT, C>(side, pawns) + score_kind<BISHOP, C>(side, pawns) +
+           score_kind<ROOK, C>(side, pawns) + score_kind<QUEEN, C>(side, pawns);
+}
+
+// The pawn files of both colours as the board stands.
+inline pawn_file_sets find_pawn_files() {
+    pawn_file_sets pawns;
+    for (int c = WHITE; c <= BLACK; c++)
+        pawns.files[c] = pawn_files(position.kind_squares[PAWN] & position.side_squares[c]);
+    return pawns;
 }
 
 // The king tests of the estimate: by is_attacked, or from what the last move changed when its
@@ -282,16 +326,11 @@ void position_score(int side, int16_t& score) {
     // 1. The kings where they stand now, and the stage of the material on the board.
     for (int c = WHITE; c <= BLACK; c++) eval_tables.king_square[c] = position.piece_squares[c][0];
     update_stage();
-    // 2. Every piece, kings first; each score is kept on its square for apply_move.
-    std::array<int, 2> sum = {0, 0};
-    for (int c = WHITE; c <= BLACK; c++) {
-        for (int slot = 0; slot <= position.last_slot[c]; slot++) {
-            const int sq = position.piece_squares[c][slot];
-            const int v = score_piece(sq, side, c, opponent_of[c]);
-            sum[c] += v;
-            position.square_value[sq] = static_cast<int16_t>(v);
-        }
-    }
+    // 2. Every piece; each score is kept on its square for apply_move. A piece's score depends on
+    //    the board and the attack maps alone, never on the pieces scored before it, so they go
+    //    kind by kind.
+    const pawn_file_sets pawns = find_pawn_files();
+    std::array<int, 2> sum = {score_colour<WHITE>(side, pawns), score_colour<BLACK>(side, pawns)};
     // 3. Two loose pieces at once rarely both survive.
     if (eval_score.hung_count[side] > 1) sum[side] += g.w_two_hung;
     if (eval_score.hung_count[opponent] > 1) sum[opponent] += g.w_two_hung;
@@ -322,7 +361,42 @@ void position_score(int side, int16_t& score) {
 
 int piece_score(int sq, int side) {
     const int c = position.square_side[sq];
-    return score_piece(sq, side, c, opponent_of[c]);
+    const pawn_file_sets pawns = find_pawn_files();
+    const int kind = position.square_kind[sq];
+    if (c == WHITE) {
+        switch (kind) {
+            case PAWN:
+                return score_piece<PAWN, WHITE>(sq, side, pawns);
+            case KNIGHT:
+                return score_piece<KNIGHT, WHITE>(sq, side, pawns);
+            case BISHOP:
+                return score_piece<BISHOP, WHITE>(sq, side, pawns);
+            case ROOK:
+                return score_piece<ROOK, WHITE>(sq, side, pawns);
+            case QUEEN:
+                return score_piece<QUEEN, WHITE>(sq, side, pawns);
+            case KING:
+                return score_piece<KING, WHITE>(sq, side, pawns);
+            default:
+                return 0;
+        }
+    }
+    switch (kind) {
+        case PAWN:
+            return score_piece<PAWN, BLACK>(sq, side, pawns);
+        case KNIGHT:
+            return score_piece<KNIGHT, BLACK>(sq, side, pawns);
+        case BISHOP:
+            return score_piece<BISHOP, BLACK>(sq, side, pawns);
+        case ROOK:
+            return score_piece<ROOK, BLACK>(sq, side, pawns);
+        case QUEEN:
+            return score_piece<QUEEN, BLACK>(sq, side, pawns);
+        case KING:
+            return score_piece<KING, BLACK>(sq, side, pawns);
+        default:
+            return 0;
+    }
 }
 
 void reset_evaluation() {

@@ -1,16 +1,14 @@
 #include "eval/slider_scan.h"
 
+#include <bit>
+
 #include "eval/position_score.h"
 #include "eval/stage.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
+#include "position/square_sets.h"
 
 namespace {
-
-// The last square of its ray: from there an empty square and a blocker lead to the same place.
-bool ends_ray(int t, int o, int u) {
-    return ray_continue[t][o][u] == ray_break[t][o][u];
-}
 
 // Counts the square u around or on the lines to c's king as weak when e attacks it with one of the
 // classes in bits and does not stand on it: weak when c does not defend it or e attacks it more
@@ -34,57 +32,91 @@ void weigh_rays(int t, int sq, int c, int e, int bits, int& weak, int& v) {
     }
 }
 
+// What the scan of a slider's lines has found so far.
+struct line_scan {
+    int empty = 0;        // empty squares reached, also behind a first man
+    square_set seen = 0;  // every square looked at, empty or not
+};
+
+// One line of the slider of kind on sq, colour c, in direction D: the empty squares up to the first
+// man; through him, unless he is a pawn or a king or stands at the edge, the empty squares up to a
+// second man, who may be the target of a pin or of a discovered attack.
+template <int D, int KIND>
+inline void scan_line(int sq, int c, square_set occupied, line_scan& scan, int& v) {
+    const square_set ray = square_sets.ray[D][sq];
+    const square_set blockers = ray & occupied;
+    if (blockers == 0) {
+        scan.empty += square_sets.ray_length[D][sq];
+        scan.seen |= ray;
+        return;
+    }
+    const int first = nearest_square(D, blockers);
+    const square_set behind = square_sets.ray[D][first];
+    scan.empty += king_distance[sq][first] - 1;
+    scan.seen |= ray ^ behind;
+    const int first_kind = position.square_kind[first];
+    if (first_kind == PAWN || first_kind == KING || behind == 0) return;
+    const square_set second_blockers = behind & occupied;
+    if (second_blockers == 0) {
+        scan.empty += square_sets.ray_length[D][first];
+        scan.seen |= behind;
+        return;
+    }
+    const int second = nearest_square(D, second_blockers);
+    scan.empty += king_distance[first][second] - 1;
+    scan.seen |= behind ^ square_sets.ray[D][second];
+    // A worthwhile or loose enemy target behind the first man makes a pin (an enemy first man) or
+    // a discovered attack in waiting (an own one).
+    const int e = opponent_of[c];
+    const turn_tables& tables = eval_tables;
+    if (position.square_side[second] == e &&
+        (position.square_kind[second] > KIND || tables.attack_map[e][second] == 0)) {
+        if (position.square_side[first] == e) {
+            v += eval_stage.w_pin;
+            if (tables.attack_map[e][first] == 0 ||
+                attack_bits[position.square_kind[first]] + 1 < tables.attack_map[c][first])
+                eval_score.hung_count[e]++;
+        } else {
+            v += eval_stage.w_discovery;
+        }
+    }
+}
+
 }  // namespace
 
 void slider_scan(int sq, int& v, int& count) {
-    const int c = position.square_side[sq];
-    const int e = opponent_of[c];
-    const int kind = position.square_kind[sq];
-    const int t = kind;
-    const stage_data& g = eval_stage;
-    const turn_tables& tables = eval_tables;
-    // 1. Nothing seen yet.
-    count = 0;
-    int first = -1;
-    int u = ray_continue[t][sq][sq];
-    while (u != sq) {
-        // 2.1 Every square looked at near the enemy king counts, also behind a first piece.
-        v += tables.king_zone[c][u];
-        // 2.2 Empty squares are mobility, also behind a first piece.
-        if (position.square_kind[u] == NO_PIECE) {
-            count++;
-            if (ends_ray(t, sq, u)) first = -1;
-            u = ray_continue[t][sq][u];
-            continue;
-        }
-        // 2.3 The first piece: pawns and kings end the look; other pieces are looked through.
-        if (first < 0) {
-            const int k = position.square_kind[u];
-            if (k == PAWN || k == KING || ends_ray(t, sq, u)) {
-                u = ray_break[t][sq][u];
-            } else {
-                first = u;
-                u = ray_continue[t][sq][u];
-            }
-            continue;
-        }
-        // 2.4 The second piece: a worthwhile or loose enemy target behind the first piece makes a
-        //     pin (enemy first piece) or a discovered attack in waiting (own first piece).
-        if (position.square_side[u] == e &&
-            (position.square_kind[u] > kind || tables.attack_map[e][u] == 0)) {
-            if (position.square_side[first] == e) {
-                v += g.w_pin;
-                if (tables.attack_map[e][first] == 0 ||
-                    attack_bits[position.square_kind[first]] + 1 < tables.attack_map[c][first])
-                    eval_score.hung_count[e]++;
-            } else {
-                v += g.w_discovery;
-            }
-        }
-        first = -1;
-        u = ray_break[t][sq][u];
+    if (position.square_kind[sq] == BISHOP) {
+        scan_lines<BISHOP>(sq, v, count);
+    } else {
+        scan_lines<ROOK>(sq, v, count);
     }
 }
+
+template <int KIND>
+void scan_lines(int sq, int& v, int& count) {
+    const int c = position.square_side[sq];
+    const square_set occupied = position.side_squares[WHITE] | position.side_squares[BLACK];
+    line_scan scan;
+    if constexpr (KIND == BISHOP) {
+        scan_line<NORTH_WEST, KIND>(sq, c, occupied, scan, v);
+        scan_line<NORTH_EAST, KIND>(sq, c, occupied, scan, v);
+        scan_line<SOUTH_EAST, KIND>(sq, c, occupied, scan, v);
+        scan_line<SOUTH_WEST, KIND>(sq, c, occupied, scan, v);
+    } else {
+        scan_line<EAST, KIND>(sq, c, occupied, scan, v);
+        scan_line<NORTH, KIND>(sq, c, occupied, scan, v);
+        scan_line<WEST, KIND>(sq, c, occupied, scan, v);
+        scan_line<SOUTH, KIND>(sq, c, occupied, scan, v);
+    }
+    count = scan.empty;
+    // Every square looked at near the enemy king counts, also behind a first man.
+    const turn_tables& tables = eval_tables;
+    for (square_set near = scan.seen & tables.king_zone_squares[c]; near != 0; near &= near - 1)
+        v += tables.king_zone[c][std::countr_zero(near)];
+}
+
+template void scan_lines<BISHOP>(int sq, int& v, int& count);
+template void scan_lines<ROOK>(int sq, int& v, int& count);
 
 void king_safety(int sq, int& v) {
     const int c = position.square_side[sq];

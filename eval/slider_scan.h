@@ -20,6 +20,10 @@ inline constexpr std::array<int16_t, 36> king_danger = {
 // the enemy for a pinned piece that is not held.
 void slider_scan(int sq, int& v, int& count);
 
+// slider_scan for a piece known to be of KIND (BISHOP or ROOK).
+template <int KIND>
+void scan_lines(int sq, int& v, int& count);
+
 // Adds to v the safety terms of the king on sq: weak squares on the lines and knight squares the
 // enemy can use, squares next to the king the enemy controls, and the pawn shield.
 void king_safety(int sq, int& v);

@@ -1,6 +1,10 @@
 #include "eval/stage.h"
 
+#include <bit>
+#include <cstring>
+
 #include "position/make_unmake.h"
+#include "position/square_sets.h"
 
 stage_data eval_stage;
 turn_tables eval_tables;
@@ -17,8 +21,48 @@ constexpr int STAGE_STEP = 520;
 constexpr int LATE_MATERIAL = 3600;
 constexpr int LATE_STEP = 220;
 
-void add_attack(attack_words& map, int square, uint16_t bits) {
-    map[square] = static_cast<uint16_t>((map[square] + 1) | bits);
+// The number of attackers of each square, as sets of squares, one per binary digit of the count:
+// a side has at most 16 men.
+struct attack_counts {
+    square_set ones = 0;      // squares whose count has 1 in its lowest digit
+    square_set twos = 0;      // ... 2
+    square_set fours = 0;     // ... 4
+    square_set eights = 0;    // ... 8
+    square_set sixteens = 0;  // ... 16
+    // One more attacker on every square of targets: binary addition, digit by digit.
+    void add(square_set targets) {
+        const square_set carry_one = ones & targets;
+        ones ^= targets;
+        const square_set carry_two = twos & carry_one;
+        twos ^= carry_one;
+        const square_set carry_four = fours & carry_two;
+        fours ^= carry_two;
+        const square_set carry_eight = eights & carry_four;
+        eights ^= carry_four;
+        sixteens |= carry_eight;
+    }
+};
+
+// Eight attack words, of squares 8 x chunk .. 8 x chunk + 7, as one value that the compiler
+// handles eight at a time where the processor can.
+using word_lanes = uint16_t __attribute__((vector_size(16)));
+
+// [byte]: the word 0xFFFF in place j when bit j of the byte is set, else 0.
+using lane_mask_table = std::array<std::array<uint16_t, 8>, 256>;
+constexpr lane_mask_table make_lane_masks() {
+    lane_mask_table masks{};
+    for (int byte = 0; byte < 256; byte++) {
+        for (int j = 0; j < 8; j++) masks[byte][j] = (byte >> j & 1) != 0 ? 0xFFFF : 0;
+    }
+    return masks;
+}
+alignas(16) constexpr lane_mask_table lane_masks = make_lane_masks();
+
+// 0xFFFF for each square of the chunk that set holds, else 0.
+inline word_lanes square_lanes(square_set set, int chunk) {
+    word_lanes lanes;
+    std::memcpy(&lanes, lane_masks[(set >> (8 * chunk)) & 0xFF].data(), sizeof lanes);
+    return lanes;
 }
 
 void set_weights(int s) {
@@ -110,27 +154,74 @@ int pawn_stop_pull(const pawn_stops& stops, int sq) {
 }  // namespace
 
 void build_attacks(int side, attack_words& map) {
-    map = {};
-    const piece_list& pieces = position.piece_squares[side];
-    for (int slot = position.last_slot[side]; slot >= 0; slot--) {
-        const int o = pieces[slot];
-        const int kind = position.square_kind[o];
-        const uint16_t bits = attack_bits[kind];
-        const int t = ray_type[side][kind];
-        if (kind == PAWN) {
-            const int c1 = ray_break[t][o][o];
-            if (c1 == o) continue;
-            add_attack(map, c1, bits);
-            const int c2 = ray_break[t][o][c1];
-            if (c2 != o) add_attack(map, c2, bits);
-        } else if (is_slider[kind]) {
-            int u = ray_continue[t][o][o];
-            while (u != o) {
-                add_attack(map, u, bits);
-                u = position.square_kind[u] == NO_PIECE ? ray_continue[t][o][u] : ray_break[t][o][u];
-            }
-        } else {
-            for (int u = ray_continue[t][o][o]; u != o; u = ray_continue[t][o][u]) add_attack(map, u, bits);
+    // A word is the count of its attackers with their class bits ORed above it, so the order in
+    // which the men add to it does not matter. Each man's targets are one square set; the counts
+    // are kept as sets too, one per binary digit, and each class as the set of squares it attacks.
+    // The words are then put together eight squares at a time, without a branch.
+    const auto& kinds = position.kind_squares;
+    const square_set own = position.side_squares[side];
+    const square_set occupied = own | position.side_squares[opponent_of[side]];
+    attack_counts counts;
+    // Pawns, those that capture towards the a-file and those that capture towards the h-file.
+    const square_set pawns = kinds[PAWN] & own;
+    const square_set west = pawns & ~FILE_A_SQUARES;
+    const square_set east = pawns & ~FILE_H_SQUARES;
+    const square_set west_targets = side == WHITE ? west << 7 : west >> 9;
+    const square_set east_targets = side == WHITE ? east << 9 : east >> 7;
+    counts.add(west_targets);
+    counts.add(east_targets);
+    square_set knight_targets = 0;
+    for (square_set men = kinds[KNIGHT] & own; men != 0; men &= men - 1) {
+        const square_set targets = square_sets.knight[std::countr_zero(men)];
+        counts.add(targets);
+        knight_targets |= targets;
+    }
+    square_set bishop_targets = 0;
+    for (square_set men = kinds[BISHOP] & own; men != 0; men &= men - 1) {
+        const square_set targets = bishop_attacks(std::countr_zero(men), occupied);
+        counts.add(targets);
+        bishop_targets |= targets;
+    }
+    square_set rook_targets = 0;
+    for (square_set men = kinds[ROOK] & own; men != 0; men &= men - 1) {
+        const square_set targets = rook_attacks(std::countr_zero(men), occupied);
+        counts.add(targets);
+        rook_targets |= targets;
+    }
+    square_set queen_targets = 0;
+    for (square_set men = kinds[QUEEN] & own; men != 0; men &= men - 1) {
+        const int s = std::countr_zero(men);
+        const square_set targets = rook_attacks(s, occupied) | bishop_attacks(s, occupied);
+        counts.add(targets);
+        queen_targets |= targets;
+    }
+    square_set king_targets = 0;
+    for (square_set men = kinds[KING] & own; men != 0; men &= men - 1) {
+        const square_set targets = square_sets.king[std::countr_zero(men)];
+        counts.add(targets);
+        king_targets |= targets;
+    }
+    // The class bits, ORed: a knight's and a bishop's share the minor bit.
+    const square_set pawn_targets = west_targets | east_targets;
+    for (int chunk = 0; chunk < 8; chunk++) {
+        const word_lanes words = (square_lanes(counts.ones, chunk) & 1) |
+                                 (square_lanes(counts.twos, chunk) & 2) |
+                                 (square_lanes(counts.fours, chunk) & 4) |
+                                 (square_lanes(pawn_targets, chunk) & attack_bits[PAWN]) |
+                                 (square_lanes(knight_targets, chunk) & attack_bits[KNIGHT]) |
+                                 (square_lanes(bishop_targets, chunk) & attack_bits[BISHOP]) |
+                                 (square_lanes(rook_targets, chunk) & attack_bits[ROOK]) |
+                                 (square_lanes(queen_targets, chunk) & attack_bits[QUEEN]) |
+                                 (square_lanes(king_targets, chunk) & attack_bits[KING]);
+        std::memcpy(&map[8 * chunk], &words, sizeof words);
+    }
+    // Eight attackers of one square or more: rare, so their digits are added apart.
+    if ((counts.eights | counts.sixteens) != 0) {
+        for (int chunk = 0; chunk < 8; chunk++) {
+            word_lanes words;
+            std::memcpy(&words, &map[8 * chunk], sizeof words);
+            words |= (square_lanes(counts.eights, chunk) & 8) | (square_lanes(counts.sixteens, chunk) & 16);
+            std::memcpy(&map[8 * chunk], &words, sizeof words);
         }
     }
 }
@@ -237,6 +328,7 @@ void prepare_evaluation() {
         t.king_table[BLACK][sq] = static_cast<int16_t>(v);
     }
     // 7. The square-by-square terms.
+    t.king_zone_squares = {};
     const pawn_stops stops = find_pawn_stops();
     const bool white_king_home = position.touch_count[king_home[WHITE]] == 0;
     const bool black_king_home = position.touch_count[king_home[BLACK]] == 0;
@@ -310,6 +402,9 @@ void prepare_evaluation() {
         // 7.12 Sliders that look at the squares next to the enemy king.
         t.king_zone[BLACK][sq] = static_cast<int16_t>(king_distance[sq][wk] == 1 ? g.w_king_zone : 0);
         t.king_zone[WHITE][sq] = static_cast<int16_t>(king_distance[sq][bk] == 1 ? g.w_king_zone : 0);
+        for (int side = WHITE; side <= BLACK; side++) {
+            if (t.king_zone[side][sq] != 0) t.king_zone_squares[side] |= square_bit(sq);
+        }
         // 7.13 In the late stages the kings head for the pawns' stop squares, passed pawns first.
         const int pull = pawn_stop_pull(stops, sq);
         if (pull != 0) {

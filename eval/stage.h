@@ -81,7 +81,8 @@ struct turn_tables {
     side_square_tables bishop_table{};  // base score of a bishop of the side on the square
     side_square_tables king_table{};    // base score of the king of the side on the square
     side_square_tables king_zone{};     // bonus of the side's sliders per square next to the enemy king
-    side_pair king_square{};            // each king's square
+    std::array<square_set, 2> king_zone_squares{};  // per side, the squares where its king_zone is not 0
+    side_pair king_square{};                        // each king's square
     bool operator==(const turn_tables&) const = default;
 };
 extern turn_tables eval_tables;  // the one set of per-turn tables

@@ -54,6 +54,12 @@ inline constexpr int square_at(int rank, int file) {
     return rank * 8 + file;
 }
 
+// A set of squares in 64 bits: bit s stands for square s.
+using square_set = uint64_t;
+inline constexpr square_set square_bit(int square) {
+    return square_set{1} << square;
+}
+
 inline constexpr std::array<int16_t, 3> opponent_of = {BLACK, WHITE, NEUTRAL};
 inline constexpr std::array<int16_t, KIND_COUNT> piece_value = {0, 100, 350, 355, 550, 1100, 1200};
 inline constexpr std::array<int16_t, KIND_COUNT> is_slider = {0, 0, 0, 1, 1, 1, 0};
@@ -112,7 +118,7 @@ using file_counts = std::array<int16_t, 8>;           // one value per file, a f
 // The one current position. It never holds the side to move: every operation is told the side.
 // Invariants between operations: for every occupied square s,
 // piece_squares[square_side[s]][list_slot[s]] == s; each king is in slot 0; material, pawn_sum and
-// file_pawns agree with the board.
+// file_pawns agree with the board; side_squares and kind_squares hold exactly the occupied squares.
 struct position_data {
     square_table square_kind{};   // NO_PIECE .. KING
     square_table square_side{};   // WHITE, BLACK, or NEUTRAL on an empty square
@@ -126,6 +132,9 @@ struct position_data {
     std::array<file_counts, 2> file_pawns{};  // per side and file, its pawns on the file
     int16_t ep_target = -1;                   // square a pawn just passed over with a double step; -1 if none
     side_pair castled_flag{};  // per side, 1 once it has castled (0 again if that is taken back)
+    std::array<square_set, 2> side_squares{};           // per side, the squares of its men
+    std::array<square_set, KIND_COUNT> kind_squares{};  // per kind, the squares of its men of both sides;
+                                                        // NO_PIECE's is empty
     bool operator==(const position_data&) const = default;
 };
 extern position_data position;  // the one current position

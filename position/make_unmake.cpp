@@ -63,6 +63,8 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
     // 5. A capture takes the piece out of its side's list and counts.
     if (captured_side != NEUTRAL) {
         update_piece_squares(captured_side, t, SLOT_REMOVE);
+        p.side_squares[captured_side] ^= square_bit(t);
+        p.kind_squares[captured_kind] ^= square_bit(t);
         if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]--;
         if (mover_kind == PAWN) {
             // The capturing pawn changes file: doubling it costs, undoubling gains, and joining a
@@ -88,6 +90,9 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
         p.touch_count[t]++;
     }
     // 6. The piece moves with its slot and its positional score.
+    const square_set path = square_bit(f) | square_bit(t);
+    p.side_squares[side] ^= path;
+    p.kind_squares[mover_kind] ^= path;
     p.square_side[t] = p.square_side[f];
     p.square_kind[t] = p.square_kind[f];
     p.square_value[t] = p.square_value[f];
@@ -104,6 +109,8 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
     if ((node.flags & PROMOTION) != 0) {
         const int kind = node.flags & PROMO_KIND;
         p.square_kind[t] = static_cast<int16_t>(kind);
+        p.kind_squares[PAWN] ^= square_bit(t);
+        p.kind_squares[kind] ^= square_bit(t);
         kind_count(side, kind)++;
         p.file_pawns[side][file_of(t)]--;
         p.material[side] = static_cast<int16_t>(p.material[side] + piece_value[kind] - 100);
@@ -131,6 +138,9 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
         return;
     }
     // 3. The piece goes back with its slot; the to-square gets what stood there.
+    const square_set path = square_bit(f) | square_bit(t);
+    p.side_squares[side] ^= path;
+    p.kind_squares[p.square_kind[t]] ^= path;
     p.square_side[f] = p.square_side[t];
     p.square_kind[f] = p.square_kind[t];
     p.square_value[f] = from_score;
@@ -143,6 +153,9 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
     if ((node.flags & PROMOTION) != 0) {
         const int kind = node.flags & PROMO_KIND;
         p.square_kind[f] = PAWN;
+        // The piece went back to f as the promoted kind: it is a pawn there again.
+        p.kind_squares[kind] ^= square_bit(f);
+        p.kind_squares[PAWN] ^= square_bit(f);
         kind_count(side, kind)--;
         p.file_pawns[side][file_of(t)]++;
         p.material[side] = static_cast<int16_t>(p.material[side] + 100 - piece_value[kind]);
@@ -151,6 +164,8 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
     // 5. The captured piece comes back at the end of its side's list.
     if (captured_side != NEUTRAL) {
         update_piece_squares(captured_side, t, SLOT_ADD);
+        p.side_squares[captured_side] ^= square_bit(t);
+        p.kind_squares[captured_kind] ^= square_bit(t);
         if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]++;
         if (p.square_kind[f] == PAWN) {
             p.file_pawns[side][file_of(t)]--;
@@ -174,11 +189,15 @@ void refresh_position_data() {
     p.pawn_sum = {};
     p.material = {};
     p.last_slot = {};
+    p.side_squares = {};
+    p.kind_squares = {};
     // 2. Slots follow square order, a1 first, each king in slot 0.
     for (int s = 0; s < SQUARE_COUNT; s++) {
         const int kind = p.square_kind[s];
         if (kind == NO_PIECE) continue;
         const int c = p.square_side[s];
+        p.side_squares[c] |= square_bit(s);
+        p.kind_squares[kind] |= square_bit(s);
         p.material[c] = static_cast<int16_t>(p.material[c] + piece_value[kind]);
         if (kind == PAWN) {
             p.pawn_sum[c] = static_cast<int16_t>(p.pawn_sum[c] + 100);

@@ -1,9 +1,12 @@
 #include "position/move_generation.h"
 
+#include <array>
+#include <bit>
 #include <utility>
 
 #include "position/attack_test.h"
 #include "position/move_ordering.h"
+#include "position/square_sets.h"
 
 move_buffer_table move_buffer;
 ply_index_table ply_first;
@@ -88,13 +91,15 @@ inline int append_piece_moves(int slot, int square, int side, int opponent) {
 }  // namespace
 
 void list_moves(int side, int ply) {
-    const int opponent = opponent_of[side];
     load_ordering_context(ply);
+    list_moves_from(side, ply, position.piece_squares[side], position.last_slot[side]);
+}
+
+void list_moves_from(int side, int ply, const piece_list& squares, int last) {
+    const int opponent = opponent_of[side];
     // The other pieces from the highest slot down, the king last.
-    const auto& squares = position.piece_squares[side];
     int slot = ply_first[ply];
-    for (int i = position.last_slot[side]; i >= 0; i--)
-        slot = append_piece_moves(slot, squares[i], side, opponent);
+    for (int i = last; i >= 0; i--) slot = append_piece_moves(slot, squares[i], side, opponent);
     // Castling last, the king's side first.
     if (position.castled_flag[side] == 0) {
         const int king = squares[0];
@@ -107,46 +112,181 @@ void list_moves(int side, int ply) {
     ply_first[ply + 1] = static_cast<int16_t>(slot);
 }
 
+bool best_listed_capture(int side, move_node& best) {
+    const position_data& p = position;
+    const int opponent = opponent_of[side];
+    const auto& kinds = p.kind_squares;
+    const square_set own = p.side_squares[side];
+    const square_set enemy = p.side_squares[opponent];
+    const square_set occupied = own | enemy;
+    const uint8_t* history = ordering.history[side].data();
+    // The men go kind by kind, not in list order; a key brings the list order back for equal
+    // scores: list_moves goes from the highest slot down, and through each man's captures in the
+    // order of his directions (seq).
+    int64_t best_key = -1;
+    const auto consider = [&](int from, int to, int kind, int seq) {
+        int score = history[from * SQUARE_COUNT + to];
+        if (may_have_bonus(from)) score += ordering_bonus(make_move_code(from, to));
+        if (to == last_to) score += RECAPTURE_BONUS;
+        score += piece_value[p.square_kind[to]] - kind;
+        int flags = CAPTURING;
+        if (kind == PAWN) {
+            // As append_move scores a pawn's move; of a promotion's entries the queen's is best.
+            const int rank = rank_of(to);
+            if (rank == 0 || rank == 7) {
+                score += PROMOTION_BONUS;
+                flags |= PROMOTION | QUEEN;
+            } else if (rank == 1 || rank == 6) {
+                score += SEVENTH_BONUS;
+                flags |= TO_SEVENTH;
+            }
+        }
+        const int64_t key = int64_t{score} << 16 | p.list_slot[from] << 8 | (255 - seq);
+        if (key > best_key) {
+            best_key = key;
+            best = {static_cast<int16_t>(from), static_cast<int16_t>(to),
+                    static_cast<int16_t>(score - ORDER_OFFSET), 0, static_cast<uint16_t>(flags)};
+        }
+    };
+    // Pawns take their first capture square (towards the a-file for White, the h-file for Black)
+    // before the second.
+    const square_set pawns = kinds[PAWN] & own;
+    const int first_step = side == WHITE ? 7 : -7;
+    const int second_step = side == WHITE ? 9 : -9;
+    const square_set first_targets =
+        enemy & (side == WHITE ? (pawns & ~FILE_A_SQUARES) << 7 : (pawns & ~FILE_H_SQUARES) >> 7);
+    const square_set second_targets =
+        enemy & (side == WHITE ? (pawns & ~FILE_H_SQUARES) << 9 : (pawns & ~FILE_A_SQUARES) >> 9);
+    for (square_set t = first_targets; t != 0; t &= t - 1) {
+        const int to = std::countr_zero(t);
+        consider(to - first_step, to, PAWN, 0);
+    }
+    for (square_set t = second_targets; t != 0; t &= t - 1) {
+        const int to = std::countr_zero(t);
+        consider(to - second_step, to, PAWN, 1);
+    }
+    // Knights and the king: the order of their ray_break links.
+    for (square_set men = kinds[KNIGHT] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = square_sets.knight[from] & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, KNIGHT, square_sets.step_order[KNIGHT][to - from + STEP_ORDER_CENTRE]);
+        }
+    }
+    for (square_set men = kinds[KING] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = square_sets.king[from] & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, KING, square_sets.step_order[KING][to - from + STEP_ORDER_CENTRE]);
+        }
+    }
+    // Sliders: the first man of each line, lines in the order of the ray tables, which is the order
+    // of the directions' numbers.
+    for (square_set men = kinds[BISHOP] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = bishop_attacks(from, occupied) & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, BISHOP, square_sets.direction[from][to]);
+        }
+    }
+    for (square_set men = kinds[ROOK] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        for (square_set t = rook_attacks(from, occupied) & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, ROOK, square_sets.direction[from][to]);
+        }
+    }
+    for (square_set men = kinds[QUEEN] & own; men != 0; men &= men - 1) {
+        const int from = std::countr_zero(men);
+        const square_set reached = rook_attacks(from, occupied) | bishop_attacks(from, occupied);
+        for (square_set t = reached & enemy; t != 0; t &= t - 1) {
+            const int to = std::countr_zero(t);
+            consider(from, to, QUEEN, square_sets.direction[from][to]);
+        }
+    }
+    return best_key >= 0;
+}
+
 void list_piece_moves(int ply, int square, int side, int opponent) {
     ply_first[ply + 1] = static_cast<int16_t>(append_piece_moves(ply_first[ply + 1], square, side, opponent));
 }
 
 void list_captures(int side, int opponent, int ply) {
     const position_data& p = position;
+    const auto& kinds = p.kind_squares;
+    const square_set own = p.side_squares[side];
+    const square_set enemy = p.side_squares[opponent];
+    const square_set occupied = own | enemy;
+    // 1. The men that capture at all, found kind by kind from the square sets, each with the enemy
+    //    men he reaches, by slot; pawns about to promote have their push as well. Most men capture
+    //    nothing.
+    std::array<square_set, PIECE_SLOTS> targets;
+    uint32_t slots = 0;
+    const auto note = [&](int square, square_set reached) {
+        const int slot = p.list_slot[square];
+        targets[slot] = reached;
+        slots |= 1u << slot;
+    };
+    const square_set pawns = kinds[PAWN] & own;
+    for (square_set m = pawns & (pawn_attackers(side, enemy) | square_sets.seventh_rank_squares[side]);
+         m != 0; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        note(s, square_sets.pawn_capture[side][s] & enemy);
+    }
+    for (square_set m = kinds[KNIGHT] & own & knight_targets(enemy); m != 0; m &= m - 1) {
+        const int s = std::countr_zero(m);
+        note(s, square_sets.knight[s] & enemy);
+    }
+    const square_set king = kinds[KING] & own;
+    if (king != 0) {
+        const int s = std::countr_zero(king);
+        if ((square_sets.king[s] & enemy) != 0) note(s, square_sets.king[s] & enemy);
+    }
+    const auto sliders = [&](square_set men, bool lines, bool diagonals) {
+        for (; men != 0; men &= men - 1) {
+            const int s = std::countr_zero(men);
+            const square_set reached =
+                ((lines ? rook_attacks(s, occupied) : 0) | (diagonals ? bishop_attacks(s, occupied) : 0)) &
+                enemy;
+            if (reached != 0) note(s, reached);
+        }
+    };
+    sliders(kinds[BISHOP] & own, false, true);
+    sliders(kinds[ROOK] & own, true, false);
+    sliders(kinds[QUEEN] & own, true, true);
+    // 2. The list goes king first, then the slots upwards, each man's captures in the order of
+    //    the ray tables.
     int slot = ply_first[ply];
-    const auto& squares = p.piece_squares[side];
-    const int last = p.last_slot[side];
-    // The king first, then the slots upwards.
-    for (int i = 0; i <= last; i++) {
-        const int s = squares[i];
+    const int promoting_rank = seventh_rank[side];
+    for (; slots != 0; slots &= slots - 1) {
+        const int index = std::countr_zero(slots);
+        const int s = p.piece_squares[side][index];
+        const square_set reached = targets[index];
         const int kind = p.square_kind[s];
         if (is_slider[kind]) {
-            const auto& next = ray_continue[kind][s];
-            const auto& jump = ray_break[kind][s];
-            // Both links are read before the square is tested, so that choosing between them needs
-            // no branch: the walk's only branches are a capture and its end.
-            int u = next[s];
-            while (u != s) {
-                const int victim = p.square_kind[u];
-                const int after_empty = next[u];
-                const int after_piece = jump[u];
-                if (p.square_side[u] == opponent)
+            // One capture at most on each line: its first man.
+            const int first = kind == BISHOP ? FIRST_DIAGONAL : EAST;
+            const int end = kind == ROOK ? FIRST_DIAGONAL : DIRECTION_COUNT;
+            for (int d = first; d < end; d++) {
+                const square_set target = reached & square_sets.ray[d][s];
+                if (target != 0) {
+                    const int u = std::countr_zero(target);
                     slot = append_capture(slot, s, u, capture_score(s, u), CAPTURING);
-                u = victim == NO_PIECE ? after_empty : after_piece;
+                }
             }
             continue;
         }
         const int type = ray_type[side][kind];
         const auto& jump = ray_break[type][s];
-        if (kind == PAWN && rank_of(s) == seventh_rank[side]) {
-            // A pawn about to promote: queen promotions only, captures first.
+        if (kind == PAWN && rank_of(s) == promoting_rank) {
+            // Queen promotions only, captures first.
             const int c1 = jump[s];
             if (c1 != s) {
-                if (p.square_side[c1] == opponent) {
+                if ((reached & square_bit(c1)) != 0) {
                     slot = append_capture(slot, s, c1, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
                 }
                 const int c2 = jump[c1];
-                if (c2 != s && p.square_side[c2] == opponent) {
+                if (c2 != s && (reached & square_bit(c2)) != 0) {
                     slot = append_capture(slot, s, c2, QUIET_PROMOTION_SCORE, CAPTURING | PROMOTION | QUEEN);
                 }
             }
@@ -158,7 +298,7 @@ void list_captures(int side, int opponent, int ply) {
         // Knights, the king and other pawns: every ray_break link is the next target square (for a
         // pawn its capture squares only; en passant is left to the full-width lists).
         for (int c = jump[s]; c != s; c = jump[c]) {
-            if (p.square_side[c] == opponent)
+            if ((reached & square_bit(c)) != 0)
                 slot = append_capture(slot, s, c, capture_score(s, c), CAPTURING);
         }
     }
@@ -193,6 +333,11 @@ int castling(int side, int king_from, int king_to, int op) {
         std::swap(rook_from, rook_to);
     }
     // 2. The king.
+    const square_set king_path = square_bit(king_from) | square_bit(king_to);
+    const square_set rook_path = square_bit(rook_from) | square_bit(rook_to);
+    p.side_squares[side] ^= king_path | rook_path;
+    p.kind_squares[KING] ^= king_path;
+    p.kind_squares[ROOK] ^= rook_path;
     p.square_kind[king_to] = KING;
     p.square_side[king_to] = static_cast<int16_t>(side);
     p.list_slot[king_to] = 0;

@@ -54,6 +54,16 @@ extern ply_index_table ply_first;      // start of each ply's list; ply_first[1]
 // down to the king, castling last, king's side first.
 void list_moves(int side, int ply);
 
+// list_moves with the ordering context already loaded and the pieces taken from squares, slots 0 ..
+// last, instead of the position's lists: the search completes a list begun with its best capture
+// as list_moves would have written it when the list was begun.
+void list_moves_from(int side, int ply, const piece_list& squares, int last);
+
+// The entry of the list that list_moves(side, ply) would write that has the greatest score among
+// the captures of a man (the earliest on equal scores; for a promotion its queen's entry), with the
+// ordering context already loaded. False when side captures nothing.
+bool best_listed_capture(int side, move_node& best);
+
 // Lists the captures of side (en passant excepted) and, for pawns on their seventh rank, the
 // queen promotions, as the list of ply, scored by expected gain for the quiescence phase.
 void list_captures(int side, int opponent, int ply);

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "position/game_record.h"
+#include "position/move_lists.h"
 
 ordering_data ordering;
 pick_key_table pick_keys;
@@ -13,6 +14,7 @@ void reset_move_ordering() {
     ordering.killer_2 = {};
     ordering.killer_3 = {};
     ordering.mate_killer = {};
+    reset_move_lists();
 }
 
 void load_ordering_context(int ply) {
@@ -25,7 +27,10 @@ void record_best_move(int side, int ply, int depth, const move_node& node, int b
     const move_code code = make_move_code(node.from, node.to);
     // 1. History: a counter stops growing once it reaches the limit.
     uint8_t& counter = ordering.history[side][node.from * SQUARE_COUNT + node.to];
-    if (counter < HISTORY_LIMIT) counter = static_cast<uint8_t>(counter + 2 * depth);
+    if (counter < HISTORY_LIMIT) {
+        keep_history_row(side, node.from);
+        counter = static_cast<uint8_t>(counter + 2 * depth);
+    }
     // 2. A move to the square the previous move went to is a recapture, best only here: it makes
     //    no killer. Before the game's first move the previous move reads as 0, whose to-square is a1.
     if (node.to != code_to(game_record[last_played].move)) {

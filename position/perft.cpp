@@ -10,6 +10,11 @@ int64_t perft(int side, int depth, int ply) {
     const int opponent = opponent_of[side];
     // retract_move clears ep_target; the siblings of each move need it back.
     const int16_t ep_target = position.ep_target;
+    // Out of check, a move of a man other than the king can expose the king only along a line
+    // through the square it left; a king move, castling, en passant (which empties a second square)
+    // and every move out of check get the full attack test.
+    const int king = position.piece_squares[side][0];
+    const bool in_check = is_attacked(king, opponent) != 0;
     list_moves(side, ply);
     int64_t nodes = 0;
     const int last = ply_first[ply + 1];
@@ -19,10 +24,10 @@ int64_t perft(int side, int depth, int ply) {
         int16_t captured_side = 0;
         int16_t from_score = 0;
         int16_t to_score = 0;
+        const bool full_test = in_check || node.from == king || (node.flags & (CASTLING | EN_PASSANT)) != 0;
         apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-        if (!is_in_check(side)) {
-            nodes += depth == 1 ? 1 : perft(opponent, depth - 1, ply + 1);
-        }
+        const bool legal = full_test ? !is_in_check(side) : line_attacks(node.from, king, opponent) == 0;
+        if (legal) nodes += depth == 1 ? 1 : perft(opponent, depth - 1, ply + 1);
         retract_move(side, node, captured_kind, captured_side, from_score, to_score);
         position.ep_target = ep_target;
     }

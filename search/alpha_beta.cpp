@@ -9,9 +9,11 @@
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/move_lists.h"
 #include "position/move_ordering.h"
 #include "position/scores.h"
 #include "search/computer_turn.h"
+#include "search/repetition_keys.h"
 #include "search/search_report.h"
 #include "search/turn_clock.h"
 
@@ -70,7 +72,7 @@ void move_to_front(int first, int i) {
 
 void count_repetitions(int16_t& count) {
     count = 0;
-    if (irreversible_at + 3 >= last_played) return;
+    if (irreversible_at + 3 >= last_played || !placement_may_repeat()) return;
     square_counters& counter = repetition_counters;
     int balance = 0;
     int found = 0;
@@ -168,7 +170,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     //    root list is computer_turn's, in the order it keeps.
     if (ply > 1) {
         if (depth > 0) {
-            list_moves(side, ply);
+            begin_move_list(side, ply);
         } else {
             list_captures(side, opponent, ply);
         }
@@ -187,7 +189,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     search_line local;
 
     // 10. Try the moves, best ordering score first, until one refutes the window.
-    const int last = ply_first[ply + 1] - 1;
+    int last = ply_first[ply + 1] - 1;
     if (ply > 1) load_pick_keys(first, last);
     for (int i = first; i <= last && best <= beta; i++) {
         if (ply > 1) pick_best_keyed(i, last);
@@ -261,6 +263,8 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
         if (search.node_count > search.poll_threshold) poll_search(0);
         // An interrupted node hands its caller's entry back the score it had before.
         if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
+        // A list begun with its first pick alone gets the rest when that did not refute.
+        if (ply > 1 && i == first && depth > 0) last = complete_move_list(side, ply, last, best <= beta);
     }
 
     // 11. Teach the move ordering what worked here.

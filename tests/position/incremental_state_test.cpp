@@ -1,0 +1,193 @@
+// What make and unmake keep up to date move by move must equal what the board says after every
+// move and every take-back of a few hundred random games: the square sets of each side and kind,
+// and the attack tests that read them, checked against a plain walk over the board.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "position/attack_test.h"
+#include "position/board_model.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+#include "tests/position/position_fixture.h"
+#include "tools/ochess_tool/position_setup.h"
+
+namespace {
+
+using incremental_state_test = position_test;
+
+// The program's own random generator, with a state of its own.
+struct random_moves {
+    uint32_t state = 1;  // the generator's state
+    int next(int bound) {
+        state = state * 214013u + 2531011u;
+        return static_cast<int>((state >> 16) & 0x7FFF) % bound;
+    }
+};
+
+bool on_board(int file, int rank) {
+    return file >= 0 && file < 8 && rank >= 0 && rank < 8;
+}
+
+// Whether the man of side on from attacks target, by walking the board: the reference the
+// attack tests are checked against.
+bool walk_attacks(int from, int target, int side) {
+    const int kind = position.square_kind[from];
+    const int df = file_of(target) - file_of(from);
+    const int dr = rank_of(target) - rank_of(from);
+    const int adf = df < 0 ? -df : df;
+    const int adr = dr < 0 ? -dr : dr;
+    switch (kind) {
+        case PAWN:
+            return adf == 1 && dr == (side == WHITE ? 1 : -1);
+        case KNIGHT:
+            return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
+        case KING:
+            return adf <= 1 && adr <= 1 && (adf | adr) != 0;
+        case BISHOP:
+        case ROOK:
+        case QUEEN: {
+            const bool diagonal = adf == adr && adf != 0;
+            const bool straight = (df == 0) != (dr == 0);
+            if (!((diagonal && kind != ROOK) || (straight && kind != BISHOP))) return false;
+            const int sf = df > 0 ? 1 : (df < 0 ? -1 : 0);
+            const int sr = dr > 0 ? 1 : (dr < 0 ? -1 : 0);
+            for (int f = file_of(from) + sf, r = rank_of(from) + sr; on_board(f, r); f += sf, r += sr) {
+                if (square_at(r, f) == target) return true;
+                if (position.square_kind[square_at(r, f)] != NO_PIECE) return false;
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+bool walk_is_attacked(int target, int side) {
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        if (position.square_side[s] == side && walk_attacks(s, target, side)) return true;
+    }
+    return false;
+}
+
+// The first man from target through gap, by walking; -1 when there is none or no such line.
+int walk_first_man(int gap, int target) {
+    const int df = file_of(gap) - file_of(target);
+    const int dr = rank_of(gap) - rank_of(target);
+    const int adf = df < 0 ? -df : df;
+    const int adr = dr < 0 ? -dr : dr;
+    if (gap == target || !(adf == adr || df == 0 || dr == 0)) return -1;
+    const int sf = df > 0 ? 1 : (df < 0 ? -1 : 0);
+    const int sr = dr > 0 ? 1 : (dr < 0 ? -1 : 0);
+    for (int f = file_of(target) + sf, r = rank_of(target) + sr; on_board(f, r); f += sf, r += sr) {
+        if (position.square_kind[square_at(r, f)] != NO_PIECE) return square_at(r, f);
+    }
+    return -1;
+}
+
+// The square sets against the board, and every attack test on every square for both sides.
+void expect_state_matches_board(const std::string& where) {
+    SCOPED_TRACE(where);
+    std::array<square_set, 2> sides{};
+    std::array<square_set, KIND_COUNT> kinds{};
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        if (position.square_kind[s] == NO_PIECE) continue;
+        sides[position.square_side[s]] |= square_bit(s);
+        kinds[position.square_kind[s]] |= square_bit(s);
+    }
+    ASSERT_EQ(position.side_squares, sides);
+    ASSERT_EQ(position.kind_squares, kinds);
+    for (int side = WHITE; side <= BLACK; side++) {
+        for (int target = 0; target < SQUARE_COUNT; target++) {
+            ASSERT_EQ(is_attacked(target, side) != 0, walk_is_attacked(target, side))
+                << square_names[target].data() << " by side " << side;
+        }
+        // man_attacks and line_attacks from the last move's squares towards both kings.
+        for (int k = WHITE; k <= BLACK; k++) {
+            const int king = position.piece_squares[k][0];
+            if (last_to >= 0 && position.square_kind[last_to] != NO_PIECE) {
+                ASSERT_EQ(man_attacks(last_to, king, side) != 0, walk_attacks(last_to, king, side));
+            }
+            if (last_from >= 0) {
+                const int first = walk_first_man(last_from, king);
+                const bool expected = first >= 0 && position.square_side[first] == side &&
+                                      position.square_kind[first] != PAWN &&
+                                      position.square_kind[first] != KING && walk_attacks(first, king, side);
+                ASSERT_EQ(line_attacks(last_from, king, side) != 0, expected);
+            }
+        }
+    }
+}
+
+// Plays random legal moves, checking after each move and each take-back; takes a move back now
+// and then so that the lists and sets are also exercised on the way back.
+void play_random_game(random_moves& random, const char* fen, int plies, int game) {
+    int16_t kept[MAX_PLY][4] = {};
+    std::array<int, MAX_PLY> made{};
+    std::array<int16_t, MAX_PLY> ep_before{};
+    int side = WHITE;
+    std::string error;
+    ASSERT_TRUE(setup_position_from_fen(fen, side, error)) << error;
+    int ply = 1;
+    ply_first[1] = 0;
+    for (int n = 0; n < plies && ply < MAX_PLY - 1; n++) {
+        const std::string where = "game " + std::to_string(game) + " ply " + std::to_string(n);
+        if (ply > 1 && random.next(8) == 0) {
+            // Take the last move back.
+            ply--;
+            side = opponent_of[side];
+            const int i = made[ply];
+            retract_move(side, move_buffer[i], kept[ply][0], kept[ply][1], kept[ply][2], kept[ply][3]);
+            position.ep_target = ep_before[ply];
+            expect_state_matches_board(where + " after a take-back");
+            if (::testing::Test::HasFatalFailure()) return;
+            continue;
+        }
+        list_moves(side, ply);
+        const int first = ply_first[ply];
+        const int count = ply_first[ply + 1] - first;
+        if (count == 0) return;
+        // The first legal move from a random start in the list.
+        const int start = random.next(count);
+        bool moved = false;
+        for (int k = 0; k < count && !moved; k++) {
+            const int i = first + (start + k) % count;
+            ep_before[ply] = position.ep_target;
+            apply_move(side, move_buffer[i], kept[ply][0], kept[ply][1], kept[ply][2], kept[ply][3]);
+            if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
+                made[ply] = i;
+                moved = true;
+            } else {
+                retract_move(side, move_buffer[i], kept[ply][0], kept[ply][1], kept[ply][2], kept[ply][3]);
+                position.ep_target = ep_before[ply];
+            }
+        }
+        if (!moved) return;
+        expect_state_matches_board(where);
+        if (::testing::Test::HasFatalFailure()) return;
+        ply++;
+        side = opponent_of[side];
+    }
+}
+
+TEST_F(incremental_state_test, random_games_keep_the_sets_and_attack_tests_right) {
+    // Openings with every kind of move, and endgames where promotions come quickly.
+    const char* const starts[] = {
+        START_FEN,
+        KIWIPETE_FEN,
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
+        "4k3/1P4P1/8/3pP3/8/8/1p4p1/4K3 w - d6 0 1",
+    };
+    random_moves random;
+    int game = 0;
+    for (int round = 0; round < 60; round++) {
+        for (const char* fen : starts) {
+            play_random_game(random, fen, 40, game++);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
