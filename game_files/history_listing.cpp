@@ -9,13 +9,13 @@
 #include "game/game_state.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
+#include "position/scores.h"
 #include "toolkit/menus.h"
 #include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-constexpr int MATE_SCORE_BOUND = 29000;     // scores above this announce a mate
 constexpr int DATE_SIZE = 21;               // "MM/DD/YYYY  hh:mm:ss" and a zero
 constexpr int PRINTER_FAILURE_SECONDS = 3;  // how long a printer failure stays readable
 
@@ -107,8 +107,8 @@ history_move_text format_history_move(int move, int marks, int captured_kind) {
 
 history_score_text format_history_score(int score, int depth) {
     history_score_text text{};
-    if (score > MATE_SCORE_BOUND)
-        std::snprintf(text.data(), text.size(), " Mate %1d   %2d", (29998 - score) / 2, depth);
+    if (score > MATE_BOUND)
+        std::snprintf(text.data(), text.size(), " Mate %1d   %2d", (MATES_AT_ONCE - score) / 2, depth);
     else
         std::snprintf(text.data(), text.size(), " %5d    %2d", score, depth);
     return text;

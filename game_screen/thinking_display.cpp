@@ -26,11 +26,9 @@
 
 namespace {
 
-inline constexpr int MATED_SCORE = -29999;  // the computer is checkmated and has no move
-inline constexpr int MATING_SCORE = 29998;  // the computer's move mates at once
-inline constexpr int RESIGN_SCORE = 2000;   // beyond this the game is lost for one side
-inline constexpr int PANEL_LEFT = 50;       // the panel's first column
-inline constexpr int PANEL_RIGHT = 79;      // and its last
+inline constexpr int RESIGN_SCORE = 2000;  // beyond this the game is lost for one side
+inline constexpr int PANEL_LEFT = 50;      // the panel's first column
+inline constexpr int PANEL_RIGHT = 79;     // and its last
 
 // Writes text from (row, col) of the panel and cuts it at the panel's right edge: a longer text,
 // such as the counters once they have seven digits, would run on into the board at column 0 of the
@@ -212,7 +210,7 @@ void announce_move() {
     colour_title();
 
     // 1. No move: mate when the computer's king is attacked, otherwise stalemate, a draw.
-    if (score == MATED_SCORE) {
+    if (score == MATED) {
         if (computer_is_mated()) {
             print_in_panel(4, 50, "Checkmate! You Win!           ");
             draw_square(position.piece_squares[computer_side][0], computer_side, SHOW_MATED_KING);
@@ -226,7 +224,7 @@ void announce_move() {
     }
 
     // 2. The computer's move mates.
-    if (score == MATING_SCORE) {
+    if (score == MATES_AT_ONCE) {
         show_my_move();
         colour_title();
         print_in_panel(4, 50, "Checkmate! Orvandelkin Wins!  ");
@@ -246,8 +244,9 @@ void announce_move() {
         colour_normal();
     } else if (score > MATE_BOUND) {
         colour_title();
-        // Mate at ply p scores 29999 - p, so the mover's moves to mate are (29998 - score) / 2.
-        thinking.mate_moves = static_cast<int16_t>((MATING_SCORE - score) / 2);
+        // Mate at ply p scores MATE_SCORE - p, so the mover's moves to mate after this one are
+        // (MATES_AT_ONCE - score) / 2.
+        thinking.mate_moves = static_cast<int16_t>((MATES_AT_ONCE - score) / 2);
         char text[32];
         std::snprintf(text, sizeof text, "Mate In %d Move(s)!  ", static_cast<int>(thinking.mate_moves));
         print_in_panel(4, 50, text);
@@ -279,7 +278,7 @@ void show_line_screen() {
     char text[32];
     const int score = move_buffer[0].score;
     if (score > MATE_BOUND) {
-        std::snprintf(text, sizeof text, "Mate In %d Move(s)!", (MATING_SCORE - score) / 2);
+        std::snprintf(text, sizeof text, "Mate In %d Move(s)!", (MATES_AT_ONCE - score) / 2);
     } else {
         std::snprintf(text, sizeof text, "Score:  %6d", static_cast<int>(thinking.shown_score));
     }
