@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "game/clock.h"
+#include "game_screen/panel.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
 #include "toolkit/screen.h"
@@ -35,12 +36,12 @@ constexpr field_spec seconds_label{23, "Enter Number Of Seconds", "", 's', LEVEL
 constexpr field_spec number_input{0, "", "", 's', LEVEL_FIELD_WIDTH, 0};
 constexpr std::array<input_field, 8> level_form = {{
     {},
-    {FIELD_MOVES_LABEL, 'D', 21, 50, &moves_label},
-    {FIELD_MOVES, 'I', 22, 50, &number_input},
-    {FIELD_MINUTES_LABEL, 'D', 21, 50, &minutes_label},
-    {FIELD_MINUTES, 'I', 22, 50, &number_input},
-    {FIELD_SECONDS_LABEL, 'D', 21, 50, &seconds_label},
-    {FIELD_SECONDS, 'I', 22, 50, &number_input},
+    {FIELD_MOVES_LABEL, 'D', PROMPT_ROW, PANEL_LEFT, &moves_label},
+    {FIELD_MOVES, 'I', INPUT_ROW, PANEL_LEFT, &number_input},
+    {FIELD_MINUTES_LABEL, 'D', PROMPT_ROW, PANEL_LEFT, &minutes_label},
+    {FIELD_MINUTES, 'I', INPUT_ROW, PANEL_LEFT, &number_input},
+    {FIELD_SECONDS_LABEL, 'D', PROMPT_ROW, PANEL_LEFT, &seconds_label},
+    {FIELD_SECONDS, 'I', INPUT_ROW, PANEL_LEFT, &number_input},
     {},
 }};
 
@@ -67,8 +68,8 @@ int32_t ask_level_number(int label_index, int input_index) {
 
 // The level line of the title, row 2 from column 57.
 void show_level_line(const char* text) {
-    print_at(2, 57, blanks(23));
-    print_at(2, 57, text);
+    print_at(LEVEL_ROW, TITLE_TEXT_COL, blanks(23));
+    print_at(LEVEL_ROW, TITLE_TEXT_COL, text);
 }
 
 // Narrows a typed number to the 16 bits of a move or minute count, saturating instead of wrapping.
@@ -82,20 +83,20 @@ int16_t to_count(int32_t value) {
 
 void level_dialog() {
     clock_data& c = game_clock;
-    clear_area(6, 50, 21, 79);
+    clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     for (;;) {
-        titled_frame(6, 50, 10, 79, "Level Menu");
-        show_menu(6, 50, level_menu.data());
+        titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Level Menu");
+        show_menu(MENU_TOP, PANEL_LEFT, level_menu.data());
         const int id = choose_menu(0);
         if (id == LEVEL_TOURNAMENT) {
             c.tournament_mode = 1;
             c.seconds_per_move = 0;
             c.control_moves = to_count(ask_level_number(FIELD_MOVES_LABEL, FIELD_MOVES));
-            print_at(21, 50, blanks(22));
-            print_at(22, 50, blanks(20));
+            print_at(PROMPT_ROW, PANEL_LEFT, blanks(22));
+            print_at(INPUT_ROW, PANEL_LEFT, blanks(20));
             c.control_minutes = to_count(ask_level_number(FIELD_MINUTES_LABEL, FIELD_MINUTES));
-            print_at(21, 50, blanks(24));
-            print_at(22, 50, blanks(20));
+            print_at(PROMPT_ROW, PANEL_LEFT, blanks(24));
+            print_at(INPUT_ROW, PANEL_LEFT, blanks(20));
             // The new period lengths take effect at the next set_time_control.
             char text[40];
             std::snprintf(text, sizeof text, "%d Moves In %d Minutes", c.control_moves, c.control_minutes);
@@ -105,8 +106,8 @@ void level_dialog() {
         if (id == LEVEL_PER_MOVE) {
             c.tournament_mode = 0;
             c.seconds_per_move = ask_level_number(FIELD_SECONDS_LABEL, FIELD_SECONDS);
-            print_at(21, 50, blanks(26));
-            print_at(22, 50, blanks(20));
+            print_at(PROMPT_ROW, PANEL_LEFT, blanks(26));
+            print_at(INPUT_ROW, PANEL_LEFT, blanks(20));
             char text[40];
             std::snprintf(text, sizeof text, "%ld Seconds Per Move", static_cast<long>(c.seconds_per_move));
             show_level_line(text);

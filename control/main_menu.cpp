@@ -14,6 +14,7 @@
 #include "game_screen/computer_move.h"
 #include "game_screen/game_commands.h"
 #include "game_screen/move_entry.h"
+#include "game_screen/panel.h"
 #include "game_screen/pointer_entry.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
@@ -29,15 +30,7 @@ main_menu_data main_menu_state;
 
 namespace {
 
-constexpr int MENU_TOP = 6;
-constexpr int MENU_LEFT = 50;
-constexpr int MENU_RIGHT = 79;
-constexpr int MAIN_MENU_BOTTOM = 20;
 constexpr int SECONDARY_MENU_BOTTOM = 17;
-constexpr int PROMPT_ROW = 21;  // the prompt line of the panel
-constexpr int INPUT_ROW = 22;   // the line the panel's fields are edited on
-constexpr int PANEL_COL = 50;
-constexpr int NAME_COL = 57;  // where the title lines show the names and the level
 constexpr int PROMPT_WIDTH = 27;
 constexpr int RESIGN_PROMPT_WIDTH = 30;
 
@@ -46,8 +39,8 @@ const field_spec NAME_LABEL_SPEC = {15, "Enter Your Name", "", 's', 0, 0};
 const field_spec NAME_INPUT_SPEC = {0, "", "", 's', 0, 0};
 const std::array<input_field, 4> NAME_FORM = {{
     {0, 0, 0, 0, nullptr},
-    {1, 'D', PROMPT_ROW, PANEL_COL, &NAME_LABEL_SPEC},
-    {2, 'I', INPUT_ROW, PANEL_COL, &NAME_INPUT_SPEC},
+    {1, 'D', PROMPT_ROW, PANEL_LEFT, &NAME_LABEL_SPEC},
+    {2, 'I', INPUT_ROW, PANEL_LEFT, &NAME_INPUT_SPEC},
     {0, 0, 0, 0, nullptr},
 }};
 
@@ -60,8 +53,8 @@ void blanks_at(int row, int col, int count) {
 
 // Most items first blank the panel's two prompt lines.
 void blank_prompts() {
-    blanks_at(PROMPT_ROW, PANEL_COL, PROMPT_WIDTH);
-    blanks_at(INPUT_ROW, PANEL_COL, PROMPT_WIDTH);
+    blanks_at(PROMPT_ROW, PANEL_LEFT, PROMPT_WIDTH);
+    blanks_at(INPUT_ROW, PANEL_LEFT, PROMPT_WIDTH);
 }
 
 // One raw keystroke: the console read without echo and without the help key. An extended key
@@ -78,14 +71,14 @@ int read_raw_character() {
 }
 
 void show_level_line() {
-    print_at(2, PANEL_COL, "Level:");
-    print_at(2, NAME_COL, "40 Moves in 120 Minutes");
+    print_at(LEVEL_ROW, PANEL_LEFT, "Level:");
+    print_at(LEVEL_ROW, TITLE_TEXT_COL, "40 Moves in 120 Minutes");
 }
 
 // "Start A New Game" after its confirmation: a new game on a redrawn board.
 void start_new_game() {
     if (confirm("New Game ?    Confirm (Y/N)", PROMPT_WIDTH)) {
-        clear_area(3, 50, 5, 79);
+        clear_area(REPORT_TOP, PANEL_LEFT, REPORT_BOTTOM, PANEL_RIGHT);
         new_game();
         draw_board(0);
     }
@@ -93,7 +86,7 @@ void start_new_game() {
 
 // "Resign The Current Game": the game ends, and the secondary menu with it, only when confirmed.
 bool confirm_resignation() {
-    blanks_at(PROMPT_ROW, PANEL_COL, RESIGN_PROMPT_WIDTH);
+    blanks_at(PROMPT_ROW, PANEL_LEFT, RESIGN_PROMPT_WIDTH);
     if (!confirm("Resign Game ?    Confirm (Y/N)", RESIGN_PROMPT_WIDTH)) return false;
     resign_game();
     return true;
@@ -161,8 +154,8 @@ const std::span<const menu_command> SECONDARY_MENU_COMMANDS = SECONDARY_COMMANDS
 void show_title_names() {
     colour_normal();
     bool computer_white = computer_side == WHITE;
-    print_at(0, NAME_COL, computer_white ? computer_name.data() : player_name.data());
-    print_at(1, NAME_COL, computer_white ? player_name.data() : computer_name.data());
+    print_at(WHITE_ROW, TITLE_TEXT_COL, computer_white ? computer_name.data() : player_name.data());
+    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_white ? player_name.data() : computer_name.data());
 }
 
 void start_up() {
@@ -182,10 +175,10 @@ void start_up() {
     print_at(23, 54, OWNERSHIP_LINE_1);
     print_at(24, 51, OWNERSHIP_LINE_2);
     colour_normal();
-    print_at(0, PANEL_COL, "White:");
-    print_at(0, NAME_COL, player_name.data());
-    print_at(1, PANEL_COL, "Black:");
-    print_at(1, NAME_COL, computer_name.data());
+    print_at(WHITE_ROW, PANEL_LEFT, "White:");
+    print_at(WHITE_ROW, TITLE_TEXT_COL, player_name.data());
+    print_at(BLACK_ROW, PANEL_LEFT, "Black:");
+    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_name.data());
     show_level_line();
     draw_board(0);
 
@@ -194,34 +187,34 @@ void start_up() {
     init_distances();
     // The notice stays until the book loader blanks the row.
     colour_title();
-    print_at(5, 50, "Initializing ...");
+    print_at(REPORT_BOTTOM, PANEL_LEFT, "Initializing ...");
     init_ray_tables();
     new_game();
 }
 
 bool confirm(const char* prompt, int width) {
-    blanks_at(INPUT_ROW, PANEL_COL, width);
+    blanks_at(INPUT_ROW, PANEL_LEFT, width);
     colour_title();
-    print_at(PROMPT_ROW, PANEL_COL, prompt);
+    print_at(PROMPT_ROW, PANEL_LEFT, prompt);
     colour_normal();
     int key = 0;
     do key = read_raw_character();
     while (key != 'Y' && key != 'y' && key != 'N' && key != 'n');
-    blanks_at(PROMPT_ROW, PANEL_COL, width);
+    blanks_at(PROMPT_ROW, PANEL_LEFT, width);
     return key == 'Y' || key == 'y';
 }
 
 void name_dialog() {
     std::snprintf(input_text.data(), input_text.size(), "%*s", SAVED_NAME_SIZE, "");
     colour_title();
-    print_at(PROMPT_ROW, PANEL_COL, "Enter Your Name");
+    print_at(PROMPT_ROW, PANEL_LEFT, "Enter Your Name");
     get_input(NAME_FORM.data(), 2);
     colour_normal();
     for (int i = 0; i < SAVED_NAME_SIZE; ++i) player_name[i] = input_text[i];
     player_name[SAVED_NAME_SIZE] = 0;
-    blanks_at(PROMPT_ROW, PANEL_COL, 22);
-    blanks_at(INPUT_ROW, PANEL_COL, 20);
-    print_at(computer_side == WHITE ? 1 : 0, NAME_COL, player_name.data());
+    blanks_at(PROMPT_ROW, PANEL_LEFT, 22);
+    blanks_at(INPUT_ROW, PANEL_LEFT, 20);
+    print_at(computer_side == WHITE ? BLACK_ROW : WHITE_ROW, TITLE_TEXT_COL, player_name.data());
 }
 
 void switch_sides() {
@@ -237,7 +230,7 @@ void switch_sides() {
 }
 
 void game_loop() {
-    clear_area(6, 50, 9, 79);
+    clear_area(MENU_TOP, PANEL_LEFT, 9, PANEL_RIGHT);
     back_to_menu = 0;
     while (back_to_menu == 0 && game_over == 0) {
         if (human_turn() == -1) back_to_menu = 1;
@@ -262,9 +255,9 @@ void resign_game() {
 
 void run_secondary_menu() {
     for (bool done = false; !done;) {
-        clear_area(MENU_TOP, MENU_LEFT, MAIN_MENU_BOTTOM, MENU_RIGHT);
-        titled_frame(MENU_TOP, MENU_LEFT, SECONDARY_MENU_BOTTOM, MENU_RIGHT, "Secondary Menu");
-        show_menu(MENU_TOP, MENU_LEFT, SECONDARY_MENU.data());
+        clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
+        titled_frame(MENU_TOP, PANEL_LEFT, SECONDARY_MENU_BOTTOM, PANEL_RIGHT, "Secondary Menu");
+        show_menu(MENU_TOP, PANEL_LEFT, SECONDARY_MENU.data());
         done = run_command(SECONDARY_COMMANDS, choose_menu(0));
     }
 }
@@ -275,9 +268,9 @@ bool do_main_item(int id) {
 
 void run_main_menu() {
     for (;;) {
-        clear_area(MENU_TOP, MENU_LEFT, 21, MENU_RIGHT);
-        titled_frame(MENU_TOP, MENU_LEFT, MAIN_MENU_BOTTOM, MENU_RIGHT, "Main Menu");
-        show_menu(MENU_TOP, MENU_LEFT, MAIN_MENU.data());
+        clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
+        titled_frame(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT, "Main Menu");
+        show_menu(MENU_TOP, PANEL_LEFT, MAIN_MENU.data());
         int id = choose_menu(main_menu_state.highlight);
         main_menu_state.highlight = static_cast<int16_t>(id - 1);
         if (do_main_item(id)) {

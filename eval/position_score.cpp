@@ -268,7 +268,7 @@ int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests 
         attack_words& ours = eval_tables.attack_map[side];
         attack_words& theirs = eval_tables.attack_map[opponent];
         build_attacks(side, ours);
-        if (ours[enemy_king] != 0) return EVAL_KING_TAKEN - ply;
+        if (ours[enemy_king] != 0) return KING_TAKEN - ply;
         build_attacks(opponent, theirs);
         s.side_in_check = static_cast<int16_t>(theirs[own_king] != 0);
         position_score(side, score);
@@ -279,18 +279,18 @@ int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests 
         //    that neither takes nor lands in line with the king cannot have stopped the check.
         if (tests.known) {
             if (tests.enemy_king_moved) {
-                if (is_attacked(enemy_king, side)) return EVAL_KING_TAKEN - ply;
+                if (is_attacked(enemy_king, side)) return KING_TAKEN - ply;
             } else if (!tests.mover_was_in_check) {
-                if (line_attacks(last_from, enemy_king, side)) return EVAL_KING_TAKEN - ply;
+                if (line_attacks(last_from, enemy_king, side)) return KING_TAKEN - ply;
             } else if (!tests.captured && !is_in_line(last_to, enemy_king)) {
-                return EVAL_KING_TAKEN - ply;
+                return KING_TAKEN - ply;
             } else if (is_attacked(enemy_king, side)) {
-                return EVAL_KING_TAKEN - ply;
+                return KING_TAKEN - ply;
             }
             s.side_in_check = static_cast<int16_t>(man_attacks(last_to, own_king, opponent) ||
                                                    line_attacks(last_from, own_king, opponent));
         } else {
-            if (is_attacked(enemy_king, side)) return EVAL_KING_TAKEN - ply;
+            if (is_attacked(enemy_king, side)) return KING_TAKEN - ply;
             s.side_in_check = static_cast<int16_t>(is_attacked(own_king, opponent));
         }
         score = static_cast<int16_t>(lazy);

@@ -4,20 +4,20 @@
 #include <cstdint>
 
 #include "position/board_model.h"
+#include "position/scores.h"
 
 // The score of a position for the side to move: static_score is what the search calls at every
 // node (illegal-move detection, check, full scoring or a cheap estimate near the horizon), and
 // position_score adds up piece_score over every piece, a tempo bonus and the drawish-material
 // rules. Scores are in hundredths of a pawn.
 
-inline constexpr int TEMPO_BONUS = 10;         // the side to move is worth a tenth of a pawn
-inline constexpr int LAZY_MARGIN = 25;         // estimate window beyond the first two quiescence plies
-inline constexpr int EVAL_KING_TAKEN = 30001;  // minus ply: the last move left the king en prise
+inline constexpr int TEMPO_BONUS = 10;  // the side to move is worth a tenth of a pawn
+inline constexpr int LAZY_MARGIN = 25;  // estimate window beyond the first two quiescence plies
 
 using ply_values = std::array<int16_t, MAX_PLY>;  // indexed by ply, 1 = root
 
 struct score_data {
-    ply_values positional_at{};  // score at that ply minus its material balance; [0] 32000 after a new game
+    ply_values positional_at{};  // that ply's score less material; [0] NO_PREVIOUS_SCORE after a new game
     ply_values
         check_piece_at{};  // list_slot of the last move's piece when the side to move is in check, else 0
     int16_t side_in_check = 0;  // 1 when the side to move at the last static_score call is in check
@@ -50,7 +50,7 @@ inline constexpr std::array<int16_t, 15> rook_mobility = {0, 2, 4, 6, 8, 10, 11,
 // clang-format on
 
 // Scores the node at ply for side (opponent the other side) with the window alpha..beta: returns
-// EVAL_KING_TAKEN - ply when side can take the enemy king; otherwise scores fully or estimates
+// KING_TAKEN - ply when side can take the enemy king; otherwise scores fully or estimates
 // from the parent's positional part, and leaves side_in_check, lone_king, hung_count,
 // positional_at[ply] and check_piece_at[ply] for the search.
 int static_score(int side, int opponent, int ply, int alpha, int beta);

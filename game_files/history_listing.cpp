@@ -7,15 +7,16 @@
 #include "devices/sounds.h"
 #include "game/clock.h"
 #include "game/game_state.h"
+#include "game_screen/panel.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
+#include "position/scores.h"
 #include "toolkit/menus.h"
 #include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-constexpr int MATE_SCORE_BOUND = 29000;     // scores above this announce a mate
 constexpr int DATE_SIZE = 21;               // "MM/DD/YYYY  hh:mm:ss" and a zero
 constexpr int PRINTER_FAILURE_SECONDS = 3;  // how long a printer failure stays readable
 
@@ -68,7 +69,7 @@ void printer_failure(const char* text) {
     devices.display->beep();
     devices.display->beep();
     colour_alert();
-    print_at(21, 50, text);
+    print_at(PROMPT_ROW, PANEL_LEFT, text);
     colour_normal();
     wait_seconds(PRINTER_FAILURE_SECONDS);
 }
@@ -107,8 +108,8 @@ history_move_text format_history_move(int move, int marks, int captured_kind) {
 
 history_score_text format_history_score(int score, int depth) {
     history_score_text text{};
-    if (score > MATE_SCORE_BOUND)
-        std::snprintf(text.data(), text.size(), " Mate %1d   %2d", (29998 - score) / 2, depth);
+    if (score > MATE_BOUND)
+        std::snprintf(text.data(), text.size(), " Mate %1d   %2d", (MATES_AT_ONCE - score) / 2, depth);
     else
         std::snprintf(text.data(), text.size(), " %5d    %2d", score, depth);
     return text;
@@ -148,12 +149,12 @@ void print_history_listing() {
         printer_failure("Printer Error.");
         return;
     }
-    print_at(21, 50, "              ");
+    print_at(PROMPT_ROW, PANEL_LEFT, "              ");
     if (!devices.printer->begin_job()) {
         printer_failure("Can't Open Printer.");
         return;
     }
-    print_at(21, 50, "                   ");
+    print_at(PROMPT_ROW, PANEL_LEFT, "                   ");
     std::string text = format_printed_history(history_date);
     bool written = devices.printer->write_text(text.data(), static_cast<int>(text.size()));
     // The job goes to the spooler only now; a refusal there is the same failure as a closed device.
@@ -191,10 +192,10 @@ void show_history_screen() {
 
 void print_history() {
     format_date_time(history_date);
-    clear_area(6, 50, 21, 79);
+    clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     for (;;) {
-        titled_frame(6, 50, 10, 79, "Select Print Media");
-        show_menu(6, 50, MEDIA_MENU);
+        titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Select Print Media");
+        show_menu(MENU_TOP, PANEL_LEFT, MEDIA_MENU);
         switch (choose_menu(0)) {
             case 1:
                 return;

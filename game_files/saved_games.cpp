@@ -11,6 +11,7 @@
 #include "game_files/game_check.h"
 #include "game_screen/board_display.h"
 #include "game_screen/book_notices.h"
+#include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
@@ -344,8 +345,8 @@ bool human_could_take_king(const saved_game& game, const game_replay& replay) {
 void write_name_rows() {
     colour_normal();
     bool computer_white = computer_side == WHITE;
-    print_at(0, 57, computer_white ? computer_name.data() : player_name.data());
-    print_at(1, 57, computer_white ? player_name.data() : computer_name.data());
+    print_at(WHITE_ROW, TITLE_TEXT_COL, computer_white ? computer_name.data() : player_name.data());
+    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_white ? player_name.data() : computer_name.data());
 }
 
 }  // namespace
@@ -493,7 +494,7 @@ int restore_game() {
     thinking.mate_line = {};
     thinking.mate_moves = -1;
     colour_normal();
-    print_at(2, 57, "                       ");
+    print_at(LEVEL_ROW, TITLE_TEXT_COL, "                       ");
     char level[40];
     if (game_clock.seconds_per_move == 0)
         std::snprintf(level, sizeof level, "%d Moves In %d Minutes", game_clock.control_moves,
@@ -501,7 +502,7 @@ int restore_game() {
     else
         std::snprintf(level, sizeof level, "%d Seconds Per Move",
                       static_cast<int>(game_clock.seconds_per_move));
-    print_at(2, 57, level);
+    print_at(LEVEL_ROW, TITLE_TEXT_COL, level);
     write_name_rows();
     read_book();
     return 0;
@@ -509,14 +510,14 @@ int restore_game() {
 
 void save_game() {
     // 1. Where to: the first free name, or a listed file to replace, and the description.
-    clear_area(6, 50, 21, 79);
+    clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     std::string name;
     int number = 0;
     bool new_file = false;
     description_text description{};
     for (;;) {
-        titled_frame(6, 50, 10, 79, "Select File Type");
-        show_menu(6, 50, SAVE_TYPE_MENU);
+        titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Select File Type");
+        show_menu(MENU_TOP, PANEL_LEFT, SAVE_TYPE_MENU);
         int id = choose_menu(0);
         if (id == 1) return;
         if (id == 2) {
@@ -530,11 +531,11 @@ void save_game() {
             int chosen = choose_saved_file(false, 17, "Select Game File To Reuse");
             if (chosen < 0) return;
             name = file_menu.names[chosen];
-            clear_area(6, 50, 21, 79);
+            clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
             int how = 0;
             while (how != 1 && how != 2) {
-                titled_frame(6, 50, 9, 79, "Select Description Type");
-                show_menu(6, 50, DESCRIPTION_TYPE_MENU);
+                titled_frame(MENU_TOP, PANEL_LEFT, 9, PANEL_RIGHT, "Select Description Type");
+                show_menu(MENU_TOP, PANEL_LEFT, DESCRIPTION_TYPE_MENU);
                 how = choose_menu(0);
             }
             if (how == 1) {

@@ -6,15 +6,15 @@
 #include "book/opening_book.h"
 #include "devices/sounds.h"
 #include "game/game_state.h"
+#include "game_screen/panel.h"
 #include "platform/devices.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-// Where the reader shows its progress and where a chosen opening is announced.
-inline constexpr int NOTICE_ROW = 5;
-inline constexpr int NOTICE_COL = 50;
+// The reader shows its progress on the bottom report row of the panel, and a chosen opening is
+// announced in a box of its own.
 inline constexpr int NOTICE_WIDTH = 24;  // blanks that clear the notice and "Initializing ..."
 inline constexpr rect READING_FRAME = {10, 5, 12, 75};
 inline constexpr int READING_NAME_COL = 7;     // where each name is shown as it is stored
@@ -55,7 +55,7 @@ void announce_opening(const char* name) {
 // The notice, then a box that shows each opening's name as it is stored.
 void show_reading(void*) {
     colour_title();
-    print_at(NOTICE_ROW, NOTICE_COL, "Reading Opening Book ...");
+    print_at(REPORT_BOTTOM, PANEL_LEFT, "Reading Opening Book ...");
     window_store('s', READING_SLOT, READING_FRAME.top, READING_FRAME.bottom, READING_FRAME.left,
                  READING_FRAME.right);
     frame_window(READING_FRAME);
@@ -76,7 +76,7 @@ void close_reading(void*) {
 
 void read_book() {
     if (!read_book_file(devices.files, {nullptr, show_reading, show_stored, close_reading})) return;
-    put_spaces_at(NOTICE_ROW, NOTICE_COL, NOTICE_WIDTH);
+    put_spaces_at(REPORT_BOTTOM, PANEL_LEFT, NOTICE_WIDTH);
     colour_normal();
 }
 

@@ -4,6 +4,7 @@
 #include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
+#include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
 #include "position/attack_test.h"
 #include "position/legal_moves.h"
@@ -20,13 +21,13 @@ void clock_poll(int reset) {
 
 void computer_move(int side, int mode) {
     // 1. The panel, with the prompt for the key that ends the thinking.
-    clear_area(3, 50, 22, 79);
+    clear_area(REPORT_TOP, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
     colour_title();
     if (mode == TURN_THINK_AHEAD) {
-        print_at(21, 52, "Hit Any Key To Enter Move.");
+        print_at(PROMPT_ROW, 52, "Hit Any Key To Enter Move.");
     } else {
-        print_at(21, 58, "It's My Move.");
-        print_at(22, 52, "Hit Any Key To Force Move.");
+        print_at(PROMPT_ROW, 58, "It's My Move.");
+        print_at(INPUT_ROW, 52, "Hit Any Key To Force Move.");
     }
     colour_normal();
 
@@ -45,7 +46,7 @@ void computer_move(int side, int mode) {
     check_box(1);
     if (game_over == 0 && is_in_check(human_side)) {
         colour_title();
-        print_at(7, 50, "Check!");
+        print_at(CHECK_ROW, PANEL_LEFT, "Check!");
         colour_normal();
         check_box(0);
         wait_seconds(3);

@@ -10,6 +10,7 @@
 #include "game/game_state.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"
+#include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
@@ -64,16 +65,16 @@ void hint_box(const char* text) {
 // Asks for a square until the text is a file letter and a rank digit.
 int ask_square() {
     for (;;) {
-        clear_area(6, 50, 20, 79);
+        clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
         candidate_text text{};
         read_entry_field("Enter Square:", text);
         if (text[0] >= 'a' && text[0] <= 'h' && text[1] >= '1' && text[1] <= '8') {
             return (text[1] - '1') * 8 + (text[0] - 'a');
         }
-        print_at(10, 50, "Illegal Entry");
+        print_at(10, PANEL_LEFT, "Illegal Entry");
         sound_error();
         wait_seconds(3);
-        print_at(10, 50, "             ");
+        print_at(10, PANEL_LEFT, "             ");
     }
 }
 
@@ -148,10 +149,10 @@ void give_hint() {
 }
 
 char choose_promotion() {
-    clear_area(6, 50, 21, 79);
+    clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     for (;;) {
-        titled_frame(6, 50, 11, 79, "Promote To");
-        show_menu(6, 50, PROMOTION_MENU.data());
+        titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Promote To");
+        show_menu(MENU_TOP, PANEL_LEFT, PROMOTION_MENU.data());
         switch (choose_menu(0)) {
             case 1:
                 return 'q';
@@ -257,19 +258,19 @@ void take_back_ply() {
 
 void edit_board() {
     for (;;) {
-        clear_area(6, 50, 20, 79);
-        titled_frame(6, 50, 10, 79, "Edit Board");
-        show_menu(6, 50, EDIT_MENU.data());
+        clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
+        titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Edit Board");
+        show_menu(MENU_TOP, PANEL_LEFT, EDIT_MENU.data());
         const int choice = choose_menu(0);
         if (choice == 2) {
             const int square = ask_square();
-            clear_area(6, 50, 10, 79);
-            titled_frame(6, 50, 9, 79, "Piece Color");
-            show_menu(6, 50, COLOUR_MENU.data());
+            clear_area(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT);
+            titled_frame(MENU_TOP, PANEL_LEFT, 9, PANEL_RIGHT, "Piece Color");
+            show_menu(MENU_TOP, PANEL_LEFT, COLOUR_MENU.data());
             position.square_side[square] = static_cast<int16_t>(choose_menu(0) == 2 ? BLACK : WHITE);
-            clear_area(6, 50, 9, 79);
-            titled_frame(6, 50, 14, 79, "Piece Type");
-            show_menu(6, 50, TYPE_MENU.data());
+            clear_area(MENU_TOP, PANEL_LEFT, 9, PANEL_RIGHT);
+            titled_frame(MENU_TOP, PANEL_LEFT, 14, PANEL_RIGHT, "Piece Type");
+            show_menu(MENU_TOP, PANEL_LEFT, TYPE_MENU.data());
             const int type = choose_menu(0);
             if (type >= 1 && type <= 7) {
                 position.square_kind[square] = TYPE_KINDS[type];

@@ -10,6 +10,7 @@
 #include "game_screen/board_display.h"
 #include "game_screen/computer_move.h"
 #include "game_screen/game_commands.h"
+#include "game_screen/panel.h"
 #include "game_screen/pointer_entry.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
@@ -43,8 +44,8 @@ field_spec MOVE_LABEL_SPEC = {16, "Enter Your Move:", "", 's', 0, 0};
 field_spec MOVE_INPUT_SPEC = {0, "", "", 's', 20, 0};
 std::array<input_field, 4> move_form = {{
     {0, 0, 0, 0, nullptr},
-    {1, 'D', 21, 50, &MOVE_LABEL_SPEC},
-    {2, 'I', 22, 50, &MOVE_INPUT_SPEC},
+    {1, 'D', PROMPT_ROW, PANEL_LEFT, &MOVE_LABEL_SPEC},
+    {2, 'I', INPUT_ROW, PANEL_LEFT, &MOVE_INPUT_SPEC},
     {0, 0, 0, 0, nullptr},
 }};
 // clang-format on
@@ -72,7 +73,7 @@ bool same_move(const candidate_text& text, int limit) {
 
 // Typed entry: the instructions, the field, then the normalised candidate. -1 asks for the menu.
 int typed_entry(candidate_text& text) {
-    titled_frame(9, 50, 15, 79, "Move Instructions");
+    titled_frame(9, PANEL_LEFT, 15, PANEL_RIGHT, "Move Instructions");
     print_at(10, 54, "To Move Algebraically:");
     print_at(11, 54, "Give <from sq><to sq>");
     print_at(12, 54, "Pawn to King 4 is e2e4.");
@@ -103,13 +104,13 @@ void read_entry_field(const char* label, candidate_text& text) {
     std::memset(input_text.data(), 0, input_text.size());
     std::memset(input_text.data(), ' ', 5);
     colour_title();
-    print_at(21, 50, label);
+    print_at(PROMPT_ROW, PANEL_LEFT, label);
     get_input(move_form.data(), 2);
     colour_normal();
     text = {};
     for (int i = 0; i < CANDIDATE_SIZE - 1 && input_text[i] != 0; i++) text[i] = input_text[i];
-    print_at(21, 50, "                      ");
-    print_at(22, 50, "                      ");
+    print_at(PROMPT_ROW, PANEL_LEFT, "                      ");
+    print_at(INPUT_ROW, PANEL_LEFT, "                      ");
     // The first blank ends the text; what comes before it is lowered.
     for (int i = 0; i < CANDIDATE_SIZE; i++) {
         if (text[i] == ' ' || text[i] == 0) {
@@ -146,7 +147,7 @@ int human_turn() {
 
     // 2. Ask until a move is accepted.
     for (;;) {
-        clear_area(9, 50, 22, 79);
+        clear_area(9, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
         candidate_text text{};
         int result = 0;
         if (move_entry.input_method == INPUT_CURSOR) {
@@ -265,7 +266,7 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
         entry.marks |= GM_FINAL;
     } else if (is_in_check(computer_side)) {
         colour_title();
-        print_at(7, 50, "Check!");
+        print_at(CHECK_ROW, PANEL_LEFT, "Check!");
         colour_normal();
         check_box(0);
         entry.marks |= GM_CHECK;

@@ -3,6 +3,7 @@
 #include "devices/mouse.h"
 #include "devices/sounds.h"
 #include "game_screen/board_display.h"
+#include "game_screen/panel.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "toolkit/input_fields.h"
@@ -39,18 +40,18 @@ const instruction_lines MOUSE_LINES = {
     "   Button To Set Piece On", "   New Square."};
 
 void show_instructions(const char* heading, const instruction_lines& lines) {
-    titled_frame(9, 50, 21, 79, "Move Instructions");
+    titled_frame(9, PANEL_LEFT, 21, PANEL_RIGHT, "Move Instructions");
     print_at(10, 55, heading);
     for (int i = 0; i < 8; i++) print_at(11 + i, 52, lines[i]);
     print_at(20, 53, "ESC Returns to Main Menu.");
-    print_at(22, 50, "Your Move Is:");
+    print_at(INPUT_ROW, PANEL_LEFT, "Your Move Is:");
 }
 
 // The pick shared by both entries: a second pick of the picked square cancels it, otherwise the
 // square's name is taken or appended. Returns the new count of picked squares.
 int pick_square(int square, int& picked, int count, candidate_text& text) {
     if (picked != NO_SQUARE && picked == square) {
-        print_at(22, 64, "    ");
+        print_at(INPUT_ROW, 64, "    ");
         picked = NO_SQUARE;
         text = {};
         return 0;
@@ -59,7 +60,7 @@ int pick_square(int square, int& picked, int count, candidate_text& text) {
     text[at] = square_names[square][0];
     text[at + 1] = square_names[square][1];
     text[at + 2] = 0;
-    print_at(22, 64, text.data());
+    print_at(INPUT_ROW, 64, text.data());
     if (picked == NO_SQUARE) {
         draw_square(square, 0, MARK_SQUARE);
     } else {
@@ -110,7 +111,7 @@ int cursor_entry(candidate_text& text) {
         } else if (key == KEY_ESC) {
             if (picked != NO_SQUARE) draw_square(picked, 0, UNMARK_SQUARE);
             draw_square(pointed, 0, UNMARK_SQUARE);
-            print_at(22, 50, "             ");
+            print_at(INPUT_ROW, PANEL_LEFT, "             ");
             return ENTRY_ESC;
         } else if (key == SCAN_UP || key == SCAN_DOWN || key == SCAN_LEFT || key == SCAN_RIGHT) {
             if (pointed != picked) draw_square(pointed, 0, UNMARK_SQUARE);
@@ -142,7 +143,7 @@ int click_entry(candidate_text& text) {
         } else if (result == KEY_ESC) {
             if (picked != NO_SQUARE) draw_square(picked, 0, UNMARK_SQUARE);
             draw_square(square, 0, UNMARK_SQUARE);
-            print_at(22, 50, "             ");
+            print_at(INPUT_ROW, PANEL_LEFT, "             ");
             return ENTRY_ESC;
         }
     }
@@ -150,9 +151,9 @@ int click_entry(candidate_text& text) {
 }
 
 void choose_input_method() {
-    clear_area(6, 50, 20, 79);
-    titled_frame(6, 50, 11, 79, "Select Input Type");
-    show_menu(6, 50, INPUT_MENU.data());
+    clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
+    titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Select Input Type");
+    show_menu(MENU_TOP, PANEL_LEFT, INPUT_MENU.data());
     const int choice = choose_menu(move_entry.input_method + 1);
     if (choice == 2) move_entry.input_method = INPUT_TYPED;
     if (choice == 3) move_entry.input_method = INPUT_CURSOR;

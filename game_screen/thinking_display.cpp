@@ -13,6 +13,7 @@
 #include "game_screen/board_display.h"
 #include "game_screen/book_notices.h"
 #include "game_screen/computer_move.h"
+#include "game_screen/panel.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
@@ -26,11 +27,7 @@
 
 namespace {
 
-inline constexpr int MATED_SCORE = -29999;  // the computer is checkmated and has no move
-inline constexpr int MATING_SCORE = 29998;  // the computer's move mates at once
-inline constexpr int RESIGN_SCORE = 2000;   // beyond this the game is lost for one side
-inline constexpr int PANEL_LEFT = 50;       // the panel's first column
-inline constexpr int PANEL_RIGHT = 79;      // and its last
+inline constexpr int RESIGN_SCORE = 2000;  // beyond this the game is lost for one side
 
 // Writes text from (row, col) of the panel and cuts it at the panel's right edge: a longer text,
 // such as the counters once they have seven digits, would run on into the board at column 0 of the
@@ -75,7 +72,7 @@ bool computer_is_mated() {
 }
 
 void announce_draw() {
-    print_in_panel(4, 50, "The Game Is A Draw!           ");
+    print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "The Game Is A Draw!           ");
     if (sound_on) sound_siren();
     game_over = 1;
     if (last_played >= 0) last_entry().marks |= GM_DRAW;
@@ -155,8 +152,8 @@ void show_thinking_header(int side) {
     std::snprintf(text, sizeof text, "M = %d  T = %ld  Clock: %ld",
                   game_clock.control_moves - game_clock.moves_to_go[side] + 1,
                   static_cast<long>(turn.base_time), static_cast<long>(game_clock.seconds_left[side]));
-    print_in_panel(3, 50, text);
-    print_in_panel(4, 50, "Level  Score  Time  Node Count");
+    print_in_panel(REPORT_TOP, PANEL_LEFT, text);
+    print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Level  Score  Time  Node Count");
     titled_frame(7, 56, 20, 73, "Line Of Play");
 }
 
@@ -167,7 +164,7 @@ void show_iteration(int score, const uint16_t* line, char marker) {
     char text[64];
     std::snprintf(text, sizeof text, "%2d%c   %6d  %4ld  %8ld", static_cast<int>(turn.search_depth), marker,
                   score, static_cast<long>(game_clock.elapsed), static_cast<long>(search.node_count));
-    print_in_panel(5, 50, text);
+    print_in_panel(REPORT_BOTTOM, PANEL_LEFT, text);
     clear_area(8, 57, 17, 72);
     write_line(thinking.shown_line, 8, 60, 66);
 }
@@ -186,13 +183,13 @@ void show_my_move() {
         std::snprintf(text, sizeof text, "My Move: %s From %c%c To %c%c.", PIECE_NAMES[kind], move_text[0],
                       move_text[1], move_text[2], move_text[3]);
         colour_title();
-        print_in_panel(3, 50, text);
+        print_in_panel(REPORT_TOP, PANEL_LEFT, text);
         colour_normal();
         std::snprintf(text, sizeof text, "N=%ld  E=%ld  R=%ld", static_cast<long>(search.node_count),
                       static_cast<long>(eval_score.eval_count), static_cast<long>(game_clock.node_rate));
-        print_in_panel(5, 50, text);
+        print_in_panel(REPORT_BOTTOM, PANEL_LEFT, text);
         std::snprintf(text, sizeof text, "Score = %d.", static_cast<int>(move_buffer[0].score));
-        print_in_panel(4, 50, text);
+        print_in_panel(REPORT_MIDDLE, PANEL_LEFT, text);
 
         // 2. The move, and the rook of a castling king move.
         animate_move(from, to);
@@ -208,13 +205,13 @@ void show_my_move() {
 
 void announce_move() {
     const int score = move_buffer[0].score;
-    clear_area(3, 50, 22, 79);
+    clear_area(REPORT_TOP, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
     colour_title();
 
     // 1. No move: mate when the computer's king is attacked, otherwise stalemate, a draw.
-    if (score == MATED_SCORE) {
+    if (score == MATED) {
         if (computer_is_mated()) {
-            print_in_panel(4, 50, "Checkmate! You Win!           ");
+            print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! You Win!           ");
             draw_square(position.piece_squares[computer_side][0], computer_side, SHOW_MATED_KING);
             colour_normal();
             if (sound_on) sound_siren();
@@ -226,10 +223,10 @@ void announce_move() {
     }
 
     // 2. The computer's move mates.
-    if (score == MATING_SCORE) {
+    if (score == MATES_AT_ONCE) {
         show_my_move();
         colour_title();
-        print_in_panel(4, 50, "Checkmate! Orvandelkin Wins!  ");
+        print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! Orvandelkin Wins!  ");
         draw_square(position.piece_squares[human_side][0], human_side, SHOW_MATED_KING);
         colour_normal();
         if (sound_on) sound_siren();
@@ -242,15 +239,16 @@ void announce_move() {
         announce_draw();
     } else if (score < -MATE_BOUND) {
         colour_title();
-        print_in_panel(4, 50, "You will soon win!            ");
+        print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "You will soon win!            ");
         colour_normal();
     } else if (score > MATE_BOUND) {
         colour_title();
-        // Mate at ply p scores 29999 - p, so the mover's moves to mate are (29998 - score) / 2.
-        thinking.mate_moves = static_cast<int16_t>((MATING_SCORE - score) / 2);
+        // Mate at ply p scores MATE_SCORE - p, so the mover's moves to mate after this one are
+        // (MATES_AT_ONCE - score) / 2.
+        thinking.mate_moves = static_cast<int16_t>((MATES_AT_ONCE - score) / 2);
         char text[32];
         std::snprintf(text, sizeof text, "Mate In %d Move(s)!  ", static_cast<int>(thinking.mate_moves));
-        print_in_panel(4, 50, text);
+        print_in_panel(REPORT_MIDDLE, PANEL_LEFT, text);
         colour_normal();
         thinking.mate_line = thinking.shown_line;
         if (sound_on) sound_warning();
@@ -279,7 +277,7 @@ void show_line_screen() {
     char text[32];
     const int score = move_buffer[0].score;
     if (score > MATE_BOUND) {
-        std::snprintf(text, sizeof text, "Mate In %d Move(s)!", (MATING_SCORE - score) / 2);
+        std::snprintf(text, sizeof text, "Mate In %d Move(s)!", (MATES_AT_ONCE - score) / 2);
     } else {
         std::snprintf(text, sizeof text, "Score:  %6d", static_cast<int>(thinking.shown_score));
     }

@@ -44,7 +44,7 @@ void record_best_move(int side, int ply, int depth, const move_node& node, int b
         }
     }
     // 3. A move that scored a mate is tried first at this ply next time; any other best forgets it.
-    ordering.mate_killer[ply] = best > MATE_KILLER_BOUND ? code : NO_MOVE;
+    ordering.mate_killer[ply] = best > MATE_BOUND ? code : NO_MOVE;
 }
 
 void pick_best(int first, int last) {

@@ -8,6 +8,7 @@
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
+#include "position/scores.h"
 
 // The ordering scores that decide which move the search tries next: a suggested move, four killer
 // slots, a mate killer and a history table, kept up to date by the search after each full-width
@@ -24,7 +25,6 @@ inline constexpr int PROMOTION_BONUS = 800;         // a pawn reaching the last 
 inline constexpr int SEVENTH_BONUS = 600;           // a pawn reaching rank 2 or 7
 inline constexpr int HISTORY_LIMIT = 150;           // a history counter stops growing from here
 inline constexpr int QUIET_PROMOTION_SCORE = 1100;  // quiescence score of a queen promotion
-inline constexpr int MATE_KILLER_BOUND = 29000;     // a best score above this makes the move the mate killer
 // Bonus of the four bonus_moves slots, in order.
 inline constexpr std::array<int16_t, 4> BONUS_SCORES = {60, 50, 40, 30};
 

@@ -4,15 +4,12 @@
 #include <cstdint>
 
 #include "position/board_model.h"
+#include "position/scores.h"
 
 // The recursive search: a fail-soft negamax alpha-beta with a capture-only quiescence phase,
 // check, seventh-rank and recapture extensions, a hard ply limit, a futility cut, repetition and
 // fifty-move draws, and a poll of the clock every 50 nodes. At the root it keeps the best move in
 // entry 0 of the root list and adjusts the turn's time while the root moves are searched.
-
-inline constexpr int KING_TAKEN = 30001;  // static score minus ply when the last move was illegal
-inline constexpr int MATE_SCORE = 29999;  // a mate given at ply p scores MATE_SCORE - p
-inline constexpr int NO_SCORE = -32000;   // starting best score of a full-width node
 
 // Per-ply values, indexed by ply (1 is the root); sized for the deepest ply the search reaches.
 using ply_flag_table = std::array<int16_t, MAX_PLY>;

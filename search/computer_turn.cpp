@@ -27,9 +27,7 @@ namespace {
 // turn's count.
 [[maybe_unused]] const bool depth_shown_to_eval = (iteration_depth = &turn.search_depth, true);
 
-inline constexpr int MATED = -29999;         // the computer has no legal move
-inline constexpr int MATES_AT_ONCE = 29998;  // the computer's move mates
-inline constexpr int CLEAR_AHEAD = 250;      // lead over the second move that needs no more time
+inline constexpr int CLEAR_AHEAD = 250;  // lead over the second move that needs no more time
 
 // Narrows a score computed in int to the 16 bits it is stored in, saturating instead of wrapping.
 int16_t to_score(int value) {
@@ -176,7 +174,7 @@ bool search_computer_move(int side, int mode) {
     // 6. A repeated position or a broken-off search with no score is a draw.
     move_node& best = move_buffer[root_first()];
     turn.root_score = best.score;
-    if (turn.root_repetitions >= 2 || turn.root_score < -32000) best.flags |= DRAWN;
+    if (turn.root_repetitions >= 2 || turn.root_score < NO_SCORE) best.flags |= DRAWN;
     if (mode == TURN_THINK_AHEAD) return false;
 
     // 7. The reply to expect, and the end of this turn's timing.
@@ -260,7 +258,7 @@ void follow_mate_line() {
     // 2. Put the line's next move first with its mate score, and keep the line for the next turn.
     const uint16_t next = line[3];
     turn.expected_reply = line[4];
-    const int16_t score = static_cast<int16_t>(30000 - 2 * thinking.mate_moves);
+    const int16_t score = static_cast<int16_t>(MATE_MOVES_BASE - 2 * thinking.mate_moves);
     for (int i = root_first(); i <= root_last(); i++) {
         move_node& e = move_buffer[i];
         if (((e.from << 8) | e.to) == next) {

@@ -29,6 +29,7 @@
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/notation.h"
+#include "position/scores.h"
 #include "search/alpha_beta.h"
 #include "search/computer_turn.h"
 #include "search/search_report.h"
@@ -442,19 +443,19 @@ int64_t set_time(const go_request& request, int side) {
 
 void write_score(std::ostringstream& line, int score, int& plies) {
     // No legal move at the root: mated when in check, otherwise stalemated, a draw.
-    if (score <= -MATE_SCORE) {
+    if (score <= MATED) {
         const int side = computer_side;
         line << (is_in_check(side) ? "mate 0" : "cp 0");
         plies = 0;
         return;
     }
-    // Mate at ply p scores 29999 - p: the engine mates with its M-th move at 29999 - (2M - 1).
+    // Mate at ply p scores MATE_SCORE - p: the engine mates with its M-th move at MATE_SCORE - (2M - 1).
     if (score > MATE_BOUND) {
-        const int moves = (30000 - score) / 2;
+        const int moves = (MATE_MOVES_BASE - score) / 2;
         line << "mate " << moves;
         plies = 2 * moves - 1;
     } else if (score < -MATE_BOUND) {
-        const int moves = (30000 + score) / 2;
+        const int moves = (MATE_MOVES_BASE + score) / 2;
         line << "mate " << -moves;
         plies = 2 * moves;
     } else {
@@ -583,7 +584,7 @@ void go_command(const std::vector<std::string>& words) {
         }
     }
     const move_node& best = move_buffer[0];
-    const bool has_move = turn.root_score > -MATE_SCORE && best.from != best.to;
+    const bool has_move = turn.root_score > MATED && best.from != best.to;
     // A played move that leaves the king attacked would be no move at all: the side is stalemated.
     const bool played = turn.root_repetitions <= 2 && has_move;
     if (!has_move || (played && is_in_check(side))) {
