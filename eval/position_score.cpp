@@ -229,6 +229,27 @@ inline int score_colour(int side, const pawn_file_sets& pawns) {
            score_kind<ROOK, C>(side, pawns) + score_kind<QUEEN, C>(side, pawns);
 }
 
+// piece_score for a piece of colour C, by its kind.
+template <int C>
+int colour_piece_score(int sq, int side, const pawn_file_sets& pawns) {
+    switch (position.square_kind[sq]) {
+        case PAWN:
+            return score_piece<PAWN, C>(sq, side, pawns);
+        case KNIGHT:
+            return score_piece<KNIGHT, C>(sq, side, pawns);
+        case BISHOP:
+            return score_piece<BISHOP, C>(sq, side, pawns);
+        case ROOK:
+            return score_piece<ROOK, C>(sq, side, pawns);
+        case QUEEN:
+            return score_piece<QUEEN, C>(sq, side, pawns);
+        case KING:
+            return score_piece<KING, C>(sq, side, pawns);
+        default:
+            return 0;
+    }
+}
+
 // The pawn files of both colours as the board stands.
 inline pawn_file_sets find_pawn_files() {
     pawn_file_sets pawns;
@@ -360,43 +381,9 @@ void position_score(int side, int16_t& score) {
 }
 
 int piece_score(int sq, int side) {
-    const int c = position.square_side[sq];
     const pawn_file_sets pawns = find_pawn_files();
-    const int kind = position.square_kind[sq];
-    if (c == WHITE) {
-        switch (kind) {
-            case PAWN:
-                return score_piece<PAWN, WHITE>(sq, side, pawns);
-            case KNIGHT:
-                return score_piece<KNIGHT, WHITE>(sq, side, pawns);
-            case BISHOP:
-                return score_piece<BISHOP, WHITE>(sq, side, pawns);
-            case ROOK:
-                return score_piece<ROOK, WHITE>(sq, side, pawns);
-            case QUEEN:
-                return score_piece<QUEEN, WHITE>(sq, side, pawns);
-            case KING:
-                return score_piece<KING, WHITE>(sq, side, pawns);
-            default:
-                return 0;
-        }
-    }
-    switch (kind) {
-        case PAWN:
-            return score_piece<PAWN, BLACK>(sq, side, pawns);
-        case KNIGHT:
-            return score_piece<KNIGHT, BLACK>(sq, side, pawns);
-        case BISHOP:
-            return score_piece<BISHOP, BLACK>(sq, side, pawns);
-        case ROOK:
-            return score_piece<ROOK, BLACK>(sq, side, pawns);
-        case QUEEN:
-            return score_piece<QUEEN, BLACK>(sq, side, pawns);
-        case KING:
-            return score_piece<KING, BLACK>(sq, side, pawns);
-        default:
-            return 0;
-    }
+    return position.square_side[sq] == WHITE ? colour_piece_score<WHITE>(sq, side, pawns)
+                                             : colour_piece_score<BLACK>(sq, side, pawns);
 }
 
 void reset_evaluation() {

@@ -38,33 +38,34 @@ struct line_scan {
     square_set seen = 0;  // every square looked at, empty or not
 };
 
+// The empty squares from the square from along direction D up to the first man, or to the edge
+// when there is none; returns that man's square, or -1.
+template <int D>
+inline int scan_to_man(int from, square_set occupied, line_scan& scan) {
+    const square_set ray = square_sets.ray[D][from];
+    const square_set blockers = ray & occupied;
+    if (blockers == 0) {
+        scan.empty += square_sets.ray_length[D][from];
+        scan.seen |= ray;
+        return -1;
+    }
+    const int man = nearest_square(D, blockers);
+    scan.empty += king_distance[from][man] - 1;
+    scan.seen |= ray ^ square_sets.ray[D][man];
+    return man;
+}
+
 // One line of the slider of kind on sq, colour c, in direction D: the empty squares up to the first
 // man; through him, unless he is a pawn or a king or stands at the edge, the empty squares up to a
 // second man, who may be the target of a pin or of a discovered attack.
 template <int D, int KIND>
 inline void scan_line(int sq, int c, square_set occupied, line_scan& scan, int& v) {
-    const square_set ray = square_sets.ray[D][sq];
-    const square_set blockers = ray & occupied;
-    if (blockers == 0) {
-        scan.empty += square_sets.ray_length[D][sq];
-        scan.seen |= ray;
-        return;
-    }
-    const int first = nearest_square(D, blockers);
-    const square_set behind = square_sets.ray[D][first];
-    scan.empty += king_distance[sq][first] - 1;
-    scan.seen |= ray ^ behind;
+    const int first = scan_to_man<D>(sq, occupied, scan);
+    if (first < 0) return;
     const int first_kind = position.square_kind[first];
-    if (first_kind == PAWN || first_kind == KING || behind == 0) return;
-    const square_set second_blockers = behind & occupied;
-    if (second_blockers == 0) {
-        scan.empty += square_sets.ray_length[D][first];
-        scan.seen |= behind;
-        return;
-    }
-    const int second = nearest_square(D, second_blockers);
-    scan.empty += king_distance[first][second] - 1;
-    scan.seen |= behind ^ square_sets.ray[D][second];
+    if (first_kind == PAWN || first_kind == KING || square_sets.ray[D][first] == 0) return;
+    const int second = scan_to_man<D>(first, occupied, scan);
+    if (second < 0) return;
     // A worthwhile or loose enemy target behind the first man makes a pin (an enemy first man) or
     // a discovered attack in waiting (an own one).
     const int e = opponent_of[c];

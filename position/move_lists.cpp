@@ -15,19 +15,22 @@ using history_row = std::array<uint8_t, SQUARE_COUNT>;  // history counters from
 
 // What a list begun with its best capture alone needs to be completed as it would have been listed.
 struct begun_list {
-    bool open = false;        // begun with the capture alone, not yet completed
-    int16_t side = WHITE;     // the side to move at the node
-    move_code try_first = 0;  // the ordering context when begun
-    std::array<move_code, 4> bonus_moves{};
-    int16_t last_to = -1;                         // last_to when begun
-    int16_t ep_target = -1;                       // the en passant square when begun
-    piece_list squares{};                         // the side's piece list when begun, slot 0 the king
-    int16_t last_slot = 0;                        // its highest slot in use
-    uint16_t kept_rows = 0;                       // bit s: the counters of slot s's square are in rows
-    std::array<history_row, PIECE_SLOTS> rows{};  // by slot, the counters as they were when begun
+    bool open = false;                       // begun with the capture alone, not yet completed
+    int16_t side = WHITE;                    // the side to move at the node
+    move_code try_first = 0;                 // the ordering context when begun
+    std::array<move_code, 4> bonus_moves{};  // the killers offered when begun
+    int16_t last_to = -1;                    // last_to when begun
+    int16_t ep_target = -1;                  // the en passant square when begun
+    piece_list squares{};                    // the side's piece list when begun, slot 0 the king
+    int16_t last_slot = 0;                   // its highest slot in use
+    uint16_t kept_rows = 0;                  // bit s: the counters of slot s's square are in kept_rows_of
 };
 
 std::array<begun_list, MAX_PLY> begun;
+
+// By ply, then slot, the history counters as they were when the list was begun, for the rows kept.
+// Apart from begun, so that the rarely written rows do not share memory pages with it.
+std::array<std::array<history_row, PIECE_SLOTS>, MAX_PLY> kept_rows_of;
 
 // The plies whose lists are open, in the order they were begun.
 std::array<int8_t, MAX_PLY> open_plies{};
@@ -113,7 +116,7 @@ int complete_move_list(int side, int ply, int last, bool go_on) {
     for (int s = 0; s <= b.last_slot; s++) {
         if ((b.kept_rows & (1u << s)) == 0) continue;
         uint8_t* live = &history[b.squares[s] * SQUARE_COUNT];
-        std::swap_ranges(live, live + SQUARE_COUNT, b.rows[s].begin());
+        std::swap_ranges(live, live + SQUARE_COUNT, kept_rows_of[ply][s].begin());
     }
     ordering.try_first = b.try_first;
     ordering.bonus_moves = b.bonus_moves;
@@ -127,7 +130,7 @@ int complete_move_list(int side, int ply, int last, bool go_on) {
     for (int s = 0; s <= b.last_slot; s++) {
         if ((b.kept_rows & (1u << s)) == 0) continue;
         uint8_t* live = &history[b.squares[s] * SQUARE_COUNT];
-        std::swap_ranges(live, live + SQUARE_COUNT, b.rows[s].begin());
+        std::swap_ranges(live, live + SQUARE_COUNT, kept_rows_of[ply][s].begin());
     }
     // 3. Picking the searched entry first swapped it with the list's first entry.
     const int end = ply_first[ply + 1];
@@ -144,13 +147,14 @@ int complete_move_list(int side, int ply, int last, bool go_on) {
 
 void keep_history_row(int side, int from) {
     for (int i = 0; i < open_count; i++) {
-        begun_list& b = begun[open_plies[i]];
+        const int ply = open_plies[i];
+        begun_list& b = begun[ply];
         if (b.side != side) continue;
         for (int s = 0; s <= b.last_slot; s++) {
             if (b.squares[s] != from) continue;
             if ((b.kept_rows & (1u << s)) == 0) {
                 const uint8_t* live = &ordering.history[side][from * SQUARE_COUNT];
-                std::copy(live, live + SQUARE_COUNT, b.rows[s].begin());
+                std::copy(live, live + SQUARE_COUNT, kept_rows_of[ply][s].begin());
                 b.kept_rows = static_cast<uint16_t>(b.kept_rows | (1u << s));
             }
             break;

@@ -35,9 +35,6 @@ inline constexpr bool is_rising(int direction) {
     return direction == EAST || direction == NORTH || direction == NORTH_WEST || direction == NORTH_EAST;
 }
 
-// Ends each list of ray_squares: no square has this number.
-inline constexpr uint8_t END_OF_RAY = SQUARE_COUNT;
-
 // The largest square difference of a knight's or king's step: 2 ranks and a file.
 inline constexpr int STEP_ORDER_CENTRE = 17;
 
@@ -46,8 +43,6 @@ struct square_set_tables {
     std::array<std::array<square_set, SQUARE_COUNT>, DIRECTION_COUNT> ray{};
     // [direction][square]: how many squares that is.
     std::array<std::array<uint8_t, SQUARE_COUNT>, DIRECTION_COUNT> ray_length{};
-    // [direction][square]: the same squares in order, nearest first, then END_OF_RAY.
-    std::array<std::array<std::array<uint8_t, 8>, SQUARE_COUNT>, DIRECTION_COUNT> ray_squares{};
     // [from][to]: the direction that leads from one square to the other, NO_DIRECTION if none.
     std::array<std::array<int8_t, SQUARE_COUNT>, SQUARE_COUNT> direction{};
     // [square]: the squares a knight, a king on it reaches.
@@ -59,9 +54,6 @@ struct square_set_tables {
     // [square]: the squares of the four lines, of the four diagonals.
     std::array<square_set, SQUARE_COUNT> lines{};
     std::array<square_set, SQUARE_COUNT> diagonals{};
-    // [ray type][square]: the squares a man of the ray type could capture on from square on an
-    // empty board; for a pawn its two diagonal squares.
-    std::array<std::array<square_set, SQUARE_COUNT>, RAY_TYPES> capture_reach{};
     // [side]: the rank from which the side's pawns promote with their next step.
     std::array<square_set, 2> seventh_rank_squares{};
     // [KNIGHT or KING][to - from + STEP_ORDER_CENTRE]: the place of the step among the man's
@@ -83,13 +75,12 @@ constexpr square_set_tables make_square_set_tables() {
             while (on_board(f, r)) {
                 const int u = square_at(r, f);
                 t.ray[d][s] |= square_bit(u);
-                t.ray_squares[d][s][count++] = static_cast<uint8_t>(u);
+                count++;
                 t.direction[s][u] = static_cast<int8_t>(d);
                 f += direction_file_step[d];
                 r += direction_rank_step[d];
             }
             t.ray_length[d][s] = static_cast<uint8_t>(count);
-            for (; count < 8; count++) t.ray_squares[d][s][count] = END_OF_RAY;
             if (d < FIRST_DIAGONAL) {
                 t.lines[s] |= t.ray[d][s];
             } else {
@@ -113,13 +104,6 @@ constexpr square_set_tables make_square_set_tables() {
         }
     }
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        t.capture_reach[1][s] = t.pawn_capture[WHITE][s];
-        t.capture_reach[KNIGHT][s] = t.knight[s];
-        t.capture_reach[BISHOP][s] = t.diagonals[s];
-        t.capture_reach[ROOK][s] = t.lines[s];
-        t.capture_reach[QUEEN][s] = t.lines[s] | t.diagonals[s];
-        t.capture_reach[KING][s] = t.king[s];
-        t.capture_reach[BLACK_PAWN_RAYS][s] = t.pawn_capture[BLACK][s];
         if (rank_of(s) == seventh_rank[WHITE]) t.seventh_rank_squares[WHITE] |= square_bit(s);
         if (rank_of(s) == seventh_rank[BLACK]) t.seventh_rank_squares[BLACK] |= square_bit(s);
     }

@@ -11,20 +11,12 @@
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "tests/position/position_fixture.h"
+#include "tests/support/random_numbers.h"
 #include "tools/ochess_tool/position_setup.h"
 
 namespace {
 
 using incremental_state_test = position_test;
-
-// The program's own random generator, with a state of its own.
-struct random_moves {
-    uint32_t state = 1;  // the generator's state
-    int next(int bound) {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF) % bound;
-    }
-};
 
 bool on_board(int file, int rank) {
     return file >= 0 && file < 8 && rank >= 0 && rank < 8;
@@ -122,7 +114,7 @@ void expect_state_matches_board(const std::string& where) {
 
 // Plays random legal moves, checking after each move and each take-back; takes a move back now
 // and then so that the lists and sets are also exercised on the way back.
-void play_random_game(random_moves& random, const char* fen, int plies, int game) {
+void play_random_game(random_numbers& random, const char* fen, int plies, int game) {
     int16_t kept[MAX_PLY][4] = {};
     std::array<int, MAX_PLY> made{};
     std::array<int16_t, MAX_PLY> ep_before{};
@@ -180,7 +172,7 @@ TEST_F(incremental_state_test, random_games_keep_the_sets_and_attack_tests_right
         "8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - - 0 1",
         "4k3/1P4P1/8/3pP3/8/8/1p4p1/4K3 w - d6 0 1",
     };
-    random_moves random;
+    random_numbers random;
     int game = 0;
     for (int round = 0; round < 60; round++) {
         for (const char* fen : starts) {

@@ -18,19 +18,12 @@
 #include "position/move_ordering.h"
 #include "search/alpha_beta.h"
 #include "tests/search/search_fixture.h"
+#include "tests/support/random_numbers.h"
 #include "tools/ochess_tool/position_setup.h"
 
 namespace {
 
 using move_lists_test = search_test;
-
-struct random_numbers {
-    uint32_t state = 7;  // the generator's state
-    int next(int bound) {
-        state = state * 214013u + 2531011u;
-        return static_cast<int>((state >> 16) & 0x7FFF) % bound;
-    }
-};
 
 constexpr int PLY = 3;  // the ply of the node whose list is checked
 
@@ -81,7 +74,7 @@ TEST_F(move_lists_test, a_completed_list_is_list_moves_list_with_the_first_pick_
         "2rr3k/pp3pp1/1nnqbN1p/3pN3/2pP4/2P3Q1/PPB4P/R4RK1 w - - 0 1",
         "4k3/1P4P1/8/3pP3/8/8/1p4p1/4K3 w - d6 0 1",
     };
-    random_numbers random;
+    random_numbers random{7};
     int begun_alone = 0;
     int begun_whole = 0;
     for (int round = 0; round < 400; round++) {
