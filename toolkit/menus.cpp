@@ -42,9 +42,10 @@ int choose_menu(int initial) {
     int s = initial < 0 || initial > count - 1 ? 0 : initial;
     cursor_off();
     for (;;) {
-        // 2. Show the bar, then 3. wait for the next key.
+        // 2. Show the bar where the last key left it.
         move_bar(s);
         cursor_off();
+        // 3. Wait for the next key.
         int key = get_key();
         // 4. Act on it; every other key (digits included) leaves the bar where it is.
         switch (key) {
