@@ -203,6 +203,9 @@ void build_attacks(int side, attack_words& map) {
     }
     // The class bits, ORed: a knight's and a bishop's share the minor bit.
     const square_set pawn_targets = west_targets | east_targets;
+    // Unrolled, each chunk's byte of a set is a constant shift away, and the loop's own counting
+    // and jumps go; GCC leaves this loop rolled by itself.
+#pragma GCC unroll 8
     for (int chunk = 0; chunk < 8; chunk++) {
         const word_lanes words = (square_lanes(counts.ones, chunk) & 1) |
                                  (square_lanes(counts.twos, chunk) & 2) |

@@ -124,9 +124,10 @@ bool best_listed_capture(int side, move_node& best) {
     // scores: list_moves goes from the highest slot down, and through each man's captures in the
     // order of his directions (seq).
     int64_t best_key = -1;
+    const square_set bonus_from = bonus_from_squares();
     const auto consider = [&](int from, int to, int kind, int seq) {
         int score = history[from * SQUARE_COUNT + to];
-        if (may_have_bonus(from)) score += ordering_bonus(make_move_code(from, to));
+        if (((bonus_from >> from) & 1) != 0) score += ordering_bonus(make_move_code(from, to));
         if (to == last_to) score += RECAPTURE_BONUS;
         score += piece_value[p.square_kind[to]] - kind;
         int flags = CAPTURING;

@@ -69,6 +69,15 @@ inline bool may_have_bonus(int square) {
             (code_from(ordering.bonus_moves[3]) == square)) != 0;
 }
 
+// may_have_bonus for every square at once: the squares the suggested move and the killers start
+// from. Any square outside it has no move with a bonus; one inside may have one.
+inline square_set bonus_from_squares() {
+    const auto from_bit = [](move_code code) { return square_set{1} << (code_from(code) & 63); };
+    return from_bit(ordering.try_first) | from_bit(ordering.bonus_moves[0]) |
+           from_bit(ordering.bonus_moves[1]) | from_bit(ordering.bonus_moves[2]) |
+           from_bit(ordering.bonus_moves[3]);
+}
+
 // add_move on an explicit slot of the move buffer: writes the entries from slot on and returns the
 // next free slot.
 inline int append_move(int slot, int from, int to, int flags, int opponent) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "game/game_state.h"
 #include "position/make_unmake.h"
 #include "search/alpha_beta.h"
@@ -43,6 +45,28 @@ TEST_F(move_ordering_test, hint_beats_killers_and_first_bonus_match_counts) {
     ordering.killer_1[2] = nf3;
     list_moves(side, 2);
     EXPECT_EQ(score_of(2, "g1", "f3"), 60 - 20000);
+}
+
+// The set that the capture search tests a man's square against must hold exactly the squares that
+// may_have_bonus accepts, empty slots (move 0, from a1) included.
+TEST(bonus_from_squares_test, holds_the_squares_may_have_bonus_accepts) {
+    const std::array<std::array<move_code, 5>, 4> contexts = {{
+        {0, 0, 0, 0, 0},
+        {make_move_code(12, 28), 0, make_move_code(6, 21), 0, 0},
+        {make_move_code(63, 0), make_move_code(63, 1), make_move_code(7, 56), make_move_code(33, 40),
+         make_move_code(1, 18)},
+        {make_move_code(9, 17), make_move_code(9, 17), make_move_code(50, 42), make_move_code(0, 8),
+         make_move_code(62, 45)},
+    }};
+    for (const auto& moves : contexts) {
+        ordering.try_first = moves[0];
+        for (int i = 0; i < 4; i++) ordering.bonus_moves[i] = moves[i + 1];
+        const square_set set = bonus_from_squares();
+        for (int square = 0; square < SQUARE_COUNT; square++)
+            EXPECT_EQ(((set >> square) & 1) != 0, may_have_bonus(square)) << "square " << square;
+    }
+    ordering.try_first = 0;
+    ordering.bonus_moves = {};
 }
 
 TEST_F(move_ordering_test, capture_recapture_history_promotion_and_seventh) {
