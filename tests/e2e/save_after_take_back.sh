@@ -8,8 +8,7 @@ set -u
 BUILD_DIR="${1:-build}"
 ROOT="$(pwd)"
 source "$(dirname "$0")/lib/tmux.sh"
-GAME="$(realpath "$BUILD_DIR/ochess")"
-[[ -x "$GAME" ]] || { echo "FAIL: no game at $GAME" >&2; exit 1; }
+source "$(dirname "$0")/lib/game.sh"
 
 GAME_DIR="$TMUX_WORK/game"
 mkdir -p "$GAME_DIR"
@@ -35,57 +34,33 @@ square_shows() {
         sleep 0.05
     done
 }
-# main_item N: the main menu's item N (0 the first).
-main_item() {
-    tmux_keys Home
-    for ((i = 0; i < $1; i++)); do tmux_keys Down; done
-    tmux_keys Enter
-}
 # play_e2e4: Make A Move, e2e4, the computer's reply, back to the menu.
 play_e2e4() {
-    main_item 3
+    game_main_menu_item 3
     tmux_wait_for "Enter Your Move:" 5
     tmux_type "e2e4"
     tmux_keys Enter
-    tmux_wait_for "My Move:" 30
-    tmux_wait_for "Enter Your Move:" 30
+    tmux_wait_for "My Move:" "$GAME_MOVE_LIMIT"
+    tmux_wait_for "Enter Your Move:" "$GAME_MOVE_LIMIT"
     tmux_type "m"
     tmux_keys Enter
     tmux_wait_for "Main Menu" 5
 }
 
 tmux_start 80 25 "$GAME"
-tmux_wait_for "Hit Any Key To Continue ..." 10
-tmux_keys Space
-tmux_wait_for "Main Menu" 10
-
-# Set The Level Of Play > Time Per Move, one second.
-main_item 8
-tmux_wait_for "Level Menu" 5
-tmux_keys Home Down Down Enter
-tmux_wait_for "Enter Number Of Seconds" 5
-tmux_type "1"
-tmux_keys Enter
-tmux_wait_for "1 Seconds Per Move" 5
-# Secondary Menu > Select Input Method > Algebraic Entry.
-tmux_keys Home Up Enter
-tmux_wait_for "Secondary Menu" 5
-tmux_keys Home Down Down Down Down Down Down Down Down Enter
-tmux_wait_for "Select Input Type" 5
-tmux_keys Home Down Enter
-tmux_wait_for "Secondary Menu" 5
-tmux_keys Home Enter
-tmux_wait_for "Main Menu" 5
+game_to_main_menu
+game_set_seconds_per_move 1
+game_select_input 1
 
 # e2e4 and the reply, then Take Back A Move: the pawn stands on e2 again (rows 18 to 20, e4 12 to 14).
 play_e2e4
 square_shows 12 26 " P "
-main_item 11
+game_main_menu_item 11
 square_shows 18 26 " P "
 square_shows 12 26 "▓▓▓"
 
 # Save The Current Game > Save To New File, with a description.
-main_item 7
+game_main_menu_item 7
 tmux_wait_for "Select File Type" 5
 tmux_keys Home Down Enter
 tmux_wait_for "Saved Game Description" 5
@@ -98,7 +73,7 @@ tmux_wait_for "Main Menu" 5
 # Play on, then Restore A Saved Game of the new file (the first listed): the board of the save.
 play_e2e4
 square_shows 12 26 " P "
-main_item 6
+game_main_menu_item 6
 tmux_wait_for "Select Game To Restore" 5
 tmux_expect_text_at 6 20 "After take back"
 tmux_keys Enter
@@ -110,7 +85,7 @@ tmux_wait_for "Main Menu" 5
 tmux_expect_text_at 2 57 "1 Seconds Per Move"
 
 # The older build's file, the second listed, names Anna for White.
-main_item 6
+game_main_menu_item 6
 tmux_wait_for "Select Game To Restore" 5
 tmux_keys Down Enter
 tmux_wait_gone "Select Game To Restore" 5
@@ -128,10 +103,5 @@ for name in "${kept[@]}"; do
 done
 [[ -L .ocsavgm.004.Lnk123 ]] || tmux_fail "the link was replaced"
 
-# Quit Chess, confirmed.
-main_item 5
-tmux_wait_for "Exit To DOS ? Confirm (Y/N)" 5
-tmux_keys y
-status="$(tmux_wait_exit 10)"
-[[ "$status" == 0 ]] || tmux_fail "exit status $status, expected 0"
+game_quit
 echo "PASS save_after_take_back"
