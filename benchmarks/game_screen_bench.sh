@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Game-screen figures of the game in a real terminal (tmux, 80 x 25):
 #   - bytes sent to the terminal for one animated move (the human's e2e4, from its Enter to the
 #     start of the computer's turn: the field's last echo, the blanked prompt rows and the flicker),

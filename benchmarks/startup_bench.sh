@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up figures of the game in a real terminal (tmux, 80 x 25):
 #   - milliseconds from the start of the process to the title page on the screen,
 #   - bytes sent to the terminal for the title page, for the whole start-up screen (title lines,

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Milliseconds from starting the game on a pseudo-terminal of 80 x 25 to the title page on it.
 
 Usage: python3 benchmarks/title_page_bench.py [BUILD_DIR] [RUNS]   (from the project root)

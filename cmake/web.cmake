@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a web browser: the same sources compiled to WebAssembly by emscripten, with the web
 # back ends of platform/web/ in place of the terminal's, and the page of web/. The result is a
 # folder, site/, that any static web server can serve: the page, its script and style, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Starts a new game: resets every subsystem's per-game state, sets up the initial position, writes

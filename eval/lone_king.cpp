@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "eval/lone_king.h"
 
 #include "eval/stage.h"

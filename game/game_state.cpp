@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/game_state.h"
 
 int16_t computer_side = BLACK;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_files/game_check.h"
 
 #include "position/legal_moves.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_files/history_listing.h"
 
 #include <cstdio>

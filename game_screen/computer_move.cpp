@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_screen/computer_move.h"
 
 #include "devices/sounds.h"

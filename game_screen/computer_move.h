@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The computer's turn as the player sees it: the panel and its prompts, the engine's search and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The smaller commands of the game screen: the hint, taking back a ply, the position editor, the

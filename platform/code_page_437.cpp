@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/code_page_437.h"
 
 int cp437_to_utf8(uint8_t byte, char* out) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // The printer: one plain-text job at a time, gathered and handed to the system's print spooler.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // Ending the program. Both operations put the terminal back as it was before they end the process.

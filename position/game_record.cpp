@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "position/game_record.h"
 
 game_record_table game_record;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by ./play and ./test: installs the Debian packages that are missing, without the packages
 # they merely recommend (for libcups2-dev and cups those are a whole print server with its daemons).
 

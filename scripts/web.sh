@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game in a web browser: installs what the browser build needs, builds it (the web preset, into
 # build-web/site/) and serves it on 127.0.0.1, printing the address to open. `./play --web` runs it;
 # tests/web/run.sh sources it for ochess_web_build. OCHESS_WEB_PORT chooses the port (8080 unless

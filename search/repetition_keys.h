@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
 // A quick look at the game record before count_repetitions walks it square by square: the walk

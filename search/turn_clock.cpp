@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "search/turn_clock.h"
 
 #include "game/clock.h"

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Fails when a source file includes a header that layers.txt does not allow its folder.
 
 Usage: layers_check.py SOURCE_ROOT. Reads layers.txt at the root, then every .h and .cpp under each

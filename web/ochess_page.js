@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The page around the game: draws the 80 x 25 screen as text, queues the keys and pointer presses
 // for the program, plays its tones, keeps its files in IndexedDB, and shows the move listing. The
 // program (ochess.js, compiled from the C++ sources) calls the functions of `page` below; the page

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Serves the web build's folder on the loopback address only, so that the game's page can be opened
 in a browser on this computer. Used by scripts/web.sh (./play --web) and by the browser tests."""
 

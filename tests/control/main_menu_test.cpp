@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main and secondary menus through the in-memory devices: the bar kept on the last choice, Esc,
 // the confirmations, the name dialog and the name row, resigning, and Quit.
 

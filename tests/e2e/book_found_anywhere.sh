@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The opening book wherever the game is started: from an empty directory the game started from the
 # build folder plays from the book beside it, and an installed game (cmake --install) from its data
 # directory; a book in the current directory comes first. A FIFO or a link to /dev/zero under the

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Playing in a real terminal of 80 x 25: typed entry of e2e4 shows the pawn on e4 and the computer's
 # move line with its score and counters; mouse entry by SGR 1006 clicks on d2 and d4 plays d2d4.
 set -u

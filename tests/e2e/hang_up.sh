@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A hang-up always ends the game. The game runs as another user (runuser -u nobody) in tmux, and the
 # tmux server is killed: the terminal goes away without a SIGHUP reaching the game, whose input then
 # reports the hang-up and reads nothing. The game must end with status 129, as for SIGHUP, instead

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Nothing but the game writes on the game's screen. The sound library is given a device whose
 # plug-in complains on standard error when it is opened, as a sound server's plug-in does without a
 # home directory; an illegal move opens it with its error sound. With a home that does not exist

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A game saved after a take back restores: at one second a move, play e2e4, wait for the reply, take
 # back a move, save to a new file, play on, and restore that file, which gives back the board of the
 # save. A file an older build wrote after a take back restores too. The save also clears what a save

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up in a real terminal of 80 x 25: the title page, the title lines, the main menu with its 13
 # items and "Make A Move" under the bar, and a confirmed Quit ending with status 0.
 # The computer never moves here, so no level of play is set: nothing waits on its thinking.

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real files and the real print spooler: start the game in a directory holding one saved game,
 # restore it, print its move history through a private CUPS scheduler, and check the exact text
 # the printer queue receives. Skipped (status 77 counts as a pass here) when cupsd is missing.

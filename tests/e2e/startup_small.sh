@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Start-up in a terminal of 80 x 24, one row too few: the game asks for a larger window and shows
 # nothing of the game; once the window is 80 x 25 it goes on with the title page and the menus.
 # The computer never moves here, so no level of play is set: nothing waits on its thinking.

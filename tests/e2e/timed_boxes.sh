@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Boxes that stay up for a few seconds in a real terminal of 80 x 25: the "Illegal Move." box must
 # be on the screen while the game waits, a window made too small meanwhile shows the notice at once,
 # and the game is repainted as soon as the window fits again. The printer's failure line stays

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A short game of ochess-tool uci against itself through the match driver, which keeps the rules of
 # chess on its own: every move must be legal, and each side must answer every "go".
 set -u

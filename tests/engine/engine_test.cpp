@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine on its own: position, evaluation, game data, book and search, with the in-memory devices
 // and nothing of the screen, the menus or the files above them. This program links only those folders,
 // so a call from the engine back up into the game's screen fails to link here first.

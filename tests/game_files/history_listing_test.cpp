@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The move-history listing on the memory screen and printer: page breaks, the printed header and
 // body, and the printer's failures.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of the move-history listing: one move and its score.
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The PGN export writes what the world outside reads as UTF-8: a name typed in the game's code page
 // comes out as the terminal shows it.
 

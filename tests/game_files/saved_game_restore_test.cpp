@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Restoring through the game's own restore path: every kind of game the program saves comes back
 // whole; a file whose moves do not replay to its board is refused before anything changes, the
 // files that crashed the game among them; irreversible_at left beyond the record by older builds is

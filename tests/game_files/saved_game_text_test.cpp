@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The text form of a saved game: the exact bytes written, reading them back, and files that do not
 // hold a playable game.
 

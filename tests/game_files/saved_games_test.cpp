@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Save, restore and erase through the in-memory devices: the first free name, the file menus, the
 // round trip, damaged files and failed writes that leave the game and the old file as they were.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A whole game on the in-memory devices: the human's moves are chosen here from the legal moves
 // and given by typing, the cursor keys and the mouse in turn; the computer searches and plays its
 // own, and the game runs until one of them ends it.

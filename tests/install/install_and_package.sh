@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installing as a Debian program: `cmake --install` into a scratch prefix and the .deb of `cpack -G DEB`
 # unpacked into a scratch root each hold both programs, the book and the two manual pages; the
 # programs run from there, started in an empty directory: --help and --version print and exit

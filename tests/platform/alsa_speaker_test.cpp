@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ALSA speaker recorded through ALSA's file plugin: the tones' frequencies and lengths are
 // measured from the samples, and the calls last their durations although the file takes samples
 // at once. A device that does not open leaves the tones silent with their durations.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The CUPS printer against a private scheduler started by tests/support/cupsd/start.sh: readiness
 // follows the default queue's state, and a job arrives byte for byte, form feed included.
 #include "platform/print/cups_printer.h"

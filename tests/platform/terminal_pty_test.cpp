@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ncurses back end on a pseudo-terminal: what it sends for the cells, how it decodes keys and
 // mouse reports typed into the terminal, resizes, and putting the terminal back.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What make and unmake keep up to date move by move must equal what the board says after every
 // move and every take-back of a few hundred random games: the square sets of each side and kind,
 // and the attack tests that read them, checked against a plain walk over the board.

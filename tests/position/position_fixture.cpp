@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/position/position_fixture.h"
 
 #include "platform/memory/memory_devices.h"

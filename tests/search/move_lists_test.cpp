@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full-width node's list may begin with its best capture alone and be completed after that
 // capture has been searched. Whatever the search below changed meanwhile (history counters, the
 // order of the piece lists after captures taken back, the last move, the en passant square, the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // count_repetitions looks at the keys of the recorded squares before it walks the record: over
 // random records, many of them coming back to earlier placements, its count must be the one the
 // square-by-square walk alone gives, and the keys may rule a repetition out only where there is none.

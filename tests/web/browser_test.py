@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The web build in a real browser: headless Chromium, driven through chromium-driver, loads the page
 from a server on 127.0.0.1 and plays through it, checking the text of the screen's grid. Every wait
 is for text on the page; the time-outs only bound a run that has already gone wrong.

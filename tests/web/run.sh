@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The browser tests: builds the web preset, then plays through the page in headless Chromium
 # (tests/web/browser_test.py), leaving a screenshot of the board in build-web/artifacts/.
 set -e

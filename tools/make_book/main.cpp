@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // make_book: builds the opening book "ochess.bk" from the named opening lines in SAN.
 //
 //   make_book OPENINGS_FOLDER OUTPUT_FILE

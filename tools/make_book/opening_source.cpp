@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/make_book/opening_source.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "tools/make_book/san_replay.h"
 
 #include "position/board_model.h"

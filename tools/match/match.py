@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Plays games between chess engines and keeps the score.
 
 Engines speak UCI (ochess-tool uci) or the xboard protocol (phalanx, fairymax). The driver keeps the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The game and the steps through its own screens for the end-to-end tests, on top of tmux.sh (source
 # that first). Every step waits for what the screen shows before it goes on; the limits are only there
 # so that a broken game fails the test instead of hanging it.

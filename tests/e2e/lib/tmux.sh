@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Shared helpers for the end-to-end tests: run a program inside a detached tmux server of its own,
 # read its screen, type at it, resize it and collect its exit status.
 #

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Starts a private CUPS scheduler for tests, with one default queue "ochess_test" whose device is a
 # file and whose driver passes plain text through unchanged.
 #

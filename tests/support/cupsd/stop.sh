@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Stops a scheduler started by start.sh and removes its directory.
 #   stop.sh DIR
 set -u
