@@ -378,6 +378,18 @@ std::string first_free_save_name() {
     return saved_game_name(first_free_save_number(0));
 }
 
+int16_t write_new_saved_game(const std::string& text, std::string& name) {
+    // Bounded: a directory of saves that all refuse to be created is not waited on for ever.
+    constexpr int MAX_TAKEN_NAMES = 1000;
+    int number = first_free_save_number(0);
+    for (int attempt = 0;; ++attempt) {
+        name = saved_game_name(number);
+        const int16_t result = devices.files->create_file(name.c_str(), text);
+        if (result != DOS_FILE_EXISTS || attempt + 1 == MAX_TAKEN_NAMES) return result;
+        number = first_free_save_number(number + 1);
+    }
+}
+
 void capture_saved_game(saved_game& game, const char* description) {
     game = {};
     game.description.fill(' ');
@@ -513,7 +525,6 @@ void save_game() {
     // 1. Where to: the first free name, or a listed file to replace, and the description.
     clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     std::string name;
-    int number = 0;
     bool new_file = false;
     description_text description{};
     for (;;) {
@@ -522,8 +533,6 @@ void save_game() {
         int id = choose_menu(0);
         if (id == 1) return;
         if (id == 2) {
-            number = first_free_save_number(0);
-            name = saved_game_name(number);
             new_file = true;
             ask_description(description);
             break;
@@ -557,17 +566,8 @@ void save_game() {
     saved_game& game = restore_scratch;
     capture_saved_game(game, description.data());
     std::string text = format_saved_game(game);
-    int16_t result = FILE_OK;
-    if (new_file) {
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            result = devices.files->create_file(name.c_str(), text);
-            if (result != DOS_FILE_EXISTS) break;
-            number = first_free_save_number(number + 1);
-            name = saved_game_name(number);
-        }
-    } else {
-        result = devices.files->replace_file(name.c_str(), text);
-    }
+    const int16_t result =
+        new_file ? write_new_saved_game(text, name) : devices.files->replace_file(name.c_str(), text);
     if (result != FILE_OK) {
         report_write_failure();
         return;

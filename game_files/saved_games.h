@@ -95,6 +95,12 @@ int first_free_save_number(int from);
 // reading.
 std::string first_free_save_name();
 
+// Writes text as a new saved game under the first free name from "ocsavgm.000" on, never over a
+// file that exists: a name taken meanwhile moves on to the next free one. The file appears whole or
+// not at all. name gets the name written. Returns FILE_OK or the files device's error, recorded as
+// it records it (system_error_text then says why).
+int16_t write_new_saved_game(const std::string& text, std::string& name);
+
 // Copies the current game (names, sides, clocks, board, record) into game, with description.
 void capture_saved_game(saved_game& game, const char* description);
 
