@@ -139,14 +139,9 @@ bool unwind(const saved_game& game, int count, game_replay& result, std::string&
         }
     }
     result.start = board;
-    if (mover != NEUTRAL) {
-        result.first_mover = mover;
-    } else {
-        // Without a move the initial position is White's to play; after the board editor the
-        // human moves first.
-        const bool initial = board.kind == start_kind && board.side == start_side;
-        result.first_mover = initial ? WHITE : game.human_side;
-    }
+    // Without a move the human is to move: White in a new game, and whichever side the human has
+    // after the board editor or after every move is taken back.
+    result.first_mover = mover != NEUTRAL ? mover : game.human_side;
     return true;
 }
 
@@ -250,5 +245,17 @@ bool check_saved_game(const saved_game& game, game_replay& replay, std::string& 
     }
 
     // 2. The moves, from the start they imply to the board in the file.
-    return replay_entries(game, count, replay, error, visit);
+    if (!replay_entries(game, count, replay, error, visit)) return false;
+
+    // 3. The turns. The game goes on with the human's move, and the human resigns on the human's
+    //    turn: a record that leaves the computer to move there would have the human move its side.
+    if (replay.resignation_entry && replay.to_move != game.human_side) {
+        error = "the resignation fits neither side's turn";
+        return false;
+    }
+    if (game.game_over == 0 && replay.to_move != game.human_side) {
+        error = "the sides do not take turns: the record leaves the computer to move";
+        return false;
+    }
+    return true;
 }

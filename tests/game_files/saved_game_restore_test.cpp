@@ -417,6 +417,8 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
          }},
         {"a promotion mark on the fourth rank",
          [] { return edited([](saved_game& g) { g.record[0].marks = QUEEN << GM_PROMOTED_SHIFT; }); }},
+        {"the computer to move in a game that goes on: 1. e4 alone, the board after 1. e4 e5",
+         [] { return read_fixture("computer_to_move.sav"); }},
         {"the human to move with the computer in check",
          [] {
              return edited([](saved_game& g) {
