@@ -13,6 +13,7 @@
 #include "game_screen/game_commands.h"
 #include "game_screen/panel.h"
 #include "game_screen/pointer_entry.h"
+#include "game_screen/thinking_display.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
@@ -126,6 +127,12 @@ int human_turn() {
     back_to_menu = 0;
     game_clock.ahead_seconds = 0;
     uint16_t move = 0;
+
+    // A turn without a legal move would wait for ever for one: the game ends here instead.
+    if (legal_moves(human_side, 2).empty()) {
+        announce_human_without_move();
+        return 0;
+    }
 
     // 1. Think ahead on the human's time, with the expected reply made silently on the board. A
     // reply expected before a new game, a take back, an edited or a restored board may not fit the

@@ -72,6 +72,15 @@ bool computer_is_mated() {
     return is_in_check(computer_side);
 }
 
+// The computer's move has mated the human: the text, the fallen king and the siren.
+void announce_human_mated() {
+    colour_title();
+    print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! Orvandelkin Wins!  ");
+    draw_square(position.piece_squares[human_side][0], human_side, SHOW_MATED_KING);
+    colour_normal();
+    if (sound_on) sound_siren();
+}
+
 void announce_draw() {
     print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "The Game Is A Draw!           ");
     if (sound_on) sound_siren();
@@ -226,11 +235,7 @@ void announce_move() {
     // 2. The computer's move mates.
     if (score == MATES_AT_ONCE) {
         show_my_move();
-        colour_title();
-        print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! Orvandelkin Wins!  ");
-        draw_square(position.piece_squares[human_side][0], human_side, SHOW_MATED_KING);
-        colour_normal();
-        if (sound_on) sound_siren();
+        announce_human_mated();
         return;
     }
 
@@ -262,6 +267,20 @@ void announce_move() {
     // 4. The alarm, only when the human is not thinking on and the move was searched.
     colour_normal();
     if (!think_ahead && sound_on && alarm_on && book_open == nullptr) ring_alarm();
+}
+
+void announce_human_without_move() {
+    clear_area(REPORT_TOP, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
+    if (is_in_check(human_side)) {
+        announce_human_mated();
+        game_over = 1;
+    } else {
+        colour_normal();
+        announce_draw();
+    }
+    // What the computer's turn does once its move has ended the game.
+    turn.expected_reply = 0;
+    if (last_played >= 0) last_entry().marks |= GM_FINAL;
 }
 
 void show_line_screen() {

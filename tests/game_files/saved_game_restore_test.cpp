@@ -457,6 +457,17 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
     }
 }
 
+// A file of a game not over whose human, to move, is mated: it restores, and the human's turn ends
+// the game with the mate instead of waiting for a move.
+TEST_F(restore_test, a_restored_game_whose_human_is_mated_ends_on_the_human_s_turn) {
+    files()["ocsavgm.000"] = read_fixture("human_mated_not_over.sav");
+    ASSERT_EQ(restore(0), 0);
+    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(human_turn(), 0);  // no key is read
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(machine->display.row_bytes(4).substr(50, 28), "Checkmate! Orvandelkin Wins!");
+}
+
 // The check replays on the engine's tables: the game in progress, the move lists and the ordering
 // tables are left as they were, whether the file passes or not.
 TEST_F(restore_test, checking_a_file_leaves_the_engine_as_it_was) {

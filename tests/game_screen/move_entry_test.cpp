@@ -44,6 +44,40 @@ TEST_F(move_entry_test, typed_move_is_played_on_the_board_and_recorded) {
     EXPECT_EQ(panel_row(22), "");
 }
 
+struct no_move_case {
+    const char* board;
+    const char* text;         // on row 4 of the panel
+    uint16_t marks;           // added to the last entry
+    const char* king_square;  // the human's king, drawn fallen after a mate; "" for none
+};
+
+// The human's turn begins with no legal move: the game ends at once, as when the computer's move
+// mates or stalemates, instead of waiting for a move that does not exist.
+TEST_F(move_entry_test, a_turn_without_a_legal_move_ends_the_game) {
+    const no_move_case cases[] = {
+        {"7k/8/8/8/8/8/5PPP/r5K1", "Checkmate! Orvandelkin Wins!", GM_FINAL, "▒ ═╗▒▒|▒+K║▒▒|▒ ═╝▒▒"},
+        {"7k/8/8/8/8/1q6/8/K7", "The Game Is A Draw!", GM_FINAL | GM_DRAW, ""},
+    };
+    for (const no_move_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        place(c.board);
+        last_played = 0;  // the computer's move that left the human so
+        game_record[0] = game_entry{};
+        turn.expected_reply = "a1a2"_move;
+        EXPECT_EQ(human_turn(), 0);  // no key is read
+        EXPECT_EQ(panel_row(4), c.text);
+        EXPECT_EQ(game_over, 1);
+        EXPECT_EQ(game_record[0].marks, c.marks);
+        EXPECT_EQ(last_played, 0);
+        EXPECT_EQ(turn.expected_reply, 0);
+        EXPECT_EQ(dev->speaker.tones.size(), 36u);  // the siren
+        if (c.king_square[0] != 0) {
+            EXPECT_EQ(square_rows(dev->display, "g1"_sq), c.king_square);
+        }
+    }
+}
+
 TEST_F(move_entry_test, text_is_cut_at_its_first_blank_and_its_fifth_character_ignored) {
     type("g1f3x");
     EXPECT_EQ(human_turn(), 0);
