@@ -1,58 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_files/game_check.h"
 
+#include "position/engine_snapshot.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
-#include "position/move_ordering.h"
 
 namespace {
 
 constexpr int16_t TOUCHED = 10;  // the touch count the board editor gives a man off its start square
 
-// Everything of the engine that a replay writes, kept to be put back afterwards.
-struct engine_state {
-    position_data position{};         // the current position
-    game_record_table record{};       // the game record
-    int16_t last_played = -1;         // its last entry
-    int16_t irreversible_at = 0;      // its last capture, pawn move or castling
-    int16_t last_from = -1;           // from-square of apply_move's last move
-    int16_t last_to = -1;             // to-square of apply_move's last move
-    int16_t move_gain = 0;            // positional change of apply_move's last move
-    move_buffer_table move_buffer{};  // the lists of every ply
-    ply_index_table ply_first{};      // where each ply's list starts
-    ordering_data ordering{};         // killers, history and the context of the list made last
-    piece_count_data piece_counts{};  // the piece counts a promotion changes
-};
-engine_state kept_engine;  // global: the move buffer is too large for the stack
+engine_snapshot kept_engine;  // global: the move buffer is too large for the stack
 
 // Keeps the engine's state for the lifetime of the guard.
 struct engine_guard {
-    engine_guard() {
-        kept_engine.position = position;
-        kept_engine.record = game_record;
-        kept_engine.last_played = last_played;
-        kept_engine.irreversible_at = irreversible_at;
-        kept_engine.last_from = last_from;
-        kept_engine.last_to = last_to;
-        kept_engine.move_gain = move_gain;
-        kept_engine.move_buffer = move_buffer;
-        kept_engine.ply_first = ply_first;
-        kept_engine.ordering = ordering;
-        kept_engine.piece_counts = piece_counts;
-    }
-    ~engine_guard() {
-        position = kept_engine.position;
-        game_record = kept_engine.record;
-        last_played = kept_engine.last_played;
-        irreversible_at = kept_engine.irreversible_at;
-        last_from = kept_engine.last_from;
-        last_to = kept_engine.last_to;
-        move_gain = kept_engine.move_gain;
-        move_buffer = kept_engine.move_buffer;
-        ply_first = kept_engine.ply_first;
-        ordering = kept_engine.ordering;
-        piece_counts = kept_engine.piece_counts;
-    }
+    engine_guard() { take_engine_snapshot(kept_engine); }
+    ~engine_guard() { restore_engine_snapshot(kept_engine); }
     engine_guard(const engine_guard&) = delete;
     engine_guard& operator=(const engine_guard&) = delete;
 };

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game_files/saved_games.h"
+#include "game_files/saved_game_text.h"
 #include "position/board_model.h"
 #include "position/fen.h"
 #include "position/legal_moves.h"

@@ -23,6 +23,7 @@
 #include "game_screen/move_entry.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
+#include "position/engine_snapshot.h"
 #include "position/make_unmake.h"
 #include "tests/game_files/fixture_files.h"
 #include "tests/support/squares.h"
@@ -472,9 +473,8 @@ TEST_F(restore_test, a_restored_game_whose_human_is_mated_ends_on_the_human_s_tu
 // tables are left as they were, whether the file passes or not.
 TEST_F(restore_test, checking_a_file_leaves_the_engine_as_it_was) {
     play({"e2e4", "e7e5"});
-    const position_data position_before = position;
-    const game_record_table record_before = game_record;
-    const int16_t last_before = last_played;
+    static engine_snapshot before, after;  // static: the move lists are large
+    take_engine_snapshot(before);
     for (const char* name : {"two_moves.sav", "move_from_an_empty_square.sav", "saved_after_take_back.sav"}) {
         SCOPED_TRACE(name);
         const std::string text = read_fixture(name);
@@ -483,9 +483,9 @@ TEST_F(restore_test, checking_a_file_leaves_the_engine_as_it_was) {
         game_replay replay;
         std::string error;
         check_saved_game(game, replay, error);
-        EXPECT_EQ(position, position_before);
-        EXPECT_EQ(game_record, record_before);
-        EXPECT_EQ(last_played, last_before);
+        take_engine_snapshot(after);
+        EXPECT_TRUE(after == before);
+        EXPECT_EQ(position, before.position);
     }
 }
 
