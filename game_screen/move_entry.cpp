@@ -177,14 +177,9 @@ bool human_can_play(uint16_t code) {
     for (int i = ply_first[2]; i < ply_first[3]; i++) {
         const move_node node = move_buffer[i];
         if (make_move_code(node.from, node.to) != code) continue;
-        // The promotions of one pawn move are all legal or all not: the first one decides. Taking
-        // the trial back clears the en passant square, which the human's own move may still need.
-        const int16_t ep_before = position.ep_target;
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(human_side, node, kind, side, from_score, to_score);
-        const bool legal = !is_in_check(human_side);
-        retract_move(human_side, node, kind, side, from_score, to_score);
-        position.ep_target = ep_before;
+        // The promotions of one pawn move are all legal or all not: the first one decides. The
+        // trial leaves no trace, so a hint asked for changes nothing of the next search.
+        const bool legal = try_move(human_side, node);
         return legal;
     }
     return false;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "position/make_unmake.h"
 
+#include "position/attack_test.h"
 #include "position/game_record.h"
 #include "position/move_generation.h"
 #include "position/scores.h"
@@ -180,6 +181,36 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
     if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_RESTORE);
     // 7. The from-square's count of moves goes back to what it was.
     p.touch_count[f]--;
+}
+
+bool try_move(int side, const move_node& node) {
+    position_data& p = position;
+    // Taking back a capture puts the taken man at the end of its list, and an en passant capture
+    // renumbers both lists: the lists' order is kept apart and put back.
+    const auto piece_squares = p.piece_squares;
+    const slot_table list_slot = p.list_slot;
+    const side_pair last_slot = p.last_slot;
+    const int16_t ep_target = p.ep_target;
+    const int16_t from_before = last_from;
+    const int16_t to_before = last_to;
+    const int16_t gain_before = move_gain;
+    const game_entry entry = game_record[last_played + 1];
+    int16_t captured_kind = 0;
+    int16_t captured_side = 0;
+    int16_t from_score = 0;
+    int16_t to_score = 0;
+    apply_move(side, node, captured_kind, captured_side, from_score, to_score);
+    const bool legal = is_attacked(p.piece_squares[side][0], opponent_of[side]) == 0;
+    retract_move(side, node, captured_kind, captured_side, from_score, to_score);
+    p.piece_squares = piece_squares;
+    p.list_slot = list_slot;
+    p.last_slot = last_slot;
+    p.ep_target = ep_target;
+    last_from = from_before;
+    last_to = to_before;
+    move_gain = gain_before;
+    game_record[last_played + 1] = entry;
+    return legal;
 }
 
 void refresh_position_data() {

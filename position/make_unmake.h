@@ -37,6 +37,11 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
 void retract_move(int side, const move_node& node, int16_t captured_kind, int16_t captured_side,
                   int16_t from_score, int16_t to_score);
 
+// Makes node for side, tests whether it leaves side's king attacked, and takes it back exactly:
+// the piece lists in their order, the en passant square, the last move and its gain, and the
+// record entry past the game are all as before. True when the king is not attacked.
+bool try_move(int side, const move_node& node);
+
 // Rebuilds piece_squares, list_slot, last_slot, material, pawn_sum and file_pawns from the board
 // (slots in square order, each king in slot 0) and sets ep_target to -1. Touch counts, castled
 // flags and square values are left alone.
