@@ -205,11 +205,7 @@ bool replay_entries(const saved_game& game, int count, game_replay& result, std:
         }
         const move_node move = *chosen;
         if (visit) visit(side, move);
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
-        apply_move(side, move, captured_kind, captured_side, from_score, to_score);
+        apply_move(side, move);
         result.moves++;
         result.last_mover = side;
         side = opponent_of[side];

@@ -136,9 +136,9 @@ void give_hint() {
     // The expected reply and the mating line may come from before a new game, a take back or an
     // edited or restored board: only a move that can be played now is offered.
     move_text[0] = 0;
-    if (human_can_play(turn.expected_reply)) {
+    if (is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
         format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
-    } else if (human_can_play(thinking.mate_line[2])) {
+    } else if (is_legal(human_side, thinking.mate_line[2], MOVE_ENTRY_PLY)) {
         format_move(thinking.mate_line[2] >> 8, thinking.mate_line[2] & 0xFF, 0);
     }
     if (move_text[0] != 0) {

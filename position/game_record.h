@@ -19,8 +19,19 @@ struct game_entry {
     int16_t seconds = 0;        // thinking time of the move, low 16 bits of elapsed
     int16_t captured_kind = 0;  // kind taken on the to-square; NO_PIECE if none (also castling, en passant)
     int16_t captured_side = 0;  // side of that piece, NEUTRAL if none; for castling the side that castled
-    int32_t nodes = 0;          // nodes searched for the move; 0 for the human's moves
-    bool operator==(const game_entry&) const = default;
+    // What retract_move puts back, written by apply_move beside the captured man: the positional
+    // scores of the from- and to-square and the en passant square before the move. They belong to
+    // the making of the move, not to the game, and an entry read from a file has them 0.
+    int16_t from_score = 0;
+    int16_t to_score = 0;
+    int16_t ep_before = -1;
+    int32_t nodes = 0;  // nodes searched for the move; 0 for the human's moves
+    // Two entries record the same ply when the game's fields agree; the making's are left out.
+    bool operator==(const game_entry& other) const {
+        return move == other.move && marks == other.marks && score == other.score && depth == other.depth &&
+               seconds == other.seconds && captured_kind == other.captured_kind &&
+               captured_side == other.captured_side && nodes == other.nodes;
+    }
 };
 
 // Marks of a game entry.

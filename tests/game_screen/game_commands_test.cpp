@@ -32,8 +32,7 @@ class game_commands_test : public game_screen_test {
         node.from = static_cast<int16_t>(from);
         node.to = static_cast<int16_t>(to);
         node.flags = flags;
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(computer_side, node, kind, side, from_score, to_score);
+        apply_move(computer_side, node);
         animate_move(from, to);
     }
     std::string board_text() const {

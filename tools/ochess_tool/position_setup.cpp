@@ -73,13 +73,9 @@ bool play_coordinate_move(int side, const std::string& text, std::string& error)
         return false;
     }
     const move_node node = *named;
-    int16_t captured_kind = 0;
-    int16_t captured_side = 0;
-    int16_t from_score = 0;
-    int16_t to_score = 0;
-    apply_move(side, node, captured_kind, captured_side, from_score, to_score);
+    apply_move(side, node);
     if (is_in_check(side)) {
-        retract_move(side, node, captured_kind, captured_side, from_score, to_score);
+        retract_move(side, node);
         error = "illegal move: it leaves the king in check";
         return false;
     }
