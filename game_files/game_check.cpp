@@ -95,8 +95,7 @@ bool unwind(const saved_game& game, int count, game_replay& result, std::string&
         const bool castles = board.kind[to] == KING && std::abs(file_of(to) - file_of(from)) == 2 &&
                              rank_of(to) == rank_of(from);
         if (castles) {
-            const int rook_from = to > from ? from + 3 : from - 4;
-            const int rook_to = to > from ? to - 1 : to + 1;
+            const auto [rook_from, rook_to] = castling_rook(from, to);
             if (board.kind[rook_to] != ROOK || board.side[rook_to] != side ||
                 board.kind[rook_from] != NO_PIECE) {
                 error = where + ": a castling without its rook";

@@ -194,19 +194,8 @@ void take_back_ply() {
         mover = position.square_side[to];
         castling(mover, from, to, CASTLE_UNDO);
         animate_move(to, from);
-        if (from == 4) {
-            if (to == 6) {
-                animate_move(5, 7);
-            } else {
-                animate_move(3, 0);
-            }
-        } else if (from == 60) {
-            if (to == 62) {
-                animate_move(61, 63);
-            } else {
-                animate_move(59, 56);
-            }
-        }
+        const rook_move rook = castling_rook(from, to);
+        animate_move(rook.to, rook.from);
     } else {
         // 2. A promotion always started as a pawn on the seventh or second rank.
         if ((entry.marks & GM_PROMOTED) != 0) position.square_kind[to] = PAWN;

@@ -76,22 +76,6 @@ int typed_entry(candidate_text& text) {
     return text[0] == 'm' ? -1 : 0;
 }
 
-void rook_of_castling(int from, int to) {
-    if (from == 4) {
-        if (to == 6) {
-            animate_move(7, 5);
-        } else {
-            animate_move(0, 3);
-        }
-    } else if (from == 60) {
-        if (to == 62) {
-            animate_move(63, 61);
-        } else {
-            animate_move(56, 59);
-        }
-    }
-}
-
 }  // namespace
 
 void read_entry_field(const char* label, candidate_text& text) {
@@ -217,7 +201,10 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     const int from = chosen.from;
     const int to = chosen.to;
     animate_move(from, to);
-    if ((chosen.flags & CASTLING) != 0) rook_of_castling(from, to);
+    if ((chosen.flags & CASTLING) != 0) {
+        const rook_move rook = castling_rook(from, to);
+        animate_move(rook.from, rook.to);
+    }
     if ((chosen.flags & CASTLING) != 0 || position.square_kind[to] == PAWN ||
         (chosen.flags & CAPTURING) != 0) {
         irreversible_at = last_played;

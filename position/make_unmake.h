@@ -82,6 +82,17 @@ inline bool try_move(int side, const move_node& node) {
 // are listed at ply (that list is rewritten) and the first entry with that code is tried.
 bool is_legal(int side, move_code code, int ply);
 
+// The rook's from- and to-square of a castling king's move from king_from to king_to (two files
+// towards the king's side or the queen's side).
+struct rook_move {
+    int from;
+    int to;
+};
+constexpr rook_move castling_rook(int king_from, int king_to) {
+    return king_to > king_from ? rook_move{king_from + 3, king_to - 1}
+                               : rook_move{king_from - 4, king_to + 1};
+}
+
 // Rebuilds piece_squares, list_slot, last_slot, material, pawn_sum and file_pawns from the board
 // (slots in square order, each king in slot 0) and sets ep_target to -1. Touch counts, castled
 // flags and square values are left alone.
