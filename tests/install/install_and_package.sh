@@ -129,7 +129,18 @@ changelog="$WORK/debroot/usr/share/doc/ochess/changelog.gz"
 [[ -f "$changelog" ]] || fail "the .deb has no usr/share/doc/ochess/changelog.gz"
 [[ "$(gzip -dc "$changelog" | head -1)" == "ochess ($(dpkg-deb -f "$deb" Version)) "* ]] ||
     fail "the changelog does not start with this version: $(gzip -dc "$changelog" | head -1)"
-gzip -dc "$changelog" | grep -q "^ -- $MAINTAINER  " || fail "the changelog is not signed by the maintainer"
+gzip -dc "$changelog" | grep -qF -- " -- $MAINTAINER  " || fail "the changelog is not signed by the maintainer"
+
+# Without the test's maintainer the package names the build's OCHESS_MAINTAINER, in both places.
+configured="$(sed -n 's/^OCHESS_MAINTAINER:STRING=//p' "$BUILD_DIR/CMakeCache.txt")"
+[[ -n "$configured" ]] || fail "the build has no OCHESS_MAINTAINER"
+cpack -G DEB --config "$BUILD_DIR/CPackConfig.cmake" -B "$WORK/package-default" >"$WORK/cpack.log" 2>&1 ||
+    { cat "$WORK/cpack.log" >&2; fail "cpack -G DEB failed"; }
+deb="$(ls "$WORK/package-default"/*.deb 2>/dev/null | head -1)"
+[[ "$(dpkg-deb -f "$deb" Maintainer)" == "$configured" ]] ||
+    fail "Maintainer: $(dpkg-deb -f "$deb" Maintainer), expected OCHESS_MAINTAINER: $configured"
+dpkg-deb --fsys-tarfile "$deb" | tar -xOf - ./usr/share/doc/ochess/changelog.gz | gzip -dc |
+    grep -qF -- " -- $configured  " || fail "the changelog is not signed by OCHESS_MAINTAINER"
 
 # The game itself from the .deb's /usr/games, started in an empty directory, plays White's first move
 # from the book in /usr/share/ochess: the move's line shows that no node was searched.
