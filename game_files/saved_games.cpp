@@ -14,6 +14,7 @@
 #include "game_screen/book_notices.h"
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
+#include "game_screen/title_lines.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -343,13 +344,6 @@ bool human_could_take_king(const saved_game& game, const game_replay& replay) {
     return game.game_over == 0 && replay.in_check[game.computer_side];
 }
 
-void write_name_rows() {
-    colour_normal();
-    bool computer_white = computer_side == WHITE;
-    print_at(WHITE_ROW, TITLE_TEXT_COL, computer_white ? computer_name.data() : player_name.data());
-    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_white ? player_name.data() : computer_name.data());
-}
-
 }  // namespace
 
 std::vector<std::string> list_files(const char* pattern, int) {
@@ -494,17 +488,8 @@ int restore_game() {
     // play its next move here without a search, or look up the last move of an empty record.
     thinking.mate_line = {};
     thinking.mate_moves = -1;
-    colour_normal();
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, "                       ");
-    char level[40];
-    if (game_clock.seconds_per_move == 0)
-        std::snprintf(level, sizeof level, "%d Moves In %d Minutes", game_clock.control_moves,
-                      game_clock.control_minutes);
-    else
-        std::snprintf(level, sizeof level, "%d Seconds Per Move",
-                      static_cast<int>(game_clock.seconds_per_move));
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, level);
-    write_name_rows();
+    show_level(game_clock.seconds_per_move != 0);
+    show_title_names();
     read_book();
     return 0;
 }
