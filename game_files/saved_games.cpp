@@ -309,18 +309,19 @@ int choose_saved_file(bool with_abort, int bottom, const char* title) {
     file_menu.items[file_menu.count] = {-1, nullptr, nullptr, nullptr};
 
     // 2. The menu over the board, in a window put back afterwards. Esc chooses the first item.
-    window_store('s', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    const rect menu_area = make_rect(FILE_MENU_TOP, FILE_MENU_LEFT, bottom, FILE_MENU_RIGHT);
+    save_window(FILE_MENU_SLOT, menu_area);
     titled_frame(FILE_MENU_TOP, FILE_MENU_LEFT, bottom, FILE_MENU_RIGHT, title);
     show_menu(FILE_MENU_TOP, FILE_MENU_LEFT + 2, file_menu.items.data());
     int id = choose_menu(0);
-    window_store('r', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    restore_window(FILE_MENU_SLOT, menu_area);
     if (id < 1 || id > file_menu.count) id = 1;
     return id - 1;
 }
 
 // Asks for a new description in a box over the board; returns it, 45 characters.
 void ask_description(description_text& description) {
-    window_store('s', FILE_MENU_SLOT, 9, 11, 17, 64);
+    save_window(FILE_MENU_SLOT, {9, 17, 11, 64});
     titled_frame(9, 17, 11, 64, "Saved Game Description");
     std::snprintf(input_text.data(), input_text.size(), "%*s", DESCRIPTION_SIZE, "");
     colour_title();
@@ -328,7 +329,7 @@ void ask_description(description_text& description) {
     description.fill(' ');
     description[DESCRIPTION_SIZE] = 0;
     for (int i = 0; i < DESCRIPTION_SIZE && input_text[i] != 0; ++i) description[i] = input_text[i];
-    window_store('r', FILE_MENU_SLOT, 9, 11, 17, 64);
+    restore_window(FILE_MENU_SLOT, {9, 17, 11, 64});
 }
 
 // Tells why a file could not be written: the recorded device error when there is one.

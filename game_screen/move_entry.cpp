@@ -53,14 +53,15 @@ std::array<input_field, 4> move_form = {{
 
 // Shows text over the board between columns left and right for two seconds with the error sound.
 void error_box(const char* text, int left, int right) {
-    window_store('s', 1, 10, 12, left, right);
-    frame_window({10, static_cast<int16_t>(left), 12, static_cast<int16_t>(right)});
+    const rect box = make_rect(10, left, 12, right);
+    save_window(1, box);
+    frame_window(box);
     colour_title();
     print_at(11, left + 1, text);
     sound_error();
     wait_seconds(2);
     colour_normal();
-    window_store('r', 1, 10, 12, left, right);
+    restore_window(1, box);
 }
 
 // True when text and move_text agree over at most limit characters, stopping at the end of text.
@@ -288,15 +289,16 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
 }
 
 void check_box(int op) {
+    constexpr rect CHECK_FRAME = {11, 19, 13, 28};
     if (op == 0) {
-        window_store('s', 3, 11, 13, 19, 28);
-        frame_window({11, 19, 13, 28});
+        save_window(3, CHECK_FRAME);
+        frame_window(CHECK_FRAME);
         colour_title();
         print_at(12, 21, "Check!");
         colour_normal();
         move_entry.check_box_up = 1;
     } else if (op == 1 && move_entry.check_box_up == 1) {
-        window_store('r', 3, 11, 13, 19, 28);
+        restore_window(3, CHECK_FRAME);
         move_entry.check_box_up = 0;
     }
 }

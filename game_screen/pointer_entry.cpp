@@ -165,12 +165,13 @@ void choose_input_method() {
         pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
         return;
     }
-    window_store('s', 1, 10, 12, 3, 47);
-    frame_window({10, 3, 12, 47});
+    constexpr rect NO_MOUSE_FRAME = {10, 3, 12, 47};
+    save_window(1, NO_MOUSE_FRAME);
+    frame_window(NO_MOUSE_FRAME);
     colour_title();
     print_at(11, 4, " No Mouse Present !! Input Type Unchanged. ");
     sound_error();
     wait_seconds(5);
     colour_normal();
-    window_store('r', 1, 10, 12, 3, 47);
+    restore_window(1, NO_MOUSE_FRAME);
 }
