@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_screen/move_entry.h"
 
+#include <array>
 #include <cstring>
 
 #include "book/opening_book.h"
@@ -23,6 +24,7 @@
 #include "search/computer_turn.h"
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
+#include "toolkit/menus.h"
 #include "toolkit/windows.h"
 
 move_entry_data move_entry;
@@ -62,6 +64,23 @@ void error_box(const char* text, int left, int right) {
     wait_seconds(2);
     colour_normal();
     restore_window(1, box);
+}
+
+// clang-format off
+const std::array<menu_item, 5> INPUT_MENU = {{
+    {1, "Return To Main Menu", "", ""}, {2, "Algebraic Entry", "", ""}, {3, "Cursor Entry", "", ""},
+    {4, "Mouse Entry", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+}};
+// clang-format on
+
+// Mouse entry when a mouse answers, with the pointer kept over the board; false when none does.
+bool take_mouse() {
+    if (pointer_reset() == 0) return false;
+    move_entry.input_method = INPUT_MOUSE;
+    pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
+    pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
+    return true;
 }
 
 // True when text and move_text agree over at most limit characters, stopping at the end of text.
@@ -304,16 +323,29 @@ void check_box(int op) {
 }
 
 void ui_defaults() {
-    if (pointer_reset() != 0) {
-        move_entry.input_method = INPUT_MOUSE;
-        pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
-        pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
-    } else {
-        move_entry.input_method = INPUT_CURSOR;
-    }
+    if (!take_mouse()) move_entry.input_method = INPUT_CURSOR;
     announce_openings = 1;
     show_thinking = 1;
     think_ahead = 0;
     sound_on = 1;
     alarm_on = 0;
+}
+
+void choose_input_method() {
+    clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
+    titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Select Input Type");
+    show_menu(MENU_TOP, PANEL_LEFT, INPUT_MENU.data());
+    const int choice = choose_menu(move_entry.input_method + 1);
+    if (choice == 2) move_entry.input_method = INPUT_TYPED;
+    if (choice == 3) move_entry.input_method = INPUT_CURSOR;
+    if (choice != 4 || take_mouse()) return;
+    constexpr rect NO_MOUSE_FRAME = {10, 3, 12, 47};
+    save_window(1, NO_MOUSE_FRAME);
+    frame_window(NO_MOUSE_FRAME);
+    colour_title();
+    print_at(11, 4, " No Mouse Present !! Input Type Unchanged. ");
+    sound_error();
+    wait_seconds(5);
+    colour_normal();
+    restore_window(1, NO_MOUSE_FRAME);
 }
