@@ -106,8 +106,7 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     move_node knight{};
     knight.from = "g1"_sq;
     knight.to = "f3"_sq;
-    int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-    apply_move(WHITE, knight, kind, side, from_score, to_score);
+    apply_move(WHITE, knight);
     game_clock.seconds_left = {321, 654};
     const position_data saved_position = position;
     const game_record_table saved_record = game_record;
@@ -331,8 +330,7 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
         move_node node{};
         node.from = static_cast<int16_t>(from);
         node.to = static_cast<int16_t>(to);
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(computer_side, node, kind, side, from_score, to_score);
+        apply_move(computer_side, node);
         boards.push_back(position);
     };
     human("e2e4");
