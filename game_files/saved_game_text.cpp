@@ -194,8 +194,8 @@ int parse_saved_game(const char* text, size_t size, saved_game& game, std::strin
     while (!in.at_end()) {
         if (count == MAX_SAVED_ENTRIES) return damaged("the record has more than 500 entries");
         saved_entry& e = game.record[count];
-        e.move = static_cast<int16_t>(in.next(0, 63 * 256 + 63));
-        if ((e.move & 0xFF) > 63) in.failed = true;
+        e.move = static_cast<move_code>(in.next(0, make_move_code(63, 63)));
+        if (code_to(e.move) > 63) in.failed = true;
         e.score = in.next16();
         e.depth = in.next16();
         e.nodes = in.next32();
@@ -250,14 +250,8 @@ void capture_saved_game(saved_game& game, const char* description) {
     int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
     for (int i = 0; i <= last; ++i) {
         const game_entry& e = game_record[i];
-        game.record[i] = {static_cast<int16_t>(e.move),
-                          e.score,
-                          e.depth,
-                          e.nodes,
-                          e.seconds,
-                          e.marks,
-                          e.captured_kind,
-                          e.captured_side};
+        game.record[i] = {e.move,    e.score, e.depth,         e.nodes,
+                          e.seconds, e.marks, e.captured_kind, e.captured_side};
     }
     game.last_played = static_cast<int16_t>(last);
 }
@@ -287,7 +281,7 @@ void install_saved_game(const saved_game& game) {
     for (int i = 0; i <= game.last_played; ++i) {
         const saved_entry& e = game.record[i];
         game_entry& g = game_record[i];
-        g.move = static_cast<move_code>(e.move);
+        g.move = e.move;
         g.score = e.score;
         g.depth = e.depth;
         g.nodes = e.nodes;

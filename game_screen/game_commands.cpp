@@ -138,9 +138,9 @@ void give_hint() {
     // edited or restored board: only a move that can be played now is offered.
     move_text[0] = 0;
     if (is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
-        format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
+        format_move(code_from(turn.expected_reply), code_to(turn.expected_reply), 0);
     } else if (is_legal(human_side, thinking.mate_line[2], MOVE_ENTRY_PLY)) {
-        format_move(thinking.mate_line[2] >> 8, thinking.mate_line[2] & 0xFF, 0);
+        format_move(code_from(thinking.mate_line[2]), code_to(thinking.mate_line[2]), 0);
     }
     if (move_text[0] != 0) {
         std::snprintf(text, sizeof text, "Why don't you try %s, %s.", move_text.data(), player_name.data());
@@ -185,8 +185,8 @@ void take_back_ply() {
         }
     }
     game_entry& entry = game_record[last_played];
-    const int from = entry.move >> 8;
-    const int to = entry.move & 0xFF;
+    const int from = code_from(entry.move);
+    const int to = code_to(entry.move);
     int mover = NEUTRAL;  // the side whose move is taken back, which is to move afterwards
 
     // 1. Castling: the king moved two files. The side that castled is the king's: saved games

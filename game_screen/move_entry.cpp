@@ -123,7 +123,7 @@ void read_entry_field(const char* label, candidate_text& text) {
 int human_turn() {
     back_to_menu = 0;
     game_clock.ahead_seconds = 0;
-    uint16_t move = 0;
+    move_code move = 0;
 
     // A turn without a legal move would wait for ever for one: the game ends here instead.
     if (legal_moves(human_side, 2).empty()) {
@@ -136,7 +136,7 @@ int human_turn() {
     // board now; trying it would greet the human with an illegal-move box.
     if (think_ahead && book_open == nullptr && is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
         game_clock.turn_start = calendar_seconds();
-        format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
+        format_move(code_from(turn.expected_reply), code_to(turn.expected_reply), 0);
         candidate_text text{};
         for (int i = 0; i < CANDIDATE_SIZE - 1 && move_text[i] != 0; i++) text[i] = move_text[i];
         if (accept_move(text, ACCEPT_TRY, move) == 1) {
@@ -173,7 +173,7 @@ int human_turn() {
     return 0;
 }
 
-int accept_move(candidate_text& text, int mode, uint16_t& move) {
+int accept_move(candidate_text& text, int mode, move_code& move) {
     move = 0;
     if (mode == ACCEPT_UNDO) {
         retract_move(human_side, tried_move);
@@ -265,7 +265,7 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     entry.seconds = static_cast<int16_t>(game_clock.elapsed & 0xFFFF);
     game_clock.seconds_left[human_side] -= game_clock.elapsed;
     game_clock.moves_to_go[human_side]--;
-    move = static_cast<uint16_t>(from << 8 | to);
+    move = make_move_code(from, to);
     format_move(from, to, 0);
     return 1;
 }

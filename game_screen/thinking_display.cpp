@@ -46,7 +46,7 @@ void print_in_panel(int row, int col, const char* text) {
 void write_line(const line_table& line, int first_row, int odd_column, int even_column) {
     int row = first_row;
     for (int i = 1; i < LINE_SIZE && i <= MAX_SHOWN_MOVES && line[i] != 0; i++) {
-        format_move(line[i] >> 8, line[i] & 0xFF, 0);
+        format_move(code_from(line[i]), code_to(line[i]), 0);
         if (i % 2 == 1) {
             print_at(row, odd_column, move_text.data());
         } else {
@@ -144,11 +144,11 @@ void report_opening(void*, const char* name) {
     announce_book_opening(name);
 }
 
-void report_root_move(void*, int score, const uint16_t* line, char marker) {
+void report_root_move(void*, int score, const move_code* line, char marker) {
     show_iteration(score, line, marker);
 }
 
-void report_iteration(void*, int score, const uint16_t* line) {
+void report_iteration(void*, int score, const move_code* line) {
     show_iteration(score, line, '.');
 }
 
@@ -172,7 +172,7 @@ void show_thinking_header(int side) {
     titled_frame(7, 56, 20, 73, "Line Of Play");
 }
 
-void show_iteration(int score, const uint16_t* line, char marker) {
+void show_iteration(int score, const move_code* line, char marker) {
     thinking.shown_score = static_cast<int16_t>(score);
     for (int i = 0; i < LINE_SIZE; i++) thinking.shown_line[i] = line[i];
     if (!show_thinking) return;

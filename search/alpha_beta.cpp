@@ -83,7 +83,7 @@ void count_repetitions(int16_t& count) {
     // never come back to 0, and the walk ends there.
     int i = last_played;
     for (; i > irreversible_at; i--) {
-        const uint16_t move = game_record[i].move;
+        const move_code move = game_record[i].move;
         const int from = code_from(move) & 63;
         const int to = code_to(move) & 63;
         if (++counter[from] == 0)
@@ -99,7 +99,7 @@ void count_repetitions(int16_t& count) {
     }
     if (i == irreversible_at) i++;
     for (int k = last_played; k >= i; k--) {
-        const uint16_t move = game_record[k].move;
+        const move_code move = game_record[k].move;
         counter[code_from(move) & 63] = 0;
         counter[code_to(move) & 63] = 0;
     }
@@ -195,7 +195,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     for (int i = first; i <= last && best <= beta; i++) {
         if (ply > 1) pick_best_keyed(i, last);
         move_node& e = move_buffer[i];
-        const uint16_t code = static_cast<uint16_t>((e.from << 8) | e.to);
+        const move_code code = make_move_code(e.from, e.to);
         local[ply + 1] = 0;
         if (futile && e.score + stand < alpha) break;
         if (ply == 1 && i > first) adjust_root_time(best, alpha, e.score);

@@ -261,12 +261,12 @@ void follow_mate_line() {
         return;
     }
     // 2. Put the line's next move first with its mate score, and keep the line for the next turn.
-    const uint16_t next = line[3];
+    const move_code next = line[3];
     turn.expected_reply = line[4];
     const int16_t score = static_cast<int16_t>(MATE_MOVES_BASE - 2 * thinking.mate_moves);
     for (int i = root_first(); i <= root_last(); i++) {
         move_node& e = move_buffer[i];
-        if (((e.from << 8) | e.to) == next) {
+        if (make_move_code(e.from, e.to) == next) {
             e.score = score;
             thinking.shown_score = score;
         }

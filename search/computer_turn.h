@@ -27,7 +27,7 @@ struct turn_data {
     int16_t score_margin = 20;                    // |score_average / 12| + 20
     int32_t base_time = 0;                        // seconds allotted to this turn
     int32_t extra_time = 0;                       // seconds added (or taken) by the search; may be negative
-    uint16_t expected_reply = 0;                  // the opponent's expected next move; 0 if none
+    move_code expected_reply = 0;                 // the opponent's expected next move; 0 if none
     int16_t window_below = 90;                    // aspiration window below the expected score
     int16_t window_above = 90;                    // aspiration window above the expected score
     bool operator==(const turn_data&) const = default;

@@ -81,7 +81,7 @@ TEST(engine_test, search_reports_each_iteration_and_asks_its_poll) {
     report_counts counts;
     reporting = {};
     reporting.context = &counts;
-    reporting.iteration = [](void* context, int, const uint16_t*) {
+    reporting.iteration = [](void* context, int, const move_code*) {
         static_cast<report_counts*>(context)->iterations++;
     };
     reporting.poll = [](void* context, int) { static_cast<report_counts*>(context)->polls++; };

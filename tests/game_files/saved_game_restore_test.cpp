@@ -113,7 +113,7 @@ class restore_test : public ::testing::Test {
             candidate_text candidate{};
             for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
             machine->keyboard.push_key(KEY_ENTER);  // used only by a promotion
-            uint16_t move = 0;
+            move_code move = 0;
             ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
             machine->keyboard.raw.clear();
             std::swap(human_side, computer_side);

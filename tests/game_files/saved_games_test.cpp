@@ -322,7 +322,7 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
     auto human = [&](const char* text) {
         candidate_text candidate{};
         for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
-        uint16_t move = 0;
+        move_code move = 0;
         ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
         boards.push_back(position);
     };

@@ -23,7 +23,7 @@ class game_commands_test : public game_screen_test {
     void play(const char* text) {
         candidate_text candidate{};
         for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
-        uint16_t move = 0;
+        move_code move = 0;
         ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
     }
     // The computer's reply, made as its turn makes it.

@@ -106,7 +106,7 @@ TEST_F(move_entry_test, illegal_texts_show_the_box_and_change_nothing) {
         dev->speaker.tones.clear();
         candidate_text candidate{};
         for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
-        uint16_t move = 1;
+        move_code move = 1;
         EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
         EXPECT_EQ(move, 0);
         EXPECT_TRUE(seen("╔═════════════╗"));
@@ -124,7 +124,7 @@ TEST_F(move_entry_test, move_into_check_is_taken_back) {
     watch_screen();
     const position_data before = position;
     candidate_text candidate = {'e', '2', 'd', '3'};
-    uint16_t move = 0;
+    move_code move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
     EXPECT_TRUE(seen("║Illegal Move (Trying To Move Into Check).║"));
     EXPECT_EQ(position.square_kind, before.square_kind);
@@ -182,7 +182,7 @@ TEST_F(move_entry_test, trying_the_expected_reply_keeps_the_en_passant_capture) 
     EXPECT_TRUE(is_legal(human_side, "e1e2"_move, MOVE_ENTRY_PLY));
     EXPECT_EQ(position.ep_target, "d6"_sq);
     candidate_text into_check = {'e', '1', 'd', '1'};
-    uint16_t move = 0;
+    move_code move = 0;
     EXPECT_EQ(accept_move(into_check, ACCEPT_PLAY, move), 0);
     EXPECT_EQ(position.ep_target, "d6"_sq);
     type("e5d6");
@@ -229,7 +229,7 @@ TEST_F(move_entry_test, think_ahead_skips_an_expected_reply_that_does_not_fit_th
 TEST_F(move_entry_test, try_and_undo_leave_the_position_as_it_was) {
     const position_data before = position;
     candidate_text candidate = {'e', '2', 'e', '4'};
-    uint16_t move = 0;
+    move_code move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_TRY, move), 1);
     EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn

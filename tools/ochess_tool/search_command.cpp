@@ -26,7 +26,7 @@ inline constexpr int32_t HEADLESS_SECONDS = 99999;  // seconds per move: the clo
 
 // One iteration: depth, root score, counters and the principal line as the thinking display
 // writes its moves.
-void print_iteration(void*, int score, const uint16_t*) {
+void print_iteration(void*, int score, const move_code*) {
     std::printf("depth %d score %d nodes %ld evals %ld pv", turn.search_depth, score,
                 static_cast<long>(search.node_count), static_cast<long>(eval_score.eval_count));
     for (int i = 1; i < MAX_PLY && turn.principal_line[i] != 0; i++) {

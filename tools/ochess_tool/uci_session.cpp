@@ -467,7 +467,7 @@ void write_score(std::ostringstream& line, int score, int& plies) {
 // One info line per iteration. The line of play stops where a mate ends it (the search's line goes
 // on with the mated side's first move, which is illegal) and gets the promotion letters the move
 // codes lack: the root move's own, a queen for the moves below it.
-void report_iteration(void*, int score, const uint16_t*) {
+void report_iteration(void*, int score, const move_code*) {
     const int64_t elapsed = std::max<int64_t>(steady_ms() - session.go_start_ms, 0);
     const int64_t nodes = search.node_count;
     std::ostringstream line;
