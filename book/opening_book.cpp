@@ -244,7 +244,7 @@ const char* book_move(move_code& expected_reply) {
     if (best == 0) {
         seed_random(static_cast<uint16_t>(game_clock.turn_start & 0xFFFF));
         for (opening_entry* e = book_open; e != nullptr; e = e->next) {
-            if (!plays_kind(computer_side, e->kind) || !line_fits_game(*e)) continue;
+            if (!plays_kind(game_state.computer_side, e->kind) || !line_fits_game(*e)) continue;
             const bool main_over_ordinary = (e->kind == BOOK_WHITE_MAIN && chosen_kind == BOOK_WHITE) ||
                                             (e->kind == BOOK_BLACK_MAIN && chosen_kind == BOOK_BLACK);
             if (main_over_ordinary) {

@@ -31,10 +31,12 @@ const menu_item MEDIA_MENU[] = {
 };
 
 const char* white_name() {
-    return computer_side == WHITE ? computer_name.data() : player_name.data();
+    return game_state.computer_side == WHITE ? game_state.computer_name.data()
+                                             : game_state.player_name.data();
 }
 const char* black_name() {
-    return computer_side == WHITE ? player_name.data() : computer_name.data();
+    return game_state.computer_side == WHITE ? game_state.player_name.data()
+                                             : game_state.computer_name.data();
 }
 
 history_move_text entry_move_text(int i) {

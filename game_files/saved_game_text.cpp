@@ -227,15 +227,15 @@ void capture_saved_game(saved_game& game, const char* description) {
     game.description[DESCRIPTION_SIZE] = 0;
     for (int i = 0; i < DESCRIPTION_SIZE && description[i] != 0; ++i) game.description[i] = description[i];
     for (int i = 0; i < SAVED_NAME_SIZE; ++i) {
-        char c = player_name[i];
+        char c = game_state.player_name[i];
         game.player_name[i] = c == 0 ? ' ' : c;
     }
     game.player_name[SAVED_NAME_SIZE] = 0;
-    game.computer_side = computer_side;
-    game.human_side = human_side;
+    game.computer_side = game_state.computer_side;
+    game.human_side = game_state.human_side;
     game.irreversible_at = irreversible_at;
     game.castled_flag = {position.castled_flag[WHITE], position.castled_flag[BLACK]};
-    game.game_over = game_over;
+    game.game_over = game_state.game_over;
     game.tournament_mode = game_clock.tournament_mode;
     game.control_minutes = game_clock.control_minutes;
     game.seconds_per_move = game_clock.seconds_per_move;
@@ -257,14 +257,14 @@ void capture_saved_game(saved_game& game, const char* description) {
 }
 
 void install_saved_game(const saved_game& game) {
-    for (int i = 0; i < SAVED_NAME_SIZE; ++i) player_name[i] = game.player_name[i];
-    player_name[SAVED_NAME_SIZE] = 0;
-    computer_side = game.computer_side;
-    human_side = game.human_side;
+    for (int i = 0; i < SAVED_NAME_SIZE; ++i) game_state.player_name[i] = game.player_name[i];
+    game_state.player_name[SAVED_NAME_SIZE] = 0;
+    game_state.computer_side = game.computer_side;
+    game_state.human_side = game.human_side;
     irreversible_at = game.irreversible_at;
     position.castled_flag[WHITE] = game.castled_flag[0];
     position.castled_flag[BLACK] = game.castled_flag[1];
-    game_over = game.game_over;
+    game_state.game_over = game.game_over;
     game_clock.tournament_mode = game.tournament_mode;
     game_clock.control_minutes = game.control_minutes;
     game_clock.seconds_per_move = game.seconds_per_move;

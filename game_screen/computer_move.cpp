@@ -45,7 +45,7 @@ void computer_move(int side, int mode) {
 
     // 4. A check given, shown for three seconds.
     check_box(1);
-    if (game_over == 0 && is_in_check(human_side)) {
+    if (game_state.game_over == 0 && is_in_check(game_state.human_side)) {
         colour_title();
         print_at(CHECK_ROW, PANEL_LEFT, "Check!");
         colour_normal();

@@ -59,7 +59,7 @@ bool left_own_king_attacked(int mover) {
 
 // A draw is worth the contempt to the computer and its negation to the other side.
 int16_t draw_score(int side) {
-    return static_cast<int16_t>(side == computer_side ? search.contempt : -search.contempt);
+    return static_cast<int16_t>(side == game_state.computer_side ? search.contempt : -search.contempt);
 }
 
 // Moves root entry i to the front, the entries before it keeping their order one place later.

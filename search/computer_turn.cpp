@@ -207,8 +207,8 @@ bool computer_move_played() {
 }
 
 void settle_game_end() {
-    if (turn.root_score == MATED || turn.root_score == MATES_AT_ONCE) game_over = 1;
-    if (game_over != 0) turn.expected_reply = 0;
+    if (turn.root_score == MATED || turn.root_score == MATES_AT_ONCE) game_state.game_over = 1;
+    if (game_state.game_over != 0) turn.expected_reply = 0;
 }
 
 void record_computer_move(int side) {
@@ -220,9 +220,9 @@ void record_computer_move(int side) {
     }
 
     // 2. The end of the game, or the check given, for the record to show.
-    if (game_over != 0) {
+    if (game_state.game_over != 0) {
         game_record[last_played].marks |= GM_FINAL;
-    } else if (is_in_check(human_side)) {
+    } else if (is_in_check(game_state.human_side)) {
         game_record[last_played].marks |= GM_CHECK;
     }
 
@@ -240,7 +240,7 @@ void record_computer_move(int side) {
     charge_time(side);
 
     // 5. A record that is almost full ends the game.
-    if (last_played > MAX_GAME_PLIES - 2) game_over = 1;
+    if (last_played > MAX_GAME_PLIES - 2) game_state.game_over = 1;
 
     // 6. The next turn starts afresh.
     turn.search_depth = 0;

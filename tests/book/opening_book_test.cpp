@@ -50,7 +50,7 @@ class opening_book_test : public ::testing::Test {
         build_ray_tables();
         reset_game_state();
         reset_book();
-        announce_openings = 1;
+        user_options.announce_openings = 1;
         game_clock.turn_start = 1000;
     }
 
@@ -64,8 +64,8 @@ class opening_book_test : public ::testing::Test {
     // The computer's turn as far as the book goes: the sorted root list, then book_move. Returns the
     // book's move (root entry 0) and plays it, or 0 when the book is off.
     move_code computer_turn_in_book(int side) {
-        computer_side = static_cast<int16_t>(side);
-        human_side = opponent_of[side];
+        game_state.computer_side = static_cast<int16_t>(side);
+        game_state.human_side = opponent_of[side];
         ply_first[1] = 0;
         list_moves(side, 1);
         for (int i = 0; i < ply_first[2]; ++i) pick_best(i, ply_first[2] - 1);
@@ -312,15 +312,15 @@ TEST_F(opening_book_test, line_ending_at_the_current_move_switches_the_book_off)
     EXPECT_EQ(turn.expected_reply, code("g1f3"));
     human_plays(WHITE, "g1f3");
     // The line is taken again in the whole-book search; with no move left it marks no entry.
-    opening_shown.fill(' ');
-    opening_shown.back() = 0;
+    game_state.opening_shown.fill(' ');
+    game_state.opening_shown.back() = 0;
     const int64_t before = slept();
     EXPECT_EQ(computer_turn_in_book(BLACK), 0);
     EXPECT_EQ(book_open, nullptr);
     EXPECT_EQ(book_line, book_all);
     EXPECT_LT(move_buffer[0].score, 0);
     // Its name differs from the one shown last, so it is announced all the same.
-    EXPECT_STREQ(opening_shown.data(), "Short");
+    EXPECT_STREQ(game_state.opening_shown.data(), "Short");
     EXPECT_GE(slept() - before, 5000);
 }
 
@@ -329,7 +329,7 @@ TEST_F(opening_book_test, announces_a_newly_chosen_name_only_when_it_differs) {
     const std::string screen_before = machine->display.screen_text();
     int64_t before = slept();
     EXPECT_EQ(computer_turn_in_book(WHITE), code("e2e4"));
-    EXPECT_STREQ(opening_shown.data(), "Vienna");
+    EXPECT_STREQ(game_state.opening_shown.data(), "Vienna");
     EXPECT_GE(slept() - before, 5000);
     // The box is gone again: the screen is as it was.
     EXPECT_EQ(machine->display.screen_text(), screen_before);
@@ -346,7 +346,7 @@ TEST_F(opening_book_test, announces_a_newly_chosen_name_only_when_it_differs) {
 }
 
 TEST_F(opening_book_test, announce_openings_off_shows_nothing) {
-    announce_openings = 0;
+    user_options.announce_openings = 0;
     read("T Vienna\nW\ne2e4 e7e5 b1c3\n#\n");
     const std::string before = machine->display.screen_text();
     const int64_t slept_before = slept();

@@ -36,8 +36,8 @@ int set_up(const char* fen, int depth) {
     int side = WHITE;
     std::string error;
     EXPECT_TRUE(read_fen(fen, side, error)) << error;
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
     book_open = nullptr;
     thinking.resign_offered = 1;
     thinking.resign_urged = 1;

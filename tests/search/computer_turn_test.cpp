@@ -65,7 +65,7 @@ TEST_F(search_test, a_checking_move_is_marked) {
     EXPECT_EQ(game_record[last_played].move, parse_move("d1d4"));
     EXPECT_NE(game_record[last_played].marks & GM_CHECK, 0);
     EXPECT_EQ(game_record[last_played].marks & GM_FINAL, 0);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
 }
 
 // With a clock that moves on during the search, the allotted time stops it, never in the first
@@ -109,8 +109,8 @@ TEST_F(search_test, thinking_ahead_is_continued_by_the_next_turn) {
 TEST_F(search_test, the_mating_line_is_followed_without_a_search) {
     place("6k1/5ppp/8/8/8/8/8/R5K1", "-", BLACK);
     play("a1a2", WHITE);
-    computer_side = BLACK;
-    human_side = WHITE;
+    game_state.computer_side = BLACK;
+    game_state.human_side = WHITE;
     thinking.mate_moves = 2;
     thinking.mate_line = {};
     thinking.mate_line[1] = parse_move("g8f8");
@@ -141,13 +141,13 @@ TEST_F(search_test, irreversible_at_moves_only_when_a_move_is_played) {
     ASSERT_EQ(last_played, played);
     ASSERT_NE(move_buffer[ply_first[1]].flags & CAPTURING, 0);  // Kxb7, refused
     EXPECT_EQ(irreversible_at, 1);
-    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(game_state.game_over, 1);
 
     // A capture that is played counts.
     place("k7/1Q6/8/8/8/8/8/7K", "-", BLACK);
     last_played = 3;
     irreversible_at = 1;
-    game_over = 0;
+    game_state.game_over = 0;
     think(BLACK, 3);
     EXPECT_EQ(game_record[last_played].move, parse_move("a8b7"));
     EXPECT_EQ(irreversible_at, last_played);

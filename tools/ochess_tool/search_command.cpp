@@ -68,8 +68,8 @@ bool set_up_game(const char* fen, std::span<const std::string> moves, int& side,
         reset_game_state();
         return false;
     }
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
     return true;
 }
 
@@ -85,10 +85,10 @@ bool run_headless_search(const char* fen, std::span<const std::string> moves, in
     thinking.mate_line = {};
     thinking.resign_offered = 1;
     thinking.resign_urged = 1;
-    show_thinking = 0;
-    sound_on = 0;
-    alarm_on = 0;
-    think_ahead = 0;
+    user_options.show_thinking = 0;
+    user_options.sound_on = 0;
+    user_options.alarm_on = 0;
+    user_options.think_ahead = 0;
 
     game_clock.tournament_mode = 0;
     game_clock.seconds_per_move = HEADLESS_SECONDS;

@@ -445,7 +445,7 @@ int64_t set_time(const go_request& request, int side) {
 void write_score(std::ostringstream& line, int score, int& plies) {
     // No legal move at the root: mated when in check, otherwise stalemated, a draw.
     if (score <= MATED) {
-        const int side = computer_side;
+        const int side = game_state.computer_side;
         line << (is_in_check(side) ? "mate 0" : "cp 0");
         plies = 0;
         return;
@@ -503,11 +503,11 @@ void quiet_the_game() {
     thinking.mate_line = {};
     thinking.resign_offered = 1;
     thinking.resign_urged = 1;
-    show_thinking = 0;
-    sound_on = 0;
-    alarm_on = 0;
-    think_ahead = 0;
-    announce_openings = 0;
+    user_options.show_thinking = 0;
+    user_options.sound_on = 0;
+    user_options.alarm_on = 0;
+    user_options.think_ahead = 0;
+    user_options.announce_openings = 0;
 }
 
 void wait_for_stop() {
@@ -537,8 +537,8 @@ void go_command(const std::vector<std::string>& words) {
         return;
     }
     const int side = session.side_to_move;
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
     quiet_the_game();
     // Analysis (infinite) searches; a game follows the book while its moves are in it.
     const bool book_on =
