@@ -220,7 +220,8 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
 
     // 10. Try the moves, best ordering score first, until one refutes the window.
     int last = ply_first[ply + 1] - 1;
-    if (ply > 1) load_pick_keys(first, last);
+    // A capture list comes with its pick keys.
+    if (ply > 1 && depth > 0) load_pick_keys(first, last);
     for (int i = first; i <= last && best <= beta; i++) {
         if (ply > 1) pick_best_keyed(i, last);
         move_node& e = move_buffer[i];
