@@ -7,6 +7,7 @@
 #include "game_screen/move_entry.h"
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
+#include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/legal_moves.h"
 #include "position/move_generation.h"
@@ -14,6 +15,7 @@
 #include "search/search_report.h"
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 void clock_poll(int reset) {
@@ -21,6 +23,7 @@ void clock_poll(int reset) {
 }
 
 void computer_move(int side, int mode) {
+    set_help_topic("thinking.txt");
     // 1. The panel, with the prompt for the key that ends the thinking.
     clear_area(REPORT_TOP, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
     colour_title();
