@@ -19,7 +19,15 @@
 #include "toolkit/windows.h"
 
 void clock_poll(int reset) {
-    if (poll_turn_clock(reset)) stop_on_key(key_waiting() != 0);
+    if (!poll_turn_clock(reset)) return;
+    // A key stops the search, F1 excepted: it shows the help and the thinking goes on. The whole
+    // of an extended key is taken, so that its scan code is not left to pass for a typed letter.
+    bool key = devices.keyboard->key_waiting();
+    if (key && devices.keyboard->read_raw() == 0 && devices.keyboard->read_raw() == -KEY_F1) {
+        show_help();
+        key = false;
+    }
+    stop_on_key(key);
 }
 
 void computer_move(int side, int mode) {

@@ -236,6 +236,51 @@ TEST_F(messages_test, f1_inside_the_viewer_does_not_open_it_again) {
     EXPECT_TRUE(dev->keyboard.raw.empty());
 }
 
+// The help texts are looked for where the book is: help/ of the current directory, of the installed
+// data directory, then beside the program. Only a text counts: a file too large for one, or with a
+// zero byte in it, is passed over like a missing one, and with none left F1 says there is no help.
+TEST_F(messages_test, help_is_read_from_the_first_place_holding_a_text) {
+    const std::string current = "current\n", installed = "installed\n", beside = "beside\n";
+    const std::string too_large(HELP_MAX_SIZE + 1, '\n');
+    const std::string binary(
+        "\x7f"
+        "ELF\0\0\x01\n",
+        8);
+    struct place_case {
+        const char* trace;
+        const std::string* current;  // the file at each place; nullptr for none
+        const std::string* installed;
+        const std::string* beside;
+        const char* shown;  // the first line shown, or nullptr for the alert
+    };
+    const place_case cases[] = {
+        {"all three", &current, &installed, &beside, "current"},
+        {"installed and beside", nullptr, &installed, &beside, "installed"},
+        {"beside only", nullptr, nullptr, &beside, "beside"},
+        {"a too large text first", &too_large, &installed, nullptr, "installed"},
+        {"a binary file first", &binary, nullptr, &beside, "beside"},
+        {"only bad files", &too_large, &binary, nullptr, nullptr},
+        {"none", nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const place_case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        SetUp();
+        set_help_places("/opt/games/bin");
+        if (c.current != nullptr) dev->files.files["help/rules"] = *c.current;
+        if (c.installed != nullptr)
+            dev->files.files["/opt/games/bin/../share/ochess/help/rules"] = *c.installed;
+        if (c.beside != nullptr) dev->files.files["/opt/games/bin/help/rules"] = *c.beside;
+        set_topic("rules");
+        run_until_waiting([] { show_help(); });
+        if (c.shown != nullptr) {
+            EXPECT_EQ(cells(1, 2, static_cast<int>(std::strlen(c.shown)) + 1), std::string(c.shown) + " ");
+        } else {
+            EXPECT_EQ(shown(23), "              There is no Help on this Topic.  Hit any key to continue");
+        }
+    }
+    set_help_places("");
+}
+
 TEST_F(messages_test, format_date_time_writes_the_local_date_and_time) {
     struct date_case {
         int year, month, day, hour, minute, second;
