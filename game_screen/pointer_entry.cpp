@@ -21,8 +21,8 @@ inline constexpr int SCAN_UP = 72;
 inline constexpr int SCAN_DOWN = 80;
 inline constexpr int SCAN_LEFT = 75;
 inline constexpr int SCAN_RIGHT = 77;
-inline constexpr int POINTER_EXTENDED_KEY =
-    256;  // pointer_or_key gives an extended key as 256 + its scan code
+// pointer_or_key gives an extended key as this plus its scan code.
+inline constexpr int POINTER_EXTENDED_KEY = 256;
 
 // clang-format off
 const std::array<menu_item, 5> INPUT_MENU = {{
