@@ -14,6 +14,7 @@
 #include "game_screen/book_notices.h"
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
+#include "game_screen/title_lines.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -309,18 +310,19 @@ int choose_saved_file(bool with_abort, int bottom, const char* title) {
     file_menu.items[file_menu.count] = {-1, nullptr, nullptr, nullptr};
 
     // 2. The menu over the board, in a window put back afterwards. Esc chooses the first item.
-    window_store('s', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    const rect menu_area = make_rect(FILE_MENU_TOP, FILE_MENU_LEFT, bottom, FILE_MENU_RIGHT);
+    save_window(FILE_MENU_SLOT, menu_area);
     titled_frame(FILE_MENU_TOP, FILE_MENU_LEFT, bottom, FILE_MENU_RIGHT, title);
     show_menu(FILE_MENU_TOP, FILE_MENU_LEFT + 2, file_menu.items.data());
     int id = choose_menu(0);
-    window_store('r', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    restore_window(FILE_MENU_SLOT, menu_area);
     if (id < 1 || id > file_menu.count) id = 1;
     return id - 1;
 }
 
 // Asks for a new description in a box over the board; returns it, 45 characters.
 void ask_description(description_text& description) {
-    window_store('s', FILE_MENU_SLOT, 9, 11, 17, 64);
+    save_window(FILE_MENU_SLOT, {9, 17, 11, 64});
     titled_frame(9, 17, 11, 64, "Saved Game Description");
     std::snprintf(input_text.data(), input_text.size(), "%*s", DESCRIPTION_SIZE, "");
     colour_title();
@@ -328,7 +330,7 @@ void ask_description(description_text& description) {
     description.fill(' ');
     description[DESCRIPTION_SIZE] = 0;
     for (int i = 0; i < DESCRIPTION_SIZE && input_text[i] != 0; ++i) description[i] = input_text[i];
-    window_store('r', FILE_MENU_SLOT, 9, 11, 17, 64);
+    restore_window(FILE_MENU_SLOT, {9, 17, 11, 64});
 }
 
 // Tells why a file could not be written: the recorded device error when there is one.
@@ -342,13 +344,6 @@ void report_write_failure() {
 // (a record that ends on the human's own check, or an edited board without moves).
 bool human_could_take_king(const saved_game& game, const game_replay& replay) {
     return game.game_over == 0 && replay.in_check[game.computer_side];
-}
-
-void write_name_rows() {
-    colour_normal();
-    bool computer_white = computer_side == WHITE;
-    print_at(WHITE_ROW, TITLE_TEXT_COL, computer_white ? computer_name.data() : player_name.data());
-    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_white ? player_name.data() : computer_name.data());
 }
 
 }  // namespace
@@ -496,17 +491,8 @@ int restore_game() {
     // play its next move here without a search, or look up the last move of an empty record.
     thinking.mate_line = {};
     thinking.mate_moves = -1;
-    colour_normal();
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, "                       ");
-    char level[40];
-    if (game_clock.seconds_per_move == 0)
-        std::snprintf(level, sizeof level, "%d Moves In %d Minutes", game_clock.control_moves,
-                      game_clock.control_minutes);
-    else
-        std::snprintf(level, sizeof level, "%d Seconds Per Move",
-                      static_cast<int>(game_clock.seconds_per_move));
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, level);
-    write_name_rows();
+    show_level(game_clock.seconds_per_move != 0);
+    show_title_names();
     read_book();
     return 0;
 }

@@ -55,13 +55,14 @@ inline constexpr std::array<int16_t, 8> TYPE_KINDS = {NO_PIECE, QUEEN, KNIGHT, B
                                                       ROOK,     PAWN,  KING,   NO_PIECE};
 
 void hint_box(const char* text) {
-    window_store('s', 4, 11, 13, 16, 64);
-    frame_window({11, 16, 13, 64});
+    constexpr rect HINT_FRAME = {11, 16, 13, 64};
+    save_window(4, HINT_FRAME);
+    frame_window(HINT_FRAME);
     colour_title();
     print_at(12, 18, text);
     colour_normal();
     wait_seconds(5);
-    window_store('r', 4, 11, 13, 16, 64);
+    restore_window(4, HINT_FRAME);
 }
 
 // Asks for a square until the text is a file letter and a rank digit.

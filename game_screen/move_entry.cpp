@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_screen/move_entry.h"
 
+#include <array>
 #include <cstring>
 
 #include "book/opening_book.h"
@@ -23,6 +24,7 @@
 #include "search/computer_turn.h"
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
+#include "toolkit/menus.h"
 #include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
@@ -54,14 +56,32 @@ std::array<input_field, 4> move_form = {{
 
 // Shows text over the board between columns left and right for two seconds with the error sound.
 void error_box(const char* text, int left, int right) {
-    window_store('s', 1, 10, 12, left, right);
-    frame_window({10, static_cast<int16_t>(left), 12, static_cast<int16_t>(right)});
+    const rect box = make_rect(10, left, 12, right);
+    save_window(1, box);
+    frame_window(box);
     colour_title();
     print_at(11, left + 1, text);
     sound_error();
     wait_seconds(2);
     colour_normal();
-    window_store('r', 1, 10, 12, left, right);
+    restore_window(1, box);
+}
+
+// clang-format off
+const std::array<menu_item, 5> INPUT_MENU = {{
+    {1, "Return To Main Menu", "", ""}, {2, "Algebraic Entry", "", ""}, {3, "Cursor Entry", "", ""},
+    {4, "Mouse Entry", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+}};
+// clang-format on
+
+// Mouse entry when a mouse answers, with the pointer kept over the board; false when none does.
+bool take_mouse() {
+    if (pointer_reset() == 0) return false;
+    move_entry.input_method = INPUT_MOUSE;
+    pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
+    pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
+    return true;
 }
 
 // True when text and move_text agree over at most limit characters, stopping at the end of text.
@@ -290,30 +310,44 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
 }
 
 void check_box(int op) {
+    constexpr rect CHECK_FRAME = {11, 19, 13, 28};
     if (op == 0) {
-        window_store('s', 3, 11, 13, 19, 28);
-        frame_window({11, 19, 13, 28});
+        save_window(3, CHECK_FRAME);
+        frame_window(CHECK_FRAME);
         colour_title();
         print_at(12, 21, "Check!");
         colour_normal();
         move_entry.check_box_up = 1;
     } else if (op == 1 && move_entry.check_box_up == 1) {
-        window_store('r', 3, 11, 13, 19, 28);
+        restore_window(3, CHECK_FRAME);
         move_entry.check_box_up = 0;
     }
 }
 
 void ui_defaults() {
-    if (pointer_reset() != 0) {
-        move_entry.input_method = INPUT_MOUSE;
-        pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
-        pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
-    } else {
-        move_entry.input_method = INPUT_CURSOR;
-    }
+    if (!take_mouse()) move_entry.input_method = INPUT_CURSOR;
     announce_openings = 1;
     show_thinking = 1;
     think_ahead = 0;
     sound_on = 1;
     alarm_on = 0;
+}
+
+void choose_input_method() {
+    clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
+    titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Select Input Type");
+    show_menu(MENU_TOP, PANEL_LEFT, INPUT_MENU.data());
+    const int choice = choose_menu(move_entry.input_method + 1);
+    if (choice == 2) move_entry.input_method = INPUT_TYPED;
+    if (choice == 3) move_entry.input_method = INPUT_CURSOR;
+    if (choice != 4 || take_mouse()) return;
+    constexpr rect NO_MOUSE_FRAME = {10, 3, 12, 47};
+    save_window(1, NO_MOUSE_FRAME);
+    frame_window(NO_MOUSE_FRAME);
+    colour_title();
+    print_at(11, 4, " No Mouse Present !! Input Type Unchanged. ");
+    sound_error();
+    wait_seconds(5);
+    colour_normal();
+    restore_window(1, NO_MOUSE_FRAME);
 }

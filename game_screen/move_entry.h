@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "game_screen/pointer_entry.h"
+
 // The human's turn: think-ahead on the human's time, the move instructions, typed entry, and
-// accept_move, which checks a candidate move, plays it on the board and the screen and records it.
+// accept_move, which checks a candidate move, plays it on the board and the screen and records it;
+// and the input method it takes the move by.
 
 inline constexpr int INPUT_TYPED = 0;   // coordinates typed into the entry field
 inline constexpr int INPUT_CURSOR = 1;  // a pointer moved with the cursor keys
@@ -14,9 +16,6 @@ inline constexpr int INPUT_MOUSE = 2;   // squares clicked with the mouse
 inline constexpr int ACCEPT_PLAY = 0;  // play the move on the board, the screen and the record
 inline constexpr int ACCEPT_TRY = 1;   // make it silently; the following UNDO takes it back
 inline constexpr int ACCEPT_UNDO = 2;  // take back the move of the last TRY
-
-inline constexpr int CANDIDATE_SIZE = 7;  // four coordinates, a promotion letter, a zero, a spare
-using candidate_text = std::array<char, CANDIDATE_SIZE>;
 
 struct move_entry_data {
     int16_t input_method = INPUT_CURSOR;  // INPUT_TYPED, INPUT_CURSOR or INPUT_MOUSE
@@ -40,6 +39,9 @@ void check_box(int op);
 
 // Start-up defaults of the interface: the input method from mouse detection, and the options.
 void ui_defaults();
+
+// "Select Input Method": typed, cursor or mouse entry; mouse only when a mouse is present.
+void choose_input_method();
 
 // Shows label on the prompt row, edits a five-character field on the row below, blanks both rows
 // and leaves the text cut at its first blank and lowered in text. Typed entry and edit board use it.

@@ -2,13 +2,11 @@
 #include "game_screen/pointer_entry.h"
 
 #include "devices/mouse.h"
-#include "devices/sounds.h"
 #include "game_screen/board_display.h"
 #include "game_screen/panel.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "toolkit/input_fields.h"
-#include "toolkit/menus.h"
 #include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
@@ -23,14 +21,6 @@ inline constexpr int SCAN_LEFT = 75;
 inline constexpr int SCAN_RIGHT = 77;
 // pointer_or_key gives an extended key as this plus its scan code.
 inline constexpr int POINTER_EXTENDED_KEY = 256;
-
-// clang-format off
-const std::array<menu_item, 5> INPUT_MENU = {{
-    {1, "Return To Main Menu", "", ""}, {2, "Algebraic Entry", "", ""}, {3, "Cursor Entry", "", ""},
-    {4, "Mouse Entry", "", ""},
-    {-1, nullptr, nullptr, nullptr},
-}};
-// clang-format on
 
 using instruction_lines = std::array<const char*, 8>;
 
@@ -162,28 +152,4 @@ int click_entry(candidate_text& text) {
         }
     }
     return ENTRY_DONE;
-}
-
-void choose_input_method() {
-    clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
-    titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Select Input Type");
-    show_menu(MENU_TOP, PANEL_LEFT, INPUT_MENU.data());
-    const int choice = choose_menu(move_entry.input_method + 1);
-    if (choice == 2) move_entry.input_method = INPUT_TYPED;
-    if (choice == 3) move_entry.input_method = INPUT_CURSOR;
-    if (choice != 4) return;
-    if (pointer_reset() != 0) {
-        move_entry.input_method = INPUT_MOUSE;
-        pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
-        pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
-        return;
-    }
-    window_store('s', 1, 10, 12, 3, 47);
-    frame_window({10, 3, 12, 47});
-    colour_title();
-    print_at(11, 4, " No Mouse Present !! Input Type Unchanged. ");
-    sound_error();
-    wait_seconds(5);
-    colour_normal();
-    window_store('r', 1, 10, 12, 3, 47);
 }

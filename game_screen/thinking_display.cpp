@@ -83,8 +83,9 @@ void offer_resignation() {
     thinking.resign_offered = 1;
     char text[64];
     std::snprintf(text, sizeof text, "You have Outplayed Me %s", player_name.data());
-    window_store('s', 1, 10, 15, 17, 63);
-    frame_window({10, 17, 15, 63});
+    constexpr rect OFFER_FRAME = {10, 17, 15, 63};
+    save_window(1, OFFER_FRAME);
+    frame_window(OFFER_FRAME);
     colour_title();
     print_at(12, 19, text);
     print_at(13, 19, "Will You Accept My Resignation? (Y/N)");
@@ -93,7 +94,7 @@ void offer_resignation() {
         game_over = 1;
         last_entry().marks |= GM_RESIGNED;
     }
-    window_store('r', 1, 10, 15, 17, 63);
+    restore_window(1, OFFER_FRAME);
 }
 
 void urge_resignation() {
@@ -101,24 +102,26 @@ void urge_resignation() {
     char text[80];
     std::snprintf(text, sizeof text, "You're Getting Dusted, Maybe You Should Resign %s", player_name.data());
     if (sound_on) sound_warning();
-    window_store('s', 1, 10, 12, 5, 75);
-    frame_window({10, 5, 12, 75});
+    constexpr rect URGE_FRAME = {10, 5, 12, 75};
+    save_window(1, URGE_FRAME);
+    frame_window(URGE_FRAME);
     colour_title();
     print_at(11, 7, text);
     wait_seconds(7);
-    window_store('r', 1, 10, 12, 5, 75);
+    restore_window(1, URGE_FRAME);
 }
 
 void ring_alarm() {
-    window_store('s', 1, 10, 12, 10, 61);
-    frame_window({10, 10, 12, 61});
+    constexpr rect ALARM_FRAME = {10, 10, 12, 61};
+    save_window(1, ALARM_FRAME);
+    frame_window(ALARM_FRAME);
     colour_title();
     print_at(11, 12, "I've made my move.  Hit any key to cancel alarm.");
     do {
         sound_alarm();
     } while (!devices.keyboard->key_waiting());
     read_whole_key();
-    window_store('r', 1, 10, 12, 10, 61);
+    restore_window(1, ALARM_FRAME);
     colour_normal();
 }
 
@@ -269,8 +272,8 @@ void show_line_screen() {
         notice_box("You Must Toggle Think Ahead Off To Use This Option.");
         return;
     }
-    window_store('s', 2, 0, 23, 0, 79);
-    window_store('s', 3, 24, 24, 0, 78);
+    save_window(2, {0, 0, 23, 79});
+    save_window(3, {24, 0, 24, 78});
     clear_area(0, 0, 24, 79);
     colour_title();
     print_at(2, 30, "PRINCIPAL VARIATION");
@@ -288,8 +291,8 @@ void show_line_screen() {
     print_at(24, 26, "Hit Any Key To Continue ...");
     colour_normal();
     read_whole_key();
-    window_store('r', 2, 0, 23, 0, 79);
-    window_store('r', 3, 24, 24, 0, 78);
+    restore_window(2, {0, 0, 23, 79});
+    restore_window(3, {24, 0, 24, 78});
 }
 
 int read_whole_key() {
@@ -301,12 +304,13 @@ int read_whole_key() {
 void notice_box(const char* text) {
     devices.display->beep();
     devices.display->beep();
-    window_store('s', 2, 9, 14, 5, 79);
-    frame_window({9, 5, 14, 79});
+    constexpr rect NOTICE_FRAME = {9, 5, 14, 79};
+    save_window(2, NOTICE_FRAME);
+    frame_window(NOTICE_FRAME);
     colour_alert();
     print_at(11, 42 - static_cast<int>(std::strlen(text)) / 2, text);
     print_at(12, 27, "Hit Any Key To Continue");
     colour_normal();
     read_whole_key();
-    window_store('r', 2, 9, 14, 5, 79);
+    restore_window(2, NOTICE_FRAME);
 }

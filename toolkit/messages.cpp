@@ -30,6 +30,7 @@ inline constexpr int HELP_PROMPT_ROW = 23;  // the row below the help frame's di
 inline constexpr int ALERT_FIRST_COL = 1;   // alert lines cover columns 1 to 77
 inline constexpr int ALERT_WIDTH = 77;
 inline constexpr int BOX_ABOVE_FROM_ROW = 12;  // a field on this row or below gets its box above it
+inline constexpr rect HELP_AREA = {0, 0, SCREEN_ROWS - 1, 78};  // the viewer: all but the last column
 
 // A help file read as the text-mode line reader reads it: pieces of at most 77 characters, each
 // ending at a line end or where the room ran out. A CR before a line end is part of the line end.
@@ -112,7 +113,8 @@ void message_box(int kind, const char* text, int row, int col) {
     line.resize(MESSAGE_WIDTH, ' ');
 
     // 3. Save what the box covers, then draw it and its line down (or up) to the field.
-    window_store('s', MESSAGE_SLOT, saved_top, saved_bottom, 1, 77);
+    const rect saved = make_rect(saved_top, 1, saved_bottom, 77);
+    save_window(MESSAGE_SLOT, saved);
     beep_twice();
     frame_window({static_cast<int16_t>(frame_top), 2, static_cast<int16_t>(frame_top + 3), 76});
     for (int k = 2; k <= 5; k++) {
@@ -132,7 +134,7 @@ void message_box(int kind, const char* text, int row, int col) {
     cursor_off();
 
     // 5. Put the screen back.
-    window_store('r', MESSAGE_SLOT, saved_top, saved_bottom, 1, 77);
+    restore_window(MESSAGE_SLOT, saved);
     colour_normal();
 }
 
@@ -155,7 +157,7 @@ void show_help() {
     help_reader reader{text_mode(contents)};
 
     // 3. The viewer covers the whole screen but the last column.
-    window_store('s', HELP_SLOT, 0, SCREEN_ROWS - 1, 0, 78);
+    save_window(HELP_SLOT, HELP_AREA);
     help_frame();
     int n = 1;
     std::string piece;
@@ -186,13 +188,14 @@ void show_help() {
     }
 
     // 7. Put the screen and the drawing state back.
-    window_store('r', HELP_SLOT, 0, SCREEN_ROWS - 1, 0, 78);
+    restore_window(HELP_SLOT, HELP_AREA);
     help_showing = 0;
     display_state(1);
 }
 
 void alert_line(const char* text, int row) {
-    window_store('s', ALERT_SLOT, row, row, ALERT_FIRST_COL, ALERT_FIRST_COL + ALERT_WIDTH - 1);
+    const rect line = make_rect(row, ALERT_FIRST_COL, row, ALERT_FIRST_COL + ALERT_WIDTH - 1);
+    save_window(ALERT_SLOT, line);
     colour_alert();
     cursor_off();
     move_cursor(row, ALERT_FIRST_COL);
@@ -200,7 +203,7 @@ void alert_line(const char* text, int row) {
     beep_twice();
     print_at(row, ALERT_FIRST_COL, text);
     get_key();
-    window_store('r', ALERT_SLOT, row, row, ALERT_FIRST_COL, ALERT_FIRST_COL + ALERT_WIDTH - 1);
+    restore_window(ALERT_SLOT, line);
     colour_normal();
 }
 
