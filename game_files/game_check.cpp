@@ -95,8 +95,7 @@ bool unwind(const saved_game& game, int count, game_replay& result, std::string&
         const bool castles = board.kind[to] == KING && std::abs(file_of(to) - file_of(from)) == 2 &&
                              rank_of(to) == rank_of(from);
         if (castles) {
-            const int rook_from = to > from ? from + 3 : from - 4;
-            const int rook_to = to > from ? to - 1 : to + 1;
+            const auto [rook_from, rook_to] = castling_rook(from, to);
             if (board.kind[rook_to] != ROOK || board.side[rook_to] != side ||
                 board.kind[rook_from] != NO_PIECE) {
                 error = where + ": a castling without its rook";
@@ -205,11 +204,7 @@ bool replay_entries(const saved_game& game, int count, game_replay& result, std:
         }
         const move_node move = *chosen;
         if (visit) visit(side, move);
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
-        apply_move(side, move, captured_kind, captured_side, from_score, to_score);
+        apply_move(side, move);
         result.moves++;
         result.last_mover = side;
         side = opponent_of[side];

@@ -138,9 +138,9 @@ void give_hint() {
     // The expected reply and the mating line may come from before a new game, a take back or an
     // edited or restored board: only a move that can be played now is offered.
     move_text[0] = 0;
-    if (human_can_play(turn.expected_reply)) {
+    if (is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
         format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
-    } else if (human_can_play(thinking.mate_line[2])) {
+    } else if (is_legal(human_side, thinking.mate_line[2], MOVE_ENTRY_PLY)) {
         format_move(thinking.mate_line[2] >> 8, thinking.mate_line[2] & 0xFF, 0);
     }
     if (move_text[0] != 0) {
@@ -197,19 +197,8 @@ void take_back_ply() {
         mover = position.square_side[to];
         castling(mover, from, to, CASTLE_UNDO);
         animate_move(to, from);
-        if (from == 4) {
-            if (to == 6) {
-                animate_move(5, 7);
-            } else {
-                animate_move(3, 0);
-            }
-        } else if (from == 60) {
-            if (to == 62) {
-                animate_move(61, 63);
-            } else {
-                animate_move(59, 56);
-            }
-        }
+        const rook_move rook = castling_rook(from, to);
+        animate_move(rook.to, rook.from);
     } else {
         // 2. A promotion always started as a pawn on the seventh or second rank.
         if ((entry.marks & GM_PROMOTED) != 0) position.square_kind[to] = PAWN;

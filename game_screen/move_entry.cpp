@@ -32,15 +32,8 @@ move_entry_data move_entry;
 
 namespace {
 
-// The move made by the last ACCEPT_TRY and what apply_move handed back for it, kept for the UNDO.
-struct tried_move_data {
-    move_node node{};           // the chosen entry of the move list
-    int16_t captured_kind = 0;  // kind found on the to-square before the move
-    int16_t captured_side = 0;  // side of that piece, NEUTRAL if none
-    int16_t from_score = 0;     // square_value of the from-square before the move
-    int16_t to_score = 0;       // square_value of the to-square before the move
-};
-tried_move_data tried;
+// The move made by the last ACCEPT_TRY, kept for the UNDO.
+move_node tried_move{};
 
 // The entry field of the move form: a label line and a 20-column input line below it.
 // clang-format off
@@ -105,22 +98,6 @@ int typed_entry(candidate_text& text) {
     return text[0] == 'm' ? -1 : 0;
 }
 
-void rook_of_castling(int from, int to) {
-    if (from == 4) {
-        if (to == 6) {
-            animate_move(7, 5);
-        } else {
-            animate_move(0, 3);
-        }
-    } else if (from == 60) {
-        if (to == 62) {
-            animate_move(63, 61);
-        } else {
-            animate_move(56, 59);
-        }
-    }
-}
-
 }  // namespace
 
 void read_entry_field(const char* label, candidate_text& text) {
@@ -152,12 +129,11 @@ int human_turn() {
     // 1. Think ahead on the human's time, with the expected reply made silently on the board. A
     // reply expected before a new game, a take back, an edited or a restored board may not fit the
     // board now; trying it would greet the human with an illegal-move box.
-    if (think_ahead && book_open == nullptr && human_can_play(turn.expected_reply)) {
+    if (think_ahead && book_open == nullptr && is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
         game_clock.turn_start = calendar_seconds();
         format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
         candidate_text text{};
         for (int i = 0; i < CANDIDATE_SIZE - 1 && move_text[i] != 0; i++) text[i] = move_text[i];
-        const int16_t ep_before = position.ep_target;
         if (accept_move(text, ACCEPT_TRY, move) == 1) {
             computer_move(computer_side, 2);
             candidate_text unused{};
@@ -165,7 +141,6 @@ int human_turn() {
             if (turn.search_depth > 0) turn.search_depth--;
         }
         game_clock.ahead_seconds = calendar_seconds() - game_clock.turn_start;
-        position.ep_target = ep_before;
     }
 
     // 2. Ask until a move is accepted.
@@ -193,37 +168,17 @@ int human_turn() {
     return 0;
 }
 
-bool human_can_play(uint16_t code) {
-    if (code == 0) return false;
-    list_moves(human_side, 2);
-    for (int i = ply_first[2]; i < ply_first[3]; i++) {
-        const move_node node = move_buffer[i];
-        if (make_move_code(node.from, node.to) != code) continue;
-        // The promotions of one pawn move are all legal or all not: the first one decides. Taking
-        // the trial back clears the en passant square, which the human's own move may still need.
-        const int16_t ep_before = position.ep_target;
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(human_side, node, kind, side, from_score, to_score);
-        const bool legal = !is_in_check(human_side);
-        retract_move(human_side, node, kind, side, from_score, to_score);
-        position.ep_target = ep_before;
-        return legal;
-    }
-    return false;
-}
-
 int accept_move(candidate_text& text, int mode, uint16_t& move) {
     move = 0;
     if (mode == ACCEPT_UNDO) {
-        retract_move(human_side, tried.node, tried.captured_kind, tried.captured_side, tried.from_score,
-                     tried.to_score);
+        retract_move(human_side, tried_move);
         return 0;
     }
 
     // 1. The human's pseudo-legal moves; a match compares the four coordinate characters.
-    list_moves(human_side, 2);
-    const int first = ply_first[2];
-    const int last = ply_first[3];
+    list_moves(human_side, MOVE_ENTRY_PLY);
+    const int first = ply_first[MOVE_ENTRY_PLY];
+    const int last = ply_first[MOVE_ENTRY_PLY + 1];
     int matches = 0;
     move_node chosen{};
     for (int i = first; i < last; i++) {
@@ -255,12 +210,10 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     }
 
     // 3. Make it, and take it back when it leaves the human's king attacked.
-    tried.node = chosen;
-    apply_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
-               tried.to_score);
+    tried_move = chosen;
+    apply_move(human_side, chosen);
     if (is_in_check(human_side)) {
-        retract_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
-                     tried.to_score);
+        retract_move(human_side, chosen);
         error_box("Illegal Move (Trying To Move Into Check).", 3, 45);
         return 0;
     }
@@ -270,7 +223,10 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     const int from = chosen.from;
     const int to = chosen.to;
     animate_move(from, to);
-    if ((chosen.flags & CASTLING) != 0) rook_of_castling(from, to);
+    if ((chosen.flags & CASTLING) != 0) {
+        const rook_move rook = castling_rook(from, to);
+        animate_move(rook.from, rook.to);
+    }
     if ((chosen.flags & CASTLING) != 0 || position.square_kind[to] == PAWN ||
         (chosen.flags & CAPTURING) != 0) {
         irreversible_at = last_played;

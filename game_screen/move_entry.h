@@ -17,6 +17,8 @@ inline constexpr int ACCEPT_PLAY = 0;  // play the move on the board, the screen
 inline constexpr int ACCEPT_TRY = 1;   // make it silently; the following UNDO takes it back
 inline constexpr int ACCEPT_UNDO = 2;  // take back the move of the last TRY
 
+inline constexpr int MOVE_ENTRY_PLY = 2;  // the ply of the move buffer that lists the human's moves
+
 struct move_entry_data {
     int16_t input_method = INPUT_CURSOR;  // INPUT_TYPED, INPUT_CURSOR or INPUT_MOUSE
     int16_t check_box_up = 0;             // 1 while the "Check!" box covers the board
@@ -29,10 +31,6 @@ int human_turn();
 // Plays text (coordinate notation) for human_side if it names a legal move. Returns 1 when it does,
 // 0 otherwise (with an error box). move gets from << 8 | to of a played move, else 0.
 int accept_move(candidate_text& text, int mode, uint16_t& move);
-
-// True when code (from << 8 | to) is a legal move of human_side on the board now. Nothing is drawn
-// and the position and record are as before; the move list of ply 2 is rewritten.
-bool human_can_play(uint16_t code);
 
 // op 0 shows the "Check!" box over the board, op 1 removes it if it is shown.
 void check_box(int op);

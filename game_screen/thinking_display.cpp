@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "book/opening_book.h"
@@ -19,6 +20,7 @@
 #include "position/attack_test.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"
+#include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/notation.h"
 #include "search/alpha_beta.h"
@@ -197,11 +199,9 @@ void show_my_move() {
 
         // 2. The move, and the rook of a castling king move.
         animate_move(from, to);
-        if (kind == KING) {
-            if (from == 4 && to == 6) animate_move(7, 5);
-            if (from == 4 && to == 2) animate_move(0, 3);
-            if (from == 60 && to == 62) animate_move(63, 61);
-            if (from == 60 && to == 58) animate_move(56, 59);
+        if (kind == KING && std::abs(file_of(to) - file_of(from)) == 2) {
+            const rook_move rook = castling_rook(from, to);
+            animate_move(rook.from, rook.to);
         }
     }
     if (sound_on) sound_move();

@@ -186,11 +186,7 @@ bool search_computer_move(int side, int mode) {
     //    move text is empty when nothing is played.
     const bool played = turn.root_score > MATED && turn.root_repetitions <= 2;
     if (played) {
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score_value = 0;
-        apply_move(side, best, captured_kind, captured_side, from_score, to_score_value);
+        apply_move(side, best);
         format_move(best.from, best.to, best.flags);
     } else {
         format_move(0, 0, 0);

@@ -318,16 +318,21 @@ TEST_F(restore_test, irreversible_at_is_the_last_capture_pawn_move_or_castling) 
          {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6", "g8f6", "g1f3", "f6g8"},
          4,
          {"f3g1", "g8f6"}},
-        {"a promotion without a capture, then knights",
+        {"a promotion without a capture does not count, as in play",
          {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6", "b7b8", "g8f6", "g1f3", "f6g8",
           "f3g1"},
-         8,
+         6,
          {"g8f6", "g1f3"}},
+        {"a promotion with a capture",
+         {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6", "b7a8", "g8f6"},
+         8,
+         {"g1f3", "f6g8"}},
     };
     for (const irreversible_case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         for (const char* move : c.moves) play({move});
+        EXPECT_EQ(irreversible_at, c.expected);  // as the game counted while it was played
         saved_game game;
         capture_saved_game(game, "Old");
         game.irreversible_at = MAX_SAVED_ENTRIES;  // beyond any record, as an older build left it

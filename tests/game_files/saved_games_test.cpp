@@ -325,8 +325,7 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
         move_node node{};
         node.from = static_cast<int16_t>(from);
         node.to = static_cast<int16_t>(to);
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(computer_side, node, kind, side, from_score, to_score);
+        apply_move(computer_side, node);
         boards.push_back(position);
     };
     human("e2e4");

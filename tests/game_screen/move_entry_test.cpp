@@ -93,7 +93,6 @@ TEST_F(move_entry_test, move_into_check_is_taken_back) {
     uint16_t move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
     EXPECT_TRUE(seen("║Illegal Move (Trying To Move Into Check).║"));
-    position.ep_target = before.ep_target;
     EXPECT_EQ(position.square_kind, before.square_kind);
     EXPECT_EQ(position.square_side, before.square_side);
     EXPECT_EQ(position.touch_count, before.touch_count);
@@ -140,12 +139,17 @@ TEST_F(move_entry_test, en_passant_capture_clears_the_taken_pawn) {
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
 }
 
-// Trying whether the expected reply fits the board (the hint, thinking ahead) must not take the en
-// passant square away: the human's capture en passant is still a move afterwards.
+// Trying whether the expected reply fits the board (the hint, thinking ahead), or a move into
+// check taken back, must not take the en passant square away: the human's capture en passant is
+// still a move afterwards.
 TEST_F(move_entry_test, trying_the_expected_reply_keeps_the_en_passant_capture) {
-    place("4k3/8/8/3pP3/8/8/8/4K3");
+    place("4k3/8/8/3pP3/8/8/1n6/4K3");
     position.ep_target = "d6"_sq;  // black has just played d7d5
-    EXPECT_TRUE(human_can_play("e1e2"_move));
+    EXPECT_TRUE(is_legal(human_side, "e1e2"_move, MOVE_ENTRY_PLY));
+    EXPECT_EQ(position.ep_target, "d6"_sq);
+    candidate_text into_check = {'e', '1', 'd', '1'};
+    uint16_t move = 0;
+    EXPECT_EQ(accept_move(into_check, ACCEPT_PLAY, move), 0);
     EXPECT_EQ(position.ep_target, "d6"_sq);
     type("e5d6");
     EXPECT_EQ(human_turn(), 0);
@@ -196,7 +200,6 @@ TEST_F(move_entry_test, try_and_undo_leave_the_position_as_it_was) {
     EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn
     accept_move(candidate, ACCEPT_UNDO, move);
-    position.ep_target = before.ep_target;
     // The slot number left on an emptied square is never read, so it may differ.
     for (int s = 0; s < SQUARE_COUNT; s++) {
         if (position.square_kind[s] == NO_PIECE) position.list_slot[s] = before.list_slot[s];
