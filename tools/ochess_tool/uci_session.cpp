@@ -70,6 +70,7 @@ struct go_request {
     int64_t moves_to_go = -1;       // movestogo
     int64_t move_time = -1;         // movetime, milliseconds
     int64_t depth = -1;             // the last iteration
+    int64_t nodes = -1;             // the nodes after which the search stops
     bool infinite = false;          // until "stop"
 };
 
@@ -89,6 +90,7 @@ struct session_data {
     bool input_ended = false;         // the input has no more lines
     bool deadline_passed = false;     // the move must be sent now
     int64_t deadline_ms = -1;         // steady time by which the search must stop; -1 none
+    int64_t node_limit = -1;          // the search stops at its first poll at this many nodes; -1 none
     int64_t go_start_ms = 0;          // steady time of the "go"
     int64_t last_poll_ms = 0;         // steady time the input was last looked at
 };
@@ -195,10 +197,22 @@ void note_end_of_input() {
     if (session.unbounded) session.stop_requested = true;
 }
 
+// The next line of input, waiting for it; false at the end of input. A line too long to keep is
+// read as an empty line, which every command handler passes over, and the GUI is told.
+bool next_line(std::string& line) {
+    const int got = session.in->read_line(line);
+    if (got == INPUT_ENDED) return false;
+    if (got == INPUT_TOO_LONG) {
+        line.clear();
+        info_string("input line longer than " + std::to_string(MAX_INPUT_LINE) + " bytes skipped");
+    }
+    return true;
+}
+
 void poll_input() {
     while (!session.input_ended && session.in->line_ready()) {
         std::string line;
-        if (!session.in->read_line(line)) {
+        if (!next_line(line)) {
             note_end_of_input();
             break;
         }
@@ -280,9 +294,11 @@ struct session_keyboard : keyboard_device {
 session_clock uci_clock;
 session_keyboard uci_keyboard;
 
-// The search's poll: the clock, and a pending stop as the key that forces the move.
+// The search's poll: the clock, and a pending stop as the key that forces the move. The node limit
+// is looked at on every poll, as it is counted in nodes and not in seconds.
 void poll_session(void*, int reset) {
     if (poll_turn_clock(reset)) stop_on_key(uci_keyboard.key_waiting());
+    if (session.node_limit >= 0 && search.node_count >= session.node_limit) stop_on_key(true);
 }
 
 // The book text, found where the game looks for it, into the in-memory files that the book reader
@@ -390,6 +406,8 @@ go_request parse_go(const std::vector<std::string>& words) {
             target = &request.move_time;
         else if (word == "depth")
             target = &request.depth;
+        else if (word == "nodes")
+            target = &request.nodes;
         else if (word == "infinite")
             request.infinite = true;
         else if (word == "ponder")
@@ -475,7 +493,7 @@ void report_iteration(void*, int score, const uint16_t*) {
     int plies = MAX_PLY;
     write_score(line, score, plies);
     line << " nodes " << nodes << " nps " << nodes * 1000 / std::max<int64_t>(elapsed, 1) << " time "
-         << elapsed << " pv";
+         << elapsed;
     square_table kinds = position.square_kind;
     const move_node& root = move_buffer[ply_first[1]];
     for (int i = 1; i < MAX_PLY && i <= plies && turn.principal_line[i] != 0; i++) {
@@ -489,7 +507,8 @@ void report_iteration(void*, int score, const uint16_t*) {
             flags = PROMOTION | (root_move ? (root.flags & PROMO_KIND) : QUEEN);
         }
         format_move(from, to, flags);
-        line << ' ' << move_text.data();
+        // A line of play takes one move or more: with none, the word is left out.
+        line << (i == 1 ? " pv " : " ") << move_text.data();
         kinds[to] = kinds[from];
         kinds[from] = NO_PIECE;
     }
@@ -513,7 +532,7 @@ void quiet_the_game() {
 void wait_for_stop() {
     while (!session.stop_requested && !session.quit_requested) {
         std::string line;
-        if (session.input_ended || !session.in->read_line(line)) {
+        if (session.input_ended || !next_line(line)) {
             note_end_of_input();
             break;
         }
@@ -550,7 +569,8 @@ void go_command(const std::vector<std::string>& words) {
     // A depth of 0 or less would never end an iteration loop that starts at depth 1.
     turn.max_search_depth = static_cast<int16_t>(
         request.depth >= 0 ? std::clamp<int64_t>(request.depth, 1, MAX_SEARCH_DEPTH) : MAX_SEARCH_DEPTH);
-    session.unbounded = request.infinite || (limit < 0 && request.depth < 0);
+    session.unbounded = request.infinite || (limit < 0 && request.depth < 0 && request.nodes < 0);
+    session.node_limit = request.nodes;
     session.stop_requested = session.unbounded && session.input_ended;
     session.deadline_passed = false;
     // The lines already read behind this "go" come to the search first, in their order: a "stop"
@@ -575,6 +595,7 @@ void go_command(const std::vector<std::string>& words) {
     session.searching = false;
     session.unbounded = false;
     session.deadline_ms = -1;
+    session.node_limit = -1;
 
     if (book_on) {
         if (book_open == nullptr) {
@@ -668,8 +689,11 @@ bool stream_input::line_ready() {
     return true;
 }
 
-bool stream_input::read_line(std::string& line) {
-    return static_cast<bool>(std::getline(in, line));
+int stream_input::read_line(std::string& line) {
+    if (!std::getline(in, line)) return INPUT_ENDED;
+    if (line.size() <= MAX_INPUT_LINE) return INPUT_LINE;
+    line.clear();
+    return INPUT_TOO_LONG;
 }
 
 int run_uci_session(uci_input& in, std::ostream& out) {
@@ -691,7 +715,7 @@ int run_uci_session(uci_input& in, std::ostream& out) {
         if (!session.pending.empty()) {
             line = session.pending.front();
             session.pending.pop_front();
-        } else if (session.input_ended || !in.read_line(line)) {
+        } else if (session.input_ended || !next_line(line)) {
             break;
         }
         handle_command(line);
