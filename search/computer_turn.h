@@ -63,3 +63,10 @@ void follow_mate_line();
 // Starts the search of a new game: nothing announced or offered yet, full extensions, the standard
 // windows and depth, no contempt, and ply 0 (the move before the root) no capture, no push, no score.
 void reset_search();
+
+// Makes the game one that nobody watches, for the headless tool and the tests, after the resets of
+// a new game or a set-up position: nothing drawn and nothing waited for. The thinking display,
+// sounds, the alarm, opening announcements and thinking ahead go off; the resignation counts as
+// offered and urged already, as either would wait for an answer; no mating line or shown line is
+// carried into the next turn; and the book is off until the caller switches it on.
+void set_up_headless_game();

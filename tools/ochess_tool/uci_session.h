@@ -7,7 +7,7 @@
 
 // The engine as a Universal Chess Interface engine: commands in lines from a GUI, answers in lines
 // back. The session plays the computer's turn of the game for every "go", with the game's clock
-// and book, and stops the search the way a key press stops it in the game.
+// and book, and stops the search through the search's poll, as a key press stops it in the game.
 
 // The longest input line kept: no command comes near it, and a longer line is dropped as it is
 // read, so that a GUI gone wrong cannot make the engine hold any amount of memory.
@@ -37,7 +37,7 @@ struct stream_input : uci_input {
 // Runs one session: handles the commands in the order they come until "quit", or until the end of
 // input once every command read before it is handled, and writes every answer to out, in UTF-8,
 // flushed line by line. Needs the engine started as the tool starts it (devices, screen,
-// tables); puts its own keyboard and clock into devices for the session and the previous ones back
-// at the end. The opening book is read from "ochess.bk" in the current directory or beside the
-// program, unless the in-memory files already hold one. Returns the exit status, 0.
+// tables); puts its own keyboard (no keys) and clock (real time) into devices for the session and
+// the previous ones back at the end. The opening book is read from "ochess.bk" in the current directory or
+// beside the program, unless the in-memory files already hold one. Returns the exit status, 0.
 int run_uci_session(uci_input& in, std::ostream& out);
