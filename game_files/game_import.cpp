@@ -139,7 +139,7 @@ bool read_pgn(const std::string& text, pgn_game& game, std::string& reason) {
             if (!read_tag(text, at, game, reason)) return false;
         } else if (c == '{' || c == ';' || c == '(') {
             if (!skip_aside(text, at, reason)) return false;
-        } else if (c == ')' || c == '}') {
+        } else if (c == ')' || c == '}' || c == ']') {
             reason = std::string("a '") + c + "' that closes nothing";
             return false;
         } else {
@@ -168,15 +168,16 @@ bool read_pgn(const std::string& text, pgn_game& game, std::string& reason) {
     return true;
 }
 
-// A FEN has a placement of eight ranks with slashes between them as its first field; PGN movetext
-// never has a slash but in the drawn result.
+// A FEN starts with a placement: piece letters and digits in ranks between slashes. PGN text starts
+// with a tag, a move number or a comment.
 bool looks_like_fen(const std::string& text) {
     std::size_t at = 0;
     while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])) != 0) at++;
     std::size_t end = at;
     while (end < text.size() && std::isspace(static_cast<unsigned char>(text[end])) == 0) end++;
     const std::string first = text.substr(at, end - at);
-    return first.find('/') != std::string::npos && first != "1/2-1/2";
+    return first.find('/') != std::string::npos &&
+           first.find_first_not_of("pnbrqkPNBRQK12345678/") == std::string::npos;
 }
 
 // The screen's character for a Unicode code point: itself in plain ASCII, the code page 437 byte
@@ -279,7 +280,10 @@ saved_game reread;    // the game read back from its text, as Restore reads it
 // a move when it is played: its marks, irreversible_at and the clock's charge, no time taken.
 bool play_moves(const std::vector<std::string>& moves, int& side, int human, std::string& reason) {
     for (std::size_t k = 0; k < moves.size(); k++) {
-        const std::string where = "move " + std::to_string(k + 1) + " '" + moves[k] + "'";
+        // No move is longer; a longer word is shown only in part.
+        constexpr std::size_t SHOWN = 12;
+        const std::string shown = moves[k].size() > SHOWN ? moves[k].substr(0, SHOWN) + "..." : moves[k];
+        const std::string where = "move " + std::to_string(k + 1) + " '" + shown + "'";
         if (k >= static_cast<std::size_t>(MAX_SAVED_ENTRIES)) {
             reason = "more moves than the " + std::to_string(MAX_SAVED_ENTRIES) + " a saved game holds";
             return false;
@@ -378,9 +382,18 @@ bool build_game(const pgn_game& pgn, const std::string& start, const std::string
     return true;
 }
 
-}  // namespace
+// The reason as one line of plain text: it may quote the input, which is anybody's, and goes to a
+// terminal.
+void make_plain(std::string& reason) {
+    constexpr std::size_t LONGEST = 200;
+    if (reason.size() > LONGEST) reason = reason.substr(0, LONGEST) + "...";
+    for (char& c : reason) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7F) c = '?';
+    }
+}
 
-bool import_game(const std::string& input, const std::string& description, std::string& saved_text,
+bool import_text(const std::string& input, const std::string& description, std::string& saved_text,
                  std::string& reason) {
     // 1. The game as text: a FEN alone, or the first game of a PGN file.
     std::string text = input;
@@ -424,4 +437,13 @@ bool import_game(const std::string& input, const std::string& description, std::
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool import_game(const std::string& input, const std::string& description, std::string& saved_text,
+                 std::string& reason) {
+    if (import_text(input, description, saved_text, reason)) return true;
+    make_plain(reason);
+    return false;
 }

@@ -118,6 +118,11 @@ TEST_F(import_test, imported_games_restore_with_the_human_to_move_and_export_the
          {"e4", "e5", "Nf3", "Nc6", "Bb5", "a6"},
          "r1bqkbnr/1ppp1ppp/p1n5/1B2p3/4P3/5N2/PPPP1PPP/RNBQK2R w KQkq - 0 1",
          0},
+        {"a stalemate ends the game",
+         "[FEN \"7k/8/4Q3/8/6K1/8/8/8 w - - 0 1\"]\n\n1. Kg5 Kh7 2. Qf7+ Kh8 3. Kg6 1/2-1/2",
+         {"Kg5", "Kh7", "Qf7+", "Kh8", "Kg6"},
+         "7k/5Q2/6K1/8/8/8/8/8 b - - 0 1",
+         1},
         {"a mate ends the game",
          "1. f3 e5 2. g4 Qh4# 0-1",
          {"f3", "e5", "g4", "Qh4#"},
@@ -181,7 +186,7 @@ TEST_F(import_test, an_imported_game_is_saved_as_the_game_saves_it) {
     EXPECT_EQ(saved.record[saved.last_played].marks, GM_CHECK | QUEEN << GM_PROMOTED_SHIFT);
 }
 
-// Refused: one line saying why, and nothing is made of it.
+// Refused: one line of plain text saying why, and nothing is made of it.
 TEST_F(import_test, a_game_that_cannot_be_saved_is_refused_with_one_line) {
     std::string shuffle;
     for (int i = 0; i < 125; i++) shuffle += "Nf3 Nf6 Ng1 Ng8 ";
@@ -196,6 +201,7 @@ TEST_F(import_test, a_game_that_cannot_be_saved_is_refused_with_one_line) {
         {"a variation that is not closed", "1. e4 (1. d4 d5 2. c4 *"},
         {"more moves than a saved game holds", shuffle + "Nf3 *"},
         {"nothing", " \n"},
+        {"a move that would write to the terminal", "1. e4 e5\x1b]0;title\x07 *"},
     };
     for (const auto& [name, input] : refused) {
         SCOPED_TRACE(name);
@@ -203,7 +209,7 @@ TEST_F(import_test, a_game_that_cannot_be_saved_is_refused_with_one_line) {
         std::string reason;
         EXPECT_FALSE(import_game(input, "Imported", text, reason));
         EXPECT_FALSE(reason.empty());
-        EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+        for (const char c : reason) EXPECT_TRUE(c >= ' ' && c < 0x7F) << reason;
     }
     // A full record is a game, and over.
     std::string text;

@@ -17,8 +17,9 @@ namespace {
 // Reads the start of the file: far more than any one game, and no more, however large the
 // collection of games it may hold.
 bool read_start(const std::filesystem::path& path, std::string& text) {
+    // A regular file only: a device or a pipe could give text without end, or none.
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return false;
+    if (!std::filesystem::is_regular_file(path, error)) return false;
     std::ifstream file(path, std::ios::binary);
     if (!file) return false;
     text.resize(MAX_DATA_FILE_SIZE);
