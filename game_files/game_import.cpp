@@ -9,14 +9,14 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game_files/game_check.h"
-#include "game_files/saved_games.h"
+#include "game_files/saved_game_text.h"
 #include "platform/code_page_437.h"
+#include "position/engine_snapshot.h"
 #include "position/fen.h"
 #include "position/game_record.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
-#include "position/move_ordering.h"
 #include "position/san.h"
 
 namespace {
@@ -232,42 +232,16 @@ std::string game_description(const pgn_game& game, const std::string& fallback) 
     return description_of((white.empty() ? "?" : white) + " - " + (black.empty() ? "?" : black));
 }
 
-// What the import plays on: the engine's position, record and lists, and the clock. Kept and put
+// What the import plays on: the engine's position, record and lists, and the clock, kept and put
 // back, so that the game in progress is as it was.
-struct engine_state {
-    position_data position{};
-    game_record_table record{};
-    int16_t last_played = -1;
-    int16_t irreversible_at = 0;
-    int16_t last_from = -1;
-    int16_t last_to = -1;
-    int16_t move_gain = 0;
-    move_buffer_table move_buffer{};
-    ply_index_table ply_first{};
-    ordering_data ordering{};
-    piece_count_data piece_counts{};
-    clock_data clock{};
-};
-engine_state kept_engine;  // global: the move buffer is too large for the stack
+engine_snapshot kept_engine;  // global: the move lists are too large for the stack
 
 struct engine_guard {
-    engine_guard() {
-        kept_engine = {position,  game_record, last_played, irreversible_at, last_from,    last_to,
-                       move_gain, move_buffer, ply_first,   ordering,        piece_counts, game_clock};
-    }
+    clock_data clock = game_clock;
+    engine_guard() { take_engine_snapshot(kept_engine); }
     ~engine_guard() {
-        position = kept_engine.position;
-        game_record = kept_engine.record;
-        last_played = kept_engine.last_played;
-        irreversible_at = kept_engine.irreversible_at;
-        last_from = kept_engine.last_from;
-        last_to = kept_engine.last_to;
-        move_gain = kept_engine.move_gain;
-        move_buffer = kept_engine.move_buffer;
-        ply_first = kept_engine.ply_first;
-        ordering = kept_engine.ordering;
-        piece_counts = kept_engine.piece_counts;
-        game_clock = kept_engine.clock;
+        restore_engine_snapshot(kept_engine);
+        game_clock = clock;
     }
     engine_guard(const engine_guard&) = delete;
     engine_guard& operator=(const engine_guard&) = delete;
@@ -294,11 +268,7 @@ bool play_moves(const std::vector<std::string>& moves, int& side, int human, std
             reason = where + (matches == 0 ? ": not a legal move" : ": more than one legal move fits");
             return false;
         }
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
-        apply_move(side, move, captured_kind, captured_side, from_score, to_score);
+        apply_move(side, move);
         const game_entry& made = game_record[last_played];
         saved_entry& entry = imported.record[static_cast<std::size_t>(last_played)];
         entry = {};
@@ -428,8 +398,8 @@ bool import_text(const std::string& input, const std::string& description, std::
     saved_text = format_saved_game(imported);
     game_replay replay;
     std::string why;
-    if (parse_saved_game(saved_text.data(), saved_text.size(), reread) != SAVED_GAME_OK) {
-        reason = "the game does not fit a saved game file";
+    if (parse_saved_game(saved_text.data(), saved_text.size(), reread, why) != SAVED_GAME_OK) {
+        reason = "the game does not fit a saved game file: " + why;
         return false;
     }
     if (!check_saved_game(reread, replay, why)) {

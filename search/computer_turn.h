@@ -64,6 +64,11 @@ void follow_mate_line();
 // windows and depth, no contempt, and ply 0 (the move before the root) no capture, no push, no score.
 void reset_search();
 
+// Starts the search of a restored game: no think-ahead iteration to go on with, nothing announced,
+// offered or urged yet, and no mating line, which belonged to the game on the board before (followed,
+// it would play its next move without a search, or look up the last move of an empty record).
+void reset_search_for_restore();
+
 // Makes the game one that nobody watches, for the headless tool and the tests, after the resets of
 // a new game or a set-up position: nothing drawn and nothing waited for. The thinking display,
 // sounds, the alarm, opening announcements and thinking ahead go off; the resignation counts as

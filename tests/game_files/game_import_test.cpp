@@ -18,6 +18,7 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game_files/pgn_export.h"
+#include "game_files/saved_game_text.h"
 #include "game_files/saved_games.h"
 #include "game_screen/board_display.h"
 #include "game_screen/move_entry.h"

@@ -28,20 +28,6 @@ bool read_start(const std::filesystem::path& path, std::string& text) {
     return !file.bad();
 }
 
-// Writes text as the next free saved game of the current directory, as Save writes a new file: never
-// over a file that exists, and whole or not at all.
-int16_t write_saved_game(const std::string& text, std::string& name) {
-    int number = first_free_save_number(0);
-    int16_t result = FILE_OK;
-    for (int attempt = 0; attempt < 1000; ++attempt) {
-        name = saved_game_name(number);
-        result = devices.files->create_file(name.c_str(), text);
-        if (result != DOS_FILE_EXISTS) break;
-        number = first_free_save_number(number + 1);
-    }
-    return result;
-}
-
 int import_command(int argc, char** argv) {
     if (argc != 1) {
         std::fprintf(stderr, "usage: ochess-tool import FILE\n");
@@ -63,7 +49,7 @@ int import_command(int argc, char** argv) {
     devices.files = &the_system_files;
     install_critical_error_handler();
     std::string name;
-    if (write_saved_game(text, name) != FILE_OK) {
+    if (write_new_saved_game(text, name) != FILE_OK) {
         const char* why = system_error_text();
         std::fprintf(stderr, "ochess-tool import: cannot write %s: %s\n", name.c_str(),
                      why != nullptr ? why : "Could not open file.");
