@@ -314,14 +314,13 @@ bool build_game(const pgn_game& pgn, const std::string& start, const std::string
     if (!play_moves(pgn.moves, side, human, reason)) return false;
 
     // A mate or a stalemate given by the last move ends the game, as the computer's move that gives
-    // one does; so does a record that is full.
+    // one does, marking the move final instead of checking; a record that is full ends it unmarked.
     const bool no_move = legal_moves(side, 1).empty();
-    int16_t over = 0;
-    if (no_move || last_played > MAX_GAME_PLIES - 2) over = 1;
-    if (over != 0 && last_played >= 0) {
+    const int16_t over = no_move || last_played > MAX_GAME_PLIES - 2 ? 1 : 0;
+    if (no_move && last_played >= 0) {
         saved_entry& last = imported.record[static_cast<std::size_t>(last_played)];
         last.marks = static_cast<int16_t>(last.marks & ~GM_CHECK);
-        if (no_move && !is_in_check(side)) last.marks |= GM_DRAW;
+        if (!is_in_check(side)) last.marks |= GM_DRAW;
         last.marks |= GM_FINAL;
     }
 

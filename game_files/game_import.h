@@ -15,8 +15,8 @@
 // 45 characters of a description, with characters the screen cannot show as '?'. The record holds
 // each move with its check, en passant and promotion marks and no search figures, the touch counts
 // and irreversible_at are the game's own, the clocks are a new game's at the current level, charged
-// no time, and a game that ends in mate or stalemate is over. The file must also pass the check that
-// Restore makes (game_check.h). Returns true with the file's text, or false with a one-line reason.
-// The game in progress is kept.
+// no time, and a game that ends in mate or stalemate, or fills the record, is over. The file must
+// also pass the check that Restore makes (game_check.h). Returns true with the file's text, or false
+// with a one-line reason. The game in progress is kept.
 bool import_game(const std::string& input, const std::string& description, std::string& saved_text,
                  std::string& reason);
