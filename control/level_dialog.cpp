@@ -8,6 +8,7 @@
 #include "game_screen/title_lines.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -79,6 +80,7 @@ int16_t to_count(int32_t value) {
 
 void level_dialog() {
     clock_data& c = game_clock;
+    set_help_topic("level.txt");
     clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     for (;;) {
         titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Level Menu");

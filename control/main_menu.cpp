@@ -25,6 +25,7 @@
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -191,6 +192,7 @@ bool confirm(const char* prompt, int width) {
 
 void name_dialog() {
     std::snprintf(input_text.data(), input_text.size(), "%*s", SAVED_NAME_SIZE, "");
+    set_help_topic("name.txt");
     colour_title();
     print_at(PROMPT_ROW, PANEL_LEFT, "Enter Your Name");
     get_input(NAME_FORM.data(), 2);
@@ -244,6 +246,7 @@ void run_secondary_menu() {
         clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
         titled_frame(MENU_TOP, PANEL_LEFT, SECONDARY_MENU_BOTTOM, PANEL_RIGHT, "Secondary Menu");
         show_menu(MENU_TOP, PANEL_LEFT, SECONDARY_MENU.data());
+        set_help_topic("secondary.txt");
         done = run_command(SECONDARY_COMMANDS, choose_menu(0));
     }
 }
@@ -257,6 +260,7 @@ void run_main_menu() {
         clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
         titled_frame(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT, "Main Menu");
         show_menu(MENU_TOP, PANEL_LEFT, MAIN_MENU.data());
+        set_help_topic("main.txt");
         int id = choose_menu(main_menu_state.highlight);
         main_menu_state.highlight = static_cast<int16_t>(id - 1);
         if (do_main_item(id)) {

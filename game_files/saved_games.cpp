@@ -18,6 +18,7 @@
 #include "search/computer_turn.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 saved_game restore_scratch;
@@ -190,6 +191,7 @@ int16_t write_new_saved_game(const std::string& text, std::string& name) {
 }
 
 int restore_game() {
+    set_help_topic("restore.txt");
     // 1. The file, read whole and checked before anything of the game changes.
     int chosen = choose_saved_file(false, 17, "Select Game To Restore");
     if (chosen < 0) return -1;
@@ -225,6 +227,7 @@ int restore_game() {
 }
 
 void save_game() {
+    set_help_topic("save.txt");
     // 1. Where to: the first free name, or a listed file to replace, and the description.
     clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     std::string name;
@@ -279,6 +282,7 @@ void save_game() {
 }
 
 int erase_game() {
+    set_help_topic("erase.txt");
     int chosen = choose_saved_file(true, 18, "Select Game To Erase");
     if (chosen < 0) return -1;
     if (chosen > 0) {

@@ -23,6 +23,7 @@
 #include "position/notation.h"
 #include "search/computer_turn.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -152,6 +153,7 @@ void give_hint() {
 }
 
 char choose_promotion() {
+    set_help_topic("promotion.txt");
     clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     for (;;) {
         titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Promote To");
@@ -249,6 +251,7 @@ void take_back_ply() {
 }
 
 void edit_board() {
+    set_help_topic("edit_board.txt");
     for (;;) {
         clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
         titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Edit Board");

@@ -26,6 +26,7 @@
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 move_entry_data move_entry;
@@ -88,6 +89,7 @@ bool same_move(const candidate_text& text, int limit) {
 
 // Typed entry: the instructions, the field, then the normalised candidate. -1 asks for the menu.
 int typed_entry(candidate_text& text) {
+    set_help_topic("typed.txt");
     titled_frame(9, PANEL_LEFT, 15, PANEL_RIGHT, "Move Instructions");
     print_at(10, 54, "To Move Algebraically:");
     print_at(11, 54, "Give <from sq><to sq>");

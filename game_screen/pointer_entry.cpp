@@ -7,6 +7,7 @@
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "toolkit/input_fields.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 pointer_entry_data pointer_entry;
@@ -18,6 +19,8 @@ inline constexpr int SCAN_UP = 72;
 inline constexpr int SCAN_DOWN = 80;
 inline constexpr int SCAN_LEFT = 75;
 inline constexpr int SCAN_RIGHT = 77;
+// pointer_or_key gives an extended key as this plus its scan code.
+inline constexpr int POINTER_EXTENDED_KEY = 256;
 
 using instruction_lines = std::array<const char*, 8>;
 
@@ -88,6 +91,7 @@ int square_at_pointer(int y, int x) {
 }
 
 int cursor_entry(candidate_text& text) {
+    set_help_topic("cursor.txt");
     show_instructions("To Move With Cursor:", CURSOR_LINES);
     text = {};
     int picked = NO_SQUARE;
@@ -95,7 +99,13 @@ int cursor_entry(candidate_text& text) {
     draw_square(pointed, 0, MARK_SQUARE);
     int count = 0;
     while (count != 2) {
-        const int key = devices.keyboard->read_raw();
+        // An extended key's scan code acts as the key, so H, P, K and M move the pointer too; F1
+        // alone, known by the 0 before it, opens the help.
+        int key = devices.keyboard->read_raw();
+        if (key == 0 && (key = devices.keyboard->read_raw()) == -KEY_F1) {
+            show_help();
+            continue;
+        }
         if (key == KEY_ENTER) {
             count = pick_square(pointed, picked, count, text);
             if (count > 0) pointer_entry.cursor_square = static_cast<int16_t>(pointed);
@@ -114,6 +124,7 @@ int cursor_entry(candidate_text& text) {
 }
 
 int click_entry(candidate_text& text) {
+    set_help_topic("mouse.txt");
     show_instructions("To Move With Mouse:", MOUSE_LINES);
     text = {};
     int picked = NO_SQUARE;
@@ -131,6 +142,8 @@ int click_entry(candidate_text& text) {
             const bool cancel = picked != NO_SQUARE && picked == square;
             count = pick_square(square, picked, count, text);
             if (cancel) draw_square(square, 0, UNMARK_SQUARE);
+        } else if (result == POINTER_EXTENDED_KEY - KEY_F1) {
+            show_help();
         } else if (result == KEY_ESC) {
             if (picked != NO_SQUARE) draw_square(picked, 0, UNMARK_SQUARE);
             draw_square(square, 0, UNMARK_SQUARE);

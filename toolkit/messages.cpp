@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/data_files.h"
 #include "platform/devices.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/screen.h"
@@ -13,6 +15,8 @@ help_topic_text help_topic{};
 int16_t help_showing = 0;
 
 namespace {
+
+std::string help_program_directory;  // where the running program is; "" when not known
 
 inline constexpr const char* BOX_KEY_PROMPT =
     "                        Press any key to Continue.                       ";
@@ -65,7 +69,34 @@ std::string text_mode(const std::string& contents) {
     return text;
 }
 
+// Reads the help text of topic from the first place that holds one; false when none does. A name
+// that is not a regular file (the directory itself when the topic is empty), a file too large for a
+// help text or one with a zero byte in it is no help text.
+bool read_help_text(const char* topic, std::string& contents) {
+    const data_place_list places =
+        data_file_places(help_program_directory, std::string(HELP_DIRECTORY) + topic);
+    for (const std::string& place : places) {
+        if (place.empty()) continue;
+        std::string text;
+        if (devices.files->read_data_file(place.c_str(), text) != FILE_OK) continue;
+        if (text.size() > HELP_MAX_SIZE || text.find('\0') != std::string::npos) continue;
+        contents = std::move(text);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void set_help_topic(const char* topic) {
+    help_topic = {};
+    if (topic == nullptr) return;
+    for (int i = 0; i < HELP_TOPIC_SIZE - 1 && topic[i] != 0; i++) help_topic[i] = topic[i];
+}
+
+void set_help_places(const std::string& program_directory) {
+    help_program_directory = program_directory;
+}
 
 void message_box(int kind, const char* text, int row, int col) {
     // 1. Over a field in the lower half the box goes above it, else below it.
@@ -112,13 +143,12 @@ void show_help() {
     help_showing = 1;
     std::array<char, HELP_TOPIC_SIZE> topic = help_topic;
     topic[HELP_TOPIC_SIZE - 1] = 0;
-    std::string name = std::string(HELP_DIRECTORY) + topic.data();
     display_state(0);
     cursor_off();
 
     // 2. No file for the topic (with no topic the name is the directory itself): say so on one line.
     std::string contents;
-    if (devices.files->read_file(name.c_str(), contents) != FILE_OK) {
+    if (!read_help_text(topic.data(), contents)) {
         alert_line(NO_HELP_TEXT, HELP_PROMPT_ROW);
         help_showing = 0;
         display_state(1);
