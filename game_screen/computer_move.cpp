@@ -8,7 +8,7 @@
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/legal_moves.h"
 #include "position/move_generation.h"
 #include "search/computer_turn.h"

@@ -14,7 +14,7 @@
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/game_record.h"
 #include "position/legal_moves.h"

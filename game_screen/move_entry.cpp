@@ -16,7 +16,7 @@
 #include "game_screen/pointer_entry.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"

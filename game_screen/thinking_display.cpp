@@ -17,7 +17,7 @@
 #include "game_screen/computer_move.h"
 #include "game_screen/panel.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"

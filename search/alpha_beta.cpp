@@ -6,7 +6,7 @@
 #include "eval/position_score.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"

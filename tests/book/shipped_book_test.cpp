@@ -15,7 +15,7 @@
 #include "game/game_state.h"
 #include "game_screen/book_notices.h"
 #include "platform/memory/memory_devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"

@@ -16,7 +16,7 @@
 #include "game_screen/move_entry.h"
 #include "game_screen/pointer_entry.h"
 #include "game_screen/thinking_display.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/notation.h"

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "eval/stage.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"

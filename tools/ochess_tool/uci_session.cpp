@@ -23,7 +23,7 @@
 #include "platform/data_files.h"
 #include "platform/devices.h"
 #include "platform/memory/memory_devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/fen.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
