@@ -75,10 +75,17 @@
     const margin = touchLayout ? 2 : 24;
     const width = document.documentElement.clientWidth - (touchLayout ? 0 : 8);
     const height = window.innerHeight - others - margin;
-    const size = Math.max(4, Math.min(width / emPerRow, height / (ROWS * ROW_HEIGHT_EM)));
-    screen.style.fontSize = (Math.floor(size * 100) / 100) + 'px';
+    const size = Math.floor(Math.max(4, Math.min(width / emPerRow, height / (ROWS * ROW_HEIGHT_EM))) * 100) / 100;
+    screen.style.fontSize = size + 'px';
+    // Each row a whole number of the display's pixels high, so that rows meet on a pixel's edge and
+    // no row of the background shows between them at any zoom.
+    const ratio = window.devicePixelRatio || 1;
+    const rowPixels = Math.max(1, Math.floor(size * ROW_HEIGHT_EM * ratio));
+    screen.style.setProperty('--row-height', (rowPixels / ratio) + 'px');
   }
+  // A phone turned, a window resized or zoomed: the root element takes the window's size.
   window.addEventListener('resize', fitScreen);
+  if (window.ResizeObserver) new ResizeObserver(function () { fitScreen(); }).observe(document.documentElement);
   fitScreen();
 
   // ---- Line, block and shade characters ----
