@@ -16,6 +16,7 @@ constexpr int EVENT_POINTER = 2;
 constexpr int EVENT_TAP = 3;
 constexpr int KEY_NAME_SIZE = 64;          // room for the longest DOM key name in UTF-8
 constexpr double YIELD_INTERVAL_MS = 250;  // the longest a computation keeps the page from painting
+constexpr double FRAME_MS = 1000.0 / 60;   // how often a browser paints
 
 struct web_input_data {
     double last_yield_ms = 0;  // performance.now() when the browser last had control
@@ -65,6 +66,15 @@ bool wait_web_input(int32_t milliseconds, bool (*ready)()) {
     take_web_events();
     if (ready()) return true;
     const double deadline = emscripten_get_now() + std::max<int32_t>(milliseconds, 0);
+    // A wait shorter than a frame (the steps of the move's flicker) hands the browser control only
+    // when it has not painted for a frame: painting every step would make the flicker take a frame
+    // a step, while the screen shows no more than a frame's worth of it anyway.
+    if (milliseconds < FRAME_MS && emscripten_get_now() - web_input.last_yield_ms < FRAME_MS) {
+        while (emscripten_get_now() < deadline) {
+        }
+        take_web_events();
+        return ready();
+    }
     for (;;) {
         show_web_screen();
         const double left = deadline - emscripten_get_now();

@@ -450,6 +450,10 @@ class TouchCheck(Check):
 
     def taps_play_a_move(self):
         # The page starts with mouse entry: taps on e2 and e4, then the computer's reply from the book.
+        # The opening's name would hold the reply up for the five seconds its box shows; without
+        # it the time is the book's and the page's own.
+        self.tap_cell(7, 55)  # "Announce Openings (Toggle)": off
+        self.wait_bar("Announce Openings (Toggle)")
         self.tap_cell(10, 55)
         self.wait_for("To Move With Mouse:")
         self.tap_cell(19, 27)
@@ -457,7 +461,7 @@ class TouchCheck(Check):
         self.tap_cell(13, 27)
         start = time.monotonic()
         self.wait_until(lambda: self.rows()[3][50:58] == "My Move:", "the computer's reply")
-        print(f"book reply: {time.monotonic() - start:.2f} s after the tap on e4", flush=True)
+        print(f"book reply: {time.monotonic() - start:.2f} s after the tap on e4 (openings not announced)", flush=True)
         self.expect_at(12, 26, " P ")
         self.wait_for("To Move With Mouse:")
         self.tap_key("Esc")
@@ -599,7 +603,7 @@ class TouchCheck(Check):
         self.expect_at(12, 20, " P ")
 
 
-CHECKS_ALL = [
+CHECKS = [
     Check.title_page,
     Check.key_brings_main_menu,
     Check.editing_keys_in_name_field,
@@ -612,8 +616,6 @@ CHECKS_ALL = [
     Check.listing_as_page,
     Check.quit_ends_the_page,
 ]
-
-CHECKS = CHECKS_ALL if not os.environ.get('ONLY_TOUCH') else []
 
 TOUCH_CHECKS = [
     TouchCheck.tap_leaves_title_page,
