@@ -695,7 +695,11 @@ def start_browser(profile, downloads):
     try:
         return webdriver.Chrome(service=service, options=options)
     except WebDriverException as error:
-        first = (error.msg or str(error)).strip().splitlines()[0] if (error.msg or str(error)).strip() else ""
+        text = (error.msg or str(error)).strip()
+        first = text.splitlines()[0] if text else "no reason given"
+        if "Can not connect to the Service" in text or "refused" in text.lower():
+            raise BrowserMissing(f"chromedriver's port {getattr(service, 'port', '?')} on localhost refused the "
+                                 "connection") from None
         raise BrowserMissing(f"chromedriver could not start Chromium: {first}") from None
     except (ConnectionError, OSError) as error:
         port = getattr(service, "port", "?")
