@@ -46,9 +46,9 @@ void bm_full_screen_popup(benchmark::State& state) {
     toolkit_init();
     clear_area(0, 0, 24, 79);
     for (auto _ : state) {
-        window_store('s', 9, 0, 24, 0, 78);
+        save_window(9, FULL_SCREEN_FRAME);
         help_frame();
-        window_store('r', 9, 0, 24, 0, 78);
+        restore_window(9, FULL_SCREEN_FRAME);
     }
 }
 BENCHMARK(bm_full_screen_popup);

@@ -8,6 +8,7 @@
 #include "book/book_random.h"
 #include "game/clock.h"
 #include "game/game_state.h"
+#include "platform/data_files.h"
 #include "platform/files.h"
 #include "position/board_model.h"
 #include "position/move_generation.h"
@@ -157,10 +158,7 @@ void store_opening(const opening_moves& moves, const opening_name& name, const k
 }  // namespace
 
 void set_book_places(const std::string& program_directory) {
-    book_places = {BOOK_FILE_NAME};
-    if (program_directory.empty()) return;
-    book_places[1] = program_directory + "/../share/ochess/" + BOOK_FILE_NAME;
-    book_places[2] = program_directory + "/" + BOOK_FILE_NAME;
+    book_places = data_file_places(program_directory, BOOK_FILE_NAME);
 }
 
 namespace {

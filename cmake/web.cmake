@@ -34,10 +34,10 @@ set(web_link_options
 # directory.
 set(web_packed ${CMAKE_SOURCE_DIR}/ochess.bk)
 list(APPEND web_link_options "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/ochess.bk@/ochess.bk")
-if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/VORIDI)
-  file(GLOB_RECURSE help_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/VORIDI/*)
+if(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/help)
+  file(GLOB_RECURSE help_files CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/help/*)
   list(APPEND web_packed ${help_files})
-  list(APPEND web_link_options "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/VORIDI@/VORIDI")
+  list(APPEND web_link_options "SHELL:--embed-file ${CMAKE_SOURCE_DIR}/help@/help")
 endif()
 target_link_options(ochess PRIVATE ${web_link_options})
 string(REPLACE ";" "\;" web_packed_list "${web_packed}")

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "control/level_dialog.h"
 
-#include <cstdio>
+#include <array>
 
 #include "game/clock.h"
 #include "game_screen/panel.h"
+#include "game_screen/title_lines.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -67,12 +69,6 @@ int32_t ask_level_number(int label_index, int input_index) {
     return parse_level_number(input_text.data());
 }
 
-// The level line of the title, row 2 from column 57.
-void show_level_line(const char* text) {
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, blanks(23));
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, text);
-}
-
 // Narrows a typed number to the 16 bits of a move or minute count, saturating instead of wrapping.
 int16_t to_count(int32_t value) {
     if (value > INT16_MAX) return INT16_MAX;
@@ -84,6 +80,7 @@ int16_t to_count(int32_t value) {
 
 void level_dialog() {
     clock_data& c = game_clock;
+    set_help_topic("level.txt");
     clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     for (;;) {
         titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Level Menu");
@@ -99,9 +96,7 @@ void level_dialog() {
             print_at(PROMPT_ROW, PANEL_LEFT, blanks(24));
             print_at(INPUT_ROW, PANEL_LEFT, blanks(20));
             // The new period lengths take effect at the next set_time_control.
-            char text[40];
-            std::snprintf(text, sizeof text, "%d Moves In %d Minutes", c.control_moves, c.control_minutes);
-            show_level_line(text);
+            show_level(false);
             return;
         }
         if (id == LEVEL_PER_MOVE) {
@@ -109,9 +104,7 @@ void level_dialog() {
             c.seconds_per_move = ask_level_number(FIELD_SECONDS_LABEL, FIELD_SECONDS);
             print_at(PROMPT_ROW, PANEL_LEFT, blanks(26));
             print_at(INPUT_ROW, PANEL_LEFT, blanks(20));
-            char text[40];
-            std::snprintf(text, sizeof text, "%ld Seconds Per Move", static_cast<long>(c.seconds_per_move));
-            show_level_line(text);
+            show_level(true);
             c.seconds_left = {0, 0};
             return;
         }

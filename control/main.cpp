@@ -6,6 +6,7 @@
 #include "control/main_menu.h"
 #include "platform/data_files.h"
 #include "platform/terminal/terminal_devices.h"
+#include "toolkit/messages.h"
 
 namespace {
 
@@ -13,14 +14,16 @@ constexpr const char* USAGE = "usage: ochess [--help | --version]\n";
 
 constexpr const char* HELP =
     "ochess: a chess game for the text terminal. You play the computer, Orvandelkin, on an 80 x 25\n"
-    "screen; everything is chosen from the menus beside the board.\n"
+    "screen; everything is chosen from the menus beside the board, and F1 shows what the keys do on\n"
+    "the screen in front of you.\n"
     "\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "\n"
     "The opening book ochess.bk is looked for in the current directory, then in the data directory\n"
-    "of the installed program (share/ochess), then beside the program. Saved games (ocsavgm.000 and\n"
-    "on) are written to and read from the current directory. See ochess(6).\n";
+    "of the installed program (share/ochess), then beside the program, and so are the help texts\n"
+    "(help/). Saved games (ocsavgm.000 and on) are written to and read from the current directory.\n"
+    "See ochess(6).\n";
 
 }  // namespace
 
@@ -47,6 +50,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     set_book_places(program_directory());
+    set_help_places(program_directory());
     install_terminal_devices();
     start_up();
     run_main_menu();

@@ -18,12 +18,14 @@
 #include "game_screen/panel.h"
 #include "game_screen/pointer_entry.h"
 #include "game_screen/thinking_display.h"
+#include "game_screen/title_lines.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "search/computer_turn.h"
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
@@ -69,11 +71,6 @@ int read_raw_character() {
         return -1;
     }
     return c;
-}
-
-void show_level_line() {
-    print_at(LEVEL_ROW, PANEL_LEFT, "Level:");
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, "40 Moves in 120 Minutes");
 }
 
 // "Start A New Game" after its confirmation: a new game on a redrawn board.
@@ -152,13 +149,6 @@ bool run_command(const std::array<menu_command, N>& commands, int id) {
 const std::span<const menu_command> MAIN_MENU_COMMANDS = MAIN_COMMANDS;
 const std::span<const menu_command> SECONDARY_MENU_COMMANDS = SECONDARY_COMMANDS;
 
-void show_title_names() {
-    colour_normal();
-    bool computer_white = computer_side == WHITE;
-    print_at(WHITE_ROW, TITLE_TEXT_COL, computer_white ? computer_name.data() : player_name.data());
-    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_white ? player_name.data() : computer_name.data());
-}
-
 void start_up() {
     // 1. The time control, the handler of device errors and the player's name come first: the
     //    title lines and the first game read them.
@@ -175,12 +165,7 @@ void start_up() {
     colour_prompt();
     print_at(23, 54, OWNERSHIP_LINE_1);
     print_at(24, 51, OWNERSHIP_LINE_2);
-    colour_normal();
-    print_at(WHITE_ROW, PANEL_LEFT, "White:");
-    print_at(WHITE_ROW, TITLE_TEXT_COL, player_name.data());
-    print_at(BLACK_ROW, PANEL_LEFT, "Black:");
-    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_name.data());
-    show_level_line();
+    show_title_lines();
     draw_board(0);
 
     // 3. The input defaults, the tables and the first game.
@@ -207,6 +192,7 @@ bool confirm(const char* prompt, int width) {
 
 void name_dialog() {
     std::snprintf(input_text.data(), input_text.size(), "%*s", SAVED_NAME_SIZE, "");
+    set_help_topic("name.txt");
     colour_title();
     print_at(PROMPT_ROW, PANEL_LEFT, "Enter Your Name");
     get_input(NAME_FORM.data(), 2);
@@ -215,7 +201,7 @@ void name_dialog() {
     player_name[SAVED_NAME_SIZE] = 0;
     blanks_at(PROMPT_ROW, PANEL_LEFT, 22);
     blanks_at(INPUT_ROW, PANEL_LEFT, 20);
-    print_at(computer_side == WHITE ? BLACK_ROW : WHITE_ROW, TITLE_TEXT_COL, player_name.data());
+    show_player_name();
 }
 
 void switch_sides() {
@@ -259,6 +245,7 @@ void run_secondary_menu() {
         clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
         titled_frame(MENU_TOP, PANEL_LEFT, SECONDARY_MENU_BOTTOM, PANEL_RIGHT, "Secondary Menu");
         show_menu(MENU_TOP, PANEL_LEFT, SECONDARY_MENU.data());
+        set_help_topic("secondary.txt");
         done = run_command(SECONDARY_COMMANDS, choose_menu(0));
     }
 }
@@ -272,6 +259,7 @@ void run_main_menu() {
         clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
         titled_frame(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT, "Main Menu");
         show_menu(MENU_TOP, PANEL_LEFT, MAIN_MENU.data());
+        set_help_topic("main.txt");
         int id = choose_menu(main_menu_state.highlight);
         main_menu_state.highlight = static_cast<int16_t>(id - 1);
         if (do_main_item(id)) {

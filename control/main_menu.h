@@ -64,9 +64,6 @@ void game_loop();
 // the resignation mark.
 void resign_game();
 
-// Writes the two title rows with the names: White's player at (0, 57), Black's at (1, 57).
-void show_title_names();
-
 // Ends the program: bright white on black, the whole screen cleared, the underline cursor at (0, 0),
 // the toolkit closed, the terminal restored, exit status 0.
 void leave_program();

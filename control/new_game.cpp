@@ -7,9 +7,9 @@
 #include "game/game_state.h"
 #include "game_screen/book_notices.h"
 #include "game_screen/computer_move.h"
+#include "game_screen/title_lines.h"
 #include "position/make_unmake.h"
 #include "search/computer_turn.h"
-#include "toolkit/windows.h"
 
 namespace {
 
@@ -40,9 +40,7 @@ void new_game() {
     // 1. Every folder starts its game.
     reset_every_folder();
     // 2. The names in the title lines.
-    colour_normal();
-    print_at(0, 57, player_name.data());
-    print_at(1, 57, computer_name.data());
+    show_title_names();
     // 3. The book is read the first time only; every game starts at its beginning.
     read_book();
     book_line = nullptr;

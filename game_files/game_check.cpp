@@ -1,58 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_files/game_check.h"
 
+#include "position/engine_snapshot.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
-#include "position/move_ordering.h"
 
 namespace {
 
 constexpr int16_t TOUCHED = 10;  // the touch count the board editor gives a man off its start square
 
-// Everything of the engine that a replay writes, kept to be put back afterwards.
-struct engine_state {
-    position_data position{};         // the current position
-    game_record_table record{};       // the game record
-    int16_t last_played = -1;         // its last entry
-    int16_t irreversible_at = 0;      // its last capture, pawn move or castling
-    int16_t last_from = -1;           // from-square of apply_move's last move
-    int16_t last_to = -1;             // to-square of apply_move's last move
-    int16_t move_gain = 0;            // positional change of apply_move's last move
-    move_buffer_table move_buffer{};  // the lists of every ply
-    ply_index_table ply_first{};      // where each ply's list starts
-    ordering_data ordering{};         // killers, history and the context of the list made last
-    piece_count_data piece_counts{};  // the piece counts a promotion changes
-};
-engine_state kept_engine;  // global: the move buffer is too large for the stack
+engine_snapshot kept_engine;  // global: the move buffer is too large for the stack
 
 // Keeps the engine's state for the lifetime of the guard.
 struct engine_guard {
-    engine_guard() {
-        kept_engine.position = position;
-        kept_engine.record = game_record;
-        kept_engine.last_played = last_played;
-        kept_engine.irreversible_at = irreversible_at;
-        kept_engine.last_from = last_from;
-        kept_engine.last_to = last_to;
-        kept_engine.move_gain = move_gain;
-        kept_engine.move_buffer = move_buffer;
-        kept_engine.ply_first = ply_first;
-        kept_engine.ordering = ordering;
-        kept_engine.piece_counts = piece_counts;
-    }
-    ~engine_guard() {
-        position = kept_engine.position;
-        game_record = kept_engine.record;
-        last_played = kept_engine.last_played;
-        irreversible_at = kept_engine.irreversible_at;
-        last_from = kept_engine.last_from;
-        last_to = kept_engine.last_to;
-        move_gain = kept_engine.move_gain;
-        move_buffer = kept_engine.move_buffer;
-        ply_first = kept_engine.ply_first;
-        ordering = kept_engine.ordering;
-        piece_counts = kept_engine.piece_counts;
-    }
+    engine_guard() { take_engine_snapshot(kept_engine); }
+    ~engine_guard() { restore_engine_snapshot(kept_engine); }
     engine_guard(const engine_guard&) = delete;
     engine_guard& operator=(const engine_guard&) = delete;
 };
@@ -95,8 +57,7 @@ bool unwind(const saved_game& game, int count, game_replay& result, std::string&
         const bool castles = board.kind[to] == KING && std::abs(file_of(to) - file_of(from)) == 2 &&
                              rank_of(to) == rank_of(from);
         if (castles) {
-            const int rook_from = to > from ? from + 3 : from - 4;
-            const int rook_to = to > from ? to - 1 : to + 1;
+            const auto [rook_from, rook_to] = castling_rook(from, to);
             if (board.kind[rook_to] != ROOK || board.side[rook_to] != side ||
                 board.kind[rook_from] != NO_PIECE) {
                 error = where + ": a castling without its rook";
@@ -139,14 +100,9 @@ bool unwind(const saved_game& game, int count, game_replay& result, std::string&
         }
     }
     result.start = board;
-    if (mover != NEUTRAL) {
-        result.first_mover = mover;
-    } else {
-        // Without a move the initial position is White's to play; after the board editor the
-        // human moves first.
-        const bool initial = board.kind == start_kind && board.side == start_side;
-        result.first_mover = initial ? WHITE : game.human_side;
-    }
+    // Without a move the human is to move: White in a new game, and whichever side the human has
+    // after the board editor or after every move is taken back.
+    result.first_mover = mover != NEUTRAL ? mover : game.human_side;
     return true;
 }
 
@@ -205,11 +161,7 @@ bool replay_entries(const saved_game& game, int count, game_replay& result, std:
         }
         const move_node move = *chosen;
         if (visit) visit(side, move);
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
-        apply_move(side, move, captured_kind, captured_side, from_score, to_score);
+        apply_move(side, move);
         result.moves++;
         result.last_mover = side;
         side = opponent_of[side];
@@ -250,5 +202,17 @@ bool check_saved_game(const saved_game& game, game_replay& replay, std::string& 
     }
 
     // 2. The moves, from the start they imply to the board in the file.
-    return replay_entries(game, count, replay, error, visit);
+    if (!replay_entries(game, count, replay, error, visit)) return false;
+
+    // 3. The turns. The game goes on with the human's move, and the human resigns on the human's
+    //    turn: a record that leaves the computer to move there would have the human move its side.
+    if (replay.resignation_entry && replay.to_move != game.human_side) {
+        error = "the resignation fits neither side's turn";
+        return false;
+    }
+    if (game.game_over == 0 && replay.to_move != game.human_side) {
+        error = "the sides do not take turns: the record leaves the computer to move";
+        return false;
+    }
+    return true;
 }

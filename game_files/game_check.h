@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game_state.h"
-#include "game_files/saved_games.h"
+#include "game_files/saved_game_text.h"
 #include "position/board_model.h"
 #include "position/fen.h"
 #include "position/legal_moves.h"
@@ -17,14 +17,15 @@
 
 // Whether a saved game is one the program can go on playing: its record, taken back from the board
 // in the file as take back does, leads to a start that is a position of chess, and from that start
-// every entry is a legal move, the last of them leaving the board the file holds. Restore refuses a
-// game that fails this and the PGN export writes its moves from the same replay, so a file the
-// export takes is a file the game restores.
+// every entry is a legal move, the last of them leaving the board the file holds; and the sides take
+// turns, so that a game not over, like a human's resignation, stands on the human's turn. Restore
+// refuses a game that fails this and the PGN export writes its moves from the same replay, so a
+// file the export takes is a file the game restores.
 
 // What replaying a saved game found.
 struct game_replay {
     plain_board start;               // the board before the record's first move
-    int first_mover = WHITE;         // the side that made the first move, or is to move without one
+    int first_mover = WHITE;         // the side that made the first move; without one the human's
     int ep_square = -1;              // the en passant square at the start; -1 if none
     int moves = 0;                   // entries replayed as moves
     int last_mover = NEUTRAL;        // the side that made the last move; NEUTRAL without moves

@@ -163,8 +163,8 @@ void print_history_listing() {
 }
 
 void show_history_screen() {
-    window_store('s', 2, 0, 23, 0, 79);
-    window_store('s', 3, 24, 24, 0, 78);
+    save_window(2, {0, 0, 23, 79});
+    save_window(3, {24, 0, 24, 78});
     clear_area(0, 0, 24, 79);
     page_heads();
     int row = 2;
@@ -187,8 +187,8 @@ void show_history_screen() {
         print_at(row, col + 20, entry_score_text(i).data());
     }
     wait_page_key();
-    window_store('r', 2, 0, 23, 0, 79);
-    window_store('r', 3, 24, 24, 0, 78);
+    restore_window(2, {0, 0, 23, 79});
+    restore_window(3, {24, 0, 24, 78});
 }
 
 void print_history() {

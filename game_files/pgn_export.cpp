@@ -65,14 +65,6 @@ bool export_pgn(const saved_game& game, const std::string& date, std::string& te
     // the human's turn.
     const bool human_resigned = played.resignation_entry;
     const bool computer_resigned = resigned && !human_resigned;
-    if (human_resigned) {
-        const int to_move =
-            played.last_mover == NEUTRAL ? played.first_mover : opponent_of[played.last_mover];
-        if (to_move != game.human_side) {
-            error = "the resignation fits neither side's turn";
-            return false;
-        }
-    }
 
     const int winner_none = NEUTRAL;
     int winner = winner_none;

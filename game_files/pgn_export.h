@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "game_files/saved_games.h"
+#include "game_files/saved_game_text.h"
 #include "position/fen.h"
 #include "position/move_generation.h"
 

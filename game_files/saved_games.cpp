@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_files/saved_games.h"
 
-#include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "book/opening_book.h"
 #include "devices/printer_errors.h"
@@ -14,203 +12,16 @@
 #include "game_screen/book_notices.h"
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
+#include "game_screen/title_lines.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
-#include "position/make_unmake.h"
 #include "search/computer_turn.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 saved_game restore_scratch;
-
-namespace {
-
-constexpr int SIDE_CODE_EMPTY = 0;  // the side code of an empty square or of no captured piece
-constexpr int KING_KIND = 6;
-constexpr int MAX_PIECES_A_SIDE = 16;
-
-void append_line(std::string& out, const char* format, auto... values) {
-    char line[128];
-    std::snprintf(line, sizeof line, format, values...);
-    out += line;
-    out += "\r\n";
-}
-
-// The side code of a file: 0 for no side, the side + 1 otherwise.
-int side_code(int side) {
-    return side == 0 || side == 1 ? side + 1 : SIDE_CODE_EMPTY;
-}
-
-int side_from_code(int code) {
-    return code == SIDE_CODE_EMPTY ? 2 : code - 1;
-}
-
-bool is_blank(char c) {
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-// Reads the whitespace-separated numbers after the name, each a whole token of an optional sign and
-// decimal digits; stops at the end of the text or at a token that is not a number.
-struct number_reader {
-    const char* at;
-    const char* end;
-    bool failed = false;
-
-    bool at_end() {
-        while (at < end && is_blank(*at)) ++at;
-        return at == end;
-    }
-
-    // The next number, which must lie in [low, high]; sets failed otherwise. 64 bits on every target,
-    // so the cap on a long digit run holds where long is 32 bits too (WebAssembly).
-    int64_t next(int64_t low, int64_t high) {
-        if (failed || at_end()) {
-            failed = true;
-            return 0;
-        }
-        const char* p = at;
-        bool negative = false;
-        if (*p == '+' || *p == '-') negative = *p++ == '-';
-        int64_t value = 0;
-        int digits = 0;
-        while (p < end && *p >= '0' && *p <= '9') {
-            if (value <= 100000000000LL) value = value * 10 + (*p - '0');
-            ++p;
-            ++digits;
-        }
-        if (digits == 0 || (p < end && !is_blank(*p))) {
-            failed = true;
-            return 0;
-        }
-        at = p;
-        if (negative) value = -value;
-        if (value < low || value > high) failed = true;
-        return value;
-    }
-    int16_t next16() { return static_cast<int16_t>(next(INT16_MIN, INT16_MAX)); }
-    int32_t next32() { return static_cast<int32_t>(next(INT32_MIN, INT32_MAX)); }
-};
-
-// A board the program can play on: one king and at most 16 pieces a side.
-bool is_playable_board(const saved_game& game) {
-    std::array<int, 2> kings{}, pieces{};
-    for (int square = 0; square < 64; ++square) {
-        int kind = game.square_kind[square];
-        if (kind == 0) continue;
-        int side = game.square_side[square];
-        ++pieces[side];
-        if (kind == KING_KIND) ++kings[side];
-    }
-    return kings[0] == 1 && kings[1] == 1 && pieces[0] <= MAX_PIECES_A_SIDE && pieces[1] <= MAX_PIECES_A_SIDE;
-}
-
-}  // namespace
-
-std::string format_saved_game(const saved_game& game) {
-    std::string out;
-    out.reserve(4096 + 40 * (game.last_played + 1));
-    out += game.description.data();
-    out += "\r\n";
-    out += game.player_name.data();
-    append_line(out, "%d %d %d", game.computer_side + 1, game.human_side + 1, game.irreversible_at);
-    append_line(out, "%d %d %d", game.castled_flag[0], game.castled_flag[1], game.game_over);
-    append_line(out, "%d %d %d %d", game.tournament_mode, game.control_minutes,
-                static_cast<int>(game.seconds_per_move), game.operator_seconds);
-    append_line(out, "%ld %ld %d %d", static_cast<long>(game.seconds_left[0]),
-                static_cast<long>(game.seconds_left[1]), game.moves_to_go[0], game.moves_to_go[1]);
-    for (int square = 0; square < 64; ++square) {
-        int kind = game.square_kind[square];
-        int code = kind == 0 ? SIDE_CODE_EMPTY : side_code(game.square_side[square]);
-        append_line(out, "%d %d", kind * 256 + code, game.touch_count[square]);
-    }
-    for (int i = 0; i <= game.last_played && i < MAX_SAVED_ENTRIES; ++i) {
-        const saved_entry& e = game.record[i];
-        // A castling entry takes nothing but names the side that castled: take back needs it.
-        append_line(out, "%d %d %d %ld %d %d %d %d", e.move, e.score, e.depth, static_cast<long>(e.nodes),
-                    e.seconds, e.marks, e.captured_kind, side_code(e.captured_side));
-    }
-    return out;
-}
-
-int parse_saved_game(const char* text, size_t size, saved_game& game) {
-    game = {};
-    const char* at = text;
-    const char* end = text + size;
-
-    // 1. The description: the first line, less its line end, its first 45 characters kept.
-    const char* line_end = static_cast<const char*>(std::memchr(at, '\n', size));
-    if (line_end == nullptr) return SAVED_GAME_DAMAGED;
-    game.description.fill(' ');
-    game.description[DESCRIPTION_SIZE] = 0;
-    const char* stop = line_end > at && line_end[-1] == '\r' ? line_end - 1 : line_end;
-    for (int i = 0; i < DESCRIPTION_SIZE && at + i < stop; ++i)
-        game.description[i] = at[i] == 0 ? ' ' : at[i];
-    at = line_end + 1;
-
-    // 2. The name: exactly 20 characters, printable, directly followed by the first number.
-    if (end - at < SAVED_NAME_SIZE) return SAVED_GAME_DAMAGED;
-    for (int i = 0; i < SAVED_NAME_SIZE; ++i) {
-        unsigned char c = static_cast<unsigned char>(at[i]);
-        if (c < 32 || c == 127) return SAVED_GAME_DAMAGED;
-        game.player_name[i] = static_cast<char>(c);
-    }
-    game.player_name[SAVED_NAME_SIZE] = 0;
-    at += SAVED_NAME_SIZE;
-
-    // 3. The numbers, each checked against the range its variable can hold.
-    number_reader in{at, end};
-    game.computer_side = static_cast<int16_t>(in.next(1, 2) - 1);
-    game.human_side = static_cast<int16_t>(in.next(1, 2) - 1);
-    game.irreversible_at = static_cast<int16_t>(in.next(0, MAX_SAVED_ENTRIES));
-    game.castled_flag[0] = static_cast<int16_t>(in.next(0, 1));
-    game.castled_flag[1] = static_cast<int16_t>(in.next(0, 1));
-    game.game_over = static_cast<int16_t>(in.next(0, 1));
-    game.tournament_mode = static_cast<int16_t>(in.next(0, 1));
-    game.control_minutes = in.next16();
-    game.seconds_per_move = in.next32();
-    game.operator_seconds = in.next16();
-    game.seconds_left[0] = in.next32();
-    game.seconds_left[1] = in.next32();
-    game.moves_to_go[0] = in.next16();
-    game.moves_to_go[1] = in.next16();
-    for (int square = 0; square < 64; ++square) {
-        long value = in.next(0, KING_KIND * 256 + 2);
-        int kind = static_cast<int>(value >> 8), code = static_cast<int>(value & 0xFF);
-        if (code > 2 || (kind == 0) != (code == SIDE_CODE_EMPTY)) in.failed = true;
-        game.square_kind[square] = static_cast<int16_t>(kind);
-        game.square_side[square] = static_cast<int16_t>(side_from_code(code));
-        game.touch_count[square] = in.next16();
-    }
-    if (in.failed || game.computer_side == game.human_side || !is_playable_board(game))
-        return SAVED_GAME_DAMAGED;
-
-    // 4. The entries, until the end of the text; at most as many as the game record holds.
-    int count = 0;
-    while (!in.at_end()) {
-        if (count == MAX_SAVED_ENTRIES) return SAVED_GAME_DAMAGED;
-        saved_entry& e = game.record[count];
-        e.move = static_cast<int16_t>(in.next(0, 63 * 256 + 63));
-        if ((e.move & 0xFF) > 63) in.failed = true;
-        e.score = in.next16();
-        e.depth = in.next16();
-        e.nodes = in.next32();
-        e.seconds = in.next16();
-        e.marks = in.next16();
-        e.captured_kind = static_cast<int16_t>(in.next(0, KING_KIND));
-        int code = static_cast<int>(in.next(0, 2));
-        e.captured_side = static_cast<int16_t>(side_from_code(code));
-        if (in.failed) return SAVED_GAME_DAMAGED;
-        ++count;
-    }
-    game.last_played = static_cast<int16_t>(count - 1);
-    // Older builds left irreversible_at where it stood when moves were taken back, beyond the end of
-    // the record; the repetition and fifty-move tests need an entry still in the game, found as take
-    // back finds it.
-    if (game.irreversible_at > std::max<int>(game.last_played, 0))
-        game.irreversible_at = last_irreversible_entry(game.square_kind, game.record, game.last_played);
-    return SAVED_GAME_OK;
-}
 
 namespace {
 
@@ -303,18 +114,19 @@ int choose_saved_file(bool with_abort, int bottom, const char* title) {
     file_menu.items[file_menu.count] = {-1, nullptr, nullptr, nullptr};
 
     // 2. The menu over the board, in a window put back afterwards. Esc chooses the first item.
-    window_store('s', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    const rect menu_area = make_rect(FILE_MENU_TOP, FILE_MENU_LEFT, bottom, FILE_MENU_RIGHT);
+    save_window(FILE_MENU_SLOT, menu_area);
     titled_frame(FILE_MENU_TOP, FILE_MENU_LEFT, bottom, FILE_MENU_RIGHT, title);
     show_menu(FILE_MENU_TOP, FILE_MENU_LEFT + 2, file_menu.items.data());
     int id = choose_menu(0);
-    window_store('r', FILE_MENU_SLOT, FILE_MENU_TOP, bottom, FILE_MENU_LEFT, FILE_MENU_RIGHT);
+    restore_window(FILE_MENU_SLOT, menu_area);
     if (id < 1 || id > file_menu.count) id = 1;
     return id - 1;
 }
 
 // Asks for a new description in a box over the board; returns it, 45 characters.
 void ask_description(description_text& description) {
-    window_store('s', FILE_MENU_SLOT, 9, 11, 17, 64);
+    save_window(FILE_MENU_SLOT, {9, 17, 11, 64});
     titled_frame(9, 17, 11, 64, "Saved Game Description");
     std::snprintf(input_text.data(), input_text.size(), "%*s", DESCRIPTION_SIZE, "");
     colour_title();
@@ -322,7 +134,7 @@ void ask_description(description_text& description) {
     description.fill(' ');
     description[DESCRIPTION_SIZE] = 0;
     for (int i = 0; i < DESCRIPTION_SIZE && input_text[i] != 0; ++i) description[i] = input_text[i];
-    window_store('r', FILE_MENU_SLOT, 9, 11, 17, 64);
+    restore_window(FILE_MENU_SLOT, {9, 17, 11, 64});
 }
 
 // Tells why a file could not be written: the recorded device error when there is one.
@@ -336,13 +148,6 @@ void report_write_failure() {
 // (a record that ends on the human's own check, or an edited board without moves).
 bool human_could_take_king(const saved_game& game, const game_replay& replay) {
     return game.game_over == 0 && replay.in_check[game.computer_side];
-}
-
-void write_name_rows() {
-    colour_normal();
-    bool computer_white = computer_side == WHITE;
-    print_at(WHITE_ROW, TITLE_TEXT_COL, computer_white ? computer_name.data() : player_name.data());
-    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_white ? player_name.data() : computer_name.data());
 }
 
 }  // namespace
@@ -373,88 +178,20 @@ std::string first_free_save_name() {
     return saved_game_name(first_free_save_number(0));
 }
 
-void capture_saved_game(saved_game& game, const char* description) {
-    game = {};
-    game.description.fill(' ');
-    game.description[DESCRIPTION_SIZE] = 0;
-    for (int i = 0; i < DESCRIPTION_SIZE && description[i] != 0; ++i) game.description[i] = description[i];
-    for (int i = 0; i < SAVED_NAME_SIZE; ++i) {
-        char c = player_name[i];
-        game.player_name[i] = c == 0 ? ' ' : c;
+int16_t write_new_saved_game(const std::string& text, std::string& name) {
+    // Bounded: a directory of saves that all refuse to be created is not waited on for ever.
+    constexpr int MAX_TAKEN_NAMES = 1000;
+    int number = first_free_save_number(0);
+    for (int attempt = 0;; ++attempt) {
+        name = saved_game_name(number);
+        const int16_t result = devices.files->create_file(name.c_str(), text);
+        if (result != DOS_FILE_EXISTS || attempt + 1 == MAX_TAKEN_NAMES) return result;
+        number = first_free_save_number(number + 1);
     }
-    game.player_name[SAVED_NAME_SIZE] = 0;
-    game.computer_side = computer_side;
-    game.human_side = human_side;
-    game.irreversible_at = irreversible_at;
-    game.castled_flag = {position.castled_flag[WHITE], position.castled_flag[BLACK]};
-    game.game_over = game_over;
-    game.tournament_mode = game_clock.tournament_mode;
-    game.control_minutes = game_clock.control_minutes;
-    game.seconds_per_move = game_clock.seconds_per_move;
-    game.operator_seconds = game_clock.operator_seconds;
-    game.seconds_left = {game_clock.seconds_left[WHITE], game_clock.seconds_left[BLACK]};
-    game.moves_to_go = {game_clock.moves_to_go[WHITE], game_clock.moves_to_go[BLACK]};
-    for (int square = 0; square < 64; ++square) {
-        game.square_kind[square] = position.square_kind[square];
-        game.square_side[square] = position.square_side[square];
-        game.touch_count[square] = position.touch_count[square];
-    }
-    int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
-    for (int i = 0; i <= last; ++i) {
-        const game_entry& e = game_record[i];
-        game.record[i] = {static_cast<int16_t>(e.move),
-                          e.score,
-                          e.depth,
-                          e.nodes,
-                          e.seconds,
-                          e.marks,
-                          e.captured_kind,
-                          e.captured_side};
-    }
-    game.last_played = static_cast<int16_t>(last);
-}
-
-void install_saved_game(const saved_game& game) {
-    for (int i = 0; i < SAVED_NAME_SIZE; ++i) player_name[i] = game.player_name[i];
-    player_name[SAVED_NAME_SIZE] = 0;
-    computer_side = game.computer_side;
-    human_side = game.human_side;
-    irreversible_at = game.irreversible_at;
-    position.castled_flag[WHITE] = game.castled_flag[0];
-    position.castled_flag[BLACK] = game.castled_flag[1];
-    game_over = game.game_over;
-    game_clock.tournament_mode = game.tournament_mode;
-    game_clock.control_minutes = game.control_minutes;
-    game_clock.seconds_per_move = game.seconds_per_move;
-    game_clock.operator_seconds = game.operator_seconds;
-    game_clock.seconds_left[WHITE] = game.seconds_left[0];
-    game_clock.seconds_left[BLACK] = game.seconds_left[1];
-    game_clock.moves_to_go[WHITE] = game.moves_to_go[0];
-    game_clock.moves_to_go[BLACK] = game.moves_to_go[1];
-    for (int square = 0; square < 64; ++square) {
-        position.square_kind[square] = game.square_kind[square];
-        position.square_side[square] = game.square_side[square];
-        position.touch_count[square] = game.touch_count[square];
-    }
-    for (int i = 0; i <= game.last_played; ++i) {
-        const saved_entry& e = game.record[i];
-        game_entry& g = game_record[i];
-        g.move = static_cast<move_code>(e.move);
-        g.score = e.score;
-        g.depth = e.depth;
-        g.nodes = e.nodes;
-        g.seconds = e.seconds;
-        g.marks = e.marks;
-        g.captured_kind = e.captured_kind;
-        g.captured_side = e.captured_side;
-    }
-    last_played = game.last_played;
-    // A clock with time on it means tournament play, whatever the file's mode line says.
-    if (game_clock.seconds_left[WHITE] > 0) game_clock.tournament_mode = 1;
-    refresh_position_data();
 }
 
 int restore_game() {
+    set_help_topic("restore.txt");
     // 1. The file, read whole and checked before anything of the game changes.
     int chosen = choose_saved_file(false, 17, "Select Game To Restore");
     if (chosen < 0) return -1;
@@ -482,33 +219,18 @@ int restore_game() {
     draw_board(1);
     for (int square = 0; square < 64; ++square)
         draw_square(square, position.square_side[square], position.square_kind[square]);
-    turn.search_depth = 0;
-    thinking.resign_offered = 0;
-    thinking.resign_urged = 0;
-    // A mate announced in the game on the board before is no line of this one: followed, it would
-    // play its next move here without a search, or look up the last move of an empty record.
-    thinking.mate_line = {};
-    thinking.mate_moves = -1;
-    colour_normal();
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, "                       ");
-    char level[40];
-    if (game_clock.seconds_per_move == 0)
-        std::snprintf(level, sizeof level, "%d Moves In %d Minutes", game_clock.control_moves,
-                      game_clock.control_minutes);
-    else
-        std::snprintf(level, sizeof level, "%d Seconds Per Move",
-                      static_cast<int>(game_clock.seconds_per_move));
-    print_at(LEVEL_ROW, TITLE_TEXT_COL, level);
-    write_name_rows();
+    reset_search_for_restore();
+    show_level(game_clock.seconds_per_move != 0);
+    show_title_names();
     read_book();
     return 0;
 }
 
 void save_game() {
+    set_help_topic("save.txt");
     // 1. Where to: the first free name, or a listed file to replace, and the description.
     clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     std::string name;
-    int number = 0;
     bool new_file = false;
     description_text description{};
     for (;;) {
@@ -517,8 +239,6 @@ void save_game() {
         int id = choose_menu(0);
         if (id == 1) return;
         if (id == 2) {
-            number = first_free_save_number(0);
-            name = saved_game_name(number);
             new_file = true;
             ask_description(description);
             break;
@@ -552,17 +272,8 @@ void save_game() {
     saved_game& game = restore_scratch;
     capture_saved_game(game, description.data());
     std::string text = format_saved_game(game);
-    int16_t result = FILE_OK;
-    if (new_file) {
-        for (int attempt = 0; attempt < 1000; ++attempt) {
-            result = devices.files->create_file(name.c_str(), text);
-            if (result != DOS_FILE_EXISTS) break;
-            number = first_free_save_number(number + 1);
-            name = saved_game_name(number);
-        }
-    } else {
-        result = devices.files->replace_file(name.c_str(), text);
-    }
+    const int16_t result =
+        new_file ? write_new_saved_game(text, name) : devices.files->replace_file(name.c_str(), text);
     if (result != FILE_OK) {
         report_write_failure();
         return;
@@ -571,6 +282,7 @@ void save_game() {
 }
 
 int erase_game() {
+    set_help_topic("erase.txt");
     int chosen = choose_saved_file(true, 18, "Select Game To Erase");
     if (chosen < 0) return -1;
     if (chosen > 0) {

@@ -42,23 +42,20 @@ bool same_opening_name(const char* name) {
 void announce_opening(const char* name) {
     std::strncpy(opening_shown.data(), name, opening_shown.size() - 1);
     opening_shown.back() = 0;
-    window_store('s', ANNOUNCE_SLOT, ANNOUNCE_FRAME.top, ANNOUNCE_FRAME.bottom, ANNOUNCE_FRAME.left,
-                 ANNOUNCE_FRAME.right);
+    save_window(ANNOUNCE_SLOT, ANNOUNCE_FRAME);
     frame_window(ANNOUNCE_FRAME);
     colour_title();
     print_at(ANNOUNCE_FRAME.top + 1, ANNOUNCE_CENTRE - static_cast<int>(std::strlen(name)) / 2, name);
     colour_normal();
     wait_seconds(ANNOUNCE_SECONDS);
-    window_store('r', ANNOUNCE_SLOT, ANNOUNCE_FRAME.top, ANNOUNCE_FRAME.bottom, ANNOUNCE_FRAME.left,
-                 ANNOUNCE_FRAME.right);
+    restore_window(ANNOUNCE_SLOT, ANNOUNCE_FRAME);
 }
 
 // The notice, then a box that shows each opening's name as it is stored.
 void show_reading(void*) {
     colour_title();
     print_at(REPORT_BOTTOM, PANEL_LEFT, "Reading Opening Book ...");
-    window_store('s', READING_SLOT, READING_FRAME.top, READING_FRAME.bottom, READING_FRAME.left,
-                 READING_FRAME.right);
+    save_window(READING_SLOT, READING_FRAME);
     frame_window(READING_FRAME);
 }
 
@@ -68,8 +65,7 @@ void show_stored(void*, const char* name) {
 }
 
 void close_reading(void*) {
-    window_store('r', READING_SLOT, READING_FRAME.top, READING_FRAME.bottom, READING_FRAME.left,
-                 READING_FRAME.right);
+    restore_window(READING_SLOT, READING_FRAME);
     colour_normal();
 }
 

@@ -7,6 +7,7 @@
 #include "game_screen/move_entry.h"
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
+#include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/legal_moves.h"
 #include "position/move_generation.h"
@@ -14,13 +15,23 @@
 #include "search/search_report.h"
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 void clock_poll(int reset) {
-    if (poll_turn_clock(reset)) stop_on_key(key_waiting() != 0);
+    if (!poll_turn_clock(reset)) return;
+    // A key stops the search, F1 excepted: it shows the help and the thinking goes on. The whole
+    // of an extended key is taken, so that its scan code is not left to pass for a typed letter.
+    bool key = devices.keyboard->key_waiting();
+    if (key && devices.keyboard->read_raw() == 0 && devices.keyboard->read_raw() == -KEY_F1) {
+        show_help();
+        key = false;
+    }
+    stop_on_key(key);
 }
 
 void computer_move(int side, int mode) {
+    set_help_topic("thinking.txt");
     // 1. The panel, with the prompt for the key that ends the thinking.
     clear_area(REPORT_TOP, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
     colour_title();

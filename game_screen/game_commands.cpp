@@ -23,6 +23,7 @@
 #include "position/notation.h"
 #include "search/computer_turn.h"
 #include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 namespace {
@@ -54,13 +55,14 @@ inline constexpr std::array<int16_t, 8> TYPE_KINDS = {NO_PIECE, QUEEN, KNIGHT, B
                                                       ROOK,     PAWN,  KING,   NO_PIECE};
 
 void hint_box(const char* text) {
-    window_store('s', 4, 11, 13, 16, 64);
-    frame_window({11, 16, 13, 64});
+    constexpr rect HINT_FRAME = {11, 16, 13, 64};
+    save_window(4, HINT_FRAME);
+    frame_window(HINT_FRAME);
     colour_title();
     print_at(12, 18, text);
     colour_normal();
     wait_seconds(5);
-    window_store('r', 4, 11, 13, 16, 64);
+    restore_window(4, HINT_FRAME);
 }
 
 // Asks for a square until the text is a file letter and a rank digit.
@@ -136,9 +138,9 @@ void give_hint() {
     // The expected reply and the mating line may come from before a new game, a take back or an
     // edited or restored board: only a move that can be played now is offered.
     move_text[0] = 0;
-    if (human_can_play(turn.expected_reply)) {
+    if (is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
         format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
-    } else if (human_can_play(thinking.mate_line[2])) {
+    } else if (is_legal(human_side, thinking.mate_line[2], MOVE_ENTRY_PLY)) {
         format_move(thinking.mate_line[2] >> 8, thinking.mate_line[2] & 0xFF, 0);
     }
     if (move_text[0] != 0) {
@@ -150,6 +152,7 @@ void give_hint() {
 }
 
 char choose_promotion() {
+    set_help_topic("promotion.txt");
     clear_area(MENU_TOP, PANEL_LEFT, PROMPT_ROW, PANEL_RIGHT);
     for (;;) {
         titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Promote To");
@@ -194,19 +197,8 @@ void take_back_ply() {
         mover = position.square_side[to];
         castling(mover, from, to, CASTLE_UNDO);
         animate_move(to, from);
-        if (from == 4) {
-            if (to == 6) {
-                animate_move(5, 7);
-            } else {
-                animate_move(3, 0);
-            }
-        } else if (from == 60) {
-            if (to == 62) {
-                animate_move(61, 63);
-            } else {
-                animate_move(59, 56);
-            }
-        }
+        const rook_move rook = castling_rook(from, to);
+        animate_move(rook.to, rook.from);
     } else {
         // 2. A promotion always started as a pawn on the seventh or second rank.
         if ((entry.marks & GM_PROMOTED) != 0) position.square_kind[to] = PAWN;
@@ -258,6 +250,7 @@ void take_back_ply() {
 }
 
 void edit_board() {
+    set_help_topic("edit_board.txt");
     for (;;) {
         clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
         titled_frame(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT, "Edit Board");

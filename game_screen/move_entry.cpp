@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game_screen/move_entry.h"
 
+#include <array>
 #include <cstring>
 
 #include "book/opening_book.h"
@@ -13,6 +14,7 @@
 #include "game_screen/game_commands.h"
 #include "game_screen/panel.h"
 #include "game_screen/pointer_entry.h"
+#include "game_screen/thinking_display.h"
 #include "platform/devices.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
@@ -23,21 +25,16 @@
 #include "search/computer_turn.h"
 #include "search/turn_clock.h"
 #include "toolkit/input_fields.h"
+#include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 move_entry_data move_entry;
 
 namespace {
 
-// The move made by the last ACCEPT_TRY and what apply_move handed back for it, kept for the UNDO.
-struct tried_move_data {
-    move_node node{};           // the chosen entry of the move list
-    int16_t captured_kind = 0;  // kind found on the to-square before the move
-    int16_t captured_side = 0;  // side of that piece, NEUTRAL if none
-    int16_t from_score = 0;     // square_value of the from-square before the move
-    int16_t to_score = 0;       // square_value of the to-square before the move
-};
-tried_move_data tried;
+// The move made by the last ACCEPT_TRY, kept for the UNDO.
+move_node tried_move{};
 
 // The entry field of the move form: a label line and a 20-column input line below it.
 // clang-format off
@@ -53,14 +50,32 @@ std::array<input_field, 4> move_form = {{
 
 // Shows text over the board between columns left and right for two seconds with the error sound.
 void error_box(const char* text, int left, int right) {
-    window_store('s', 1, 10, 12, left, right);
-    frame_window({10, static_cast<int16_t>(left), 12, static_cast<int16_t>(right)});
+    const rect box = make_rect(10, left, 12, right);
+    save_window(1, box);
+    frame_window(box);
     colour_title();
     print_at(11, left + 1, text);
     sound_error();
     wait_seconds(2);
     colour_normal();
-    window_store('r', 1, 10, 12, left, right);
+    restore_window(1, box);
+}
+
+// clang-format off
+const std::array<menu_item, 5> INPUT_MENU = {{
+    {1, "Return To Main Menu", "", ""}, {2, "Algebraic Entry", "", ""}, {3, "Cursor Entry", "", ""},
+    {4, "Mouse Entry", "", ""},
+    {-1, nullptr, nullptr, nullptr},
+}};
+// clang-format on
+
+// Mouse entry when a mouse answers, with the pointer kept over the board; false when none does.
+bool take_mouse() {
+    if (pointer_reset() == 0) return false;
+    move_entry.input_method = INPUT_MOUSE;
+    pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
+    pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
+    return true;
 }
 
 // True when text and move_text agree over at most limit characters, stopping at the end of text.
@@ -74,6 +89,7 @@ bool same_move(const candidate_text& text, int limit) {
 
 // Typed entry: the instructions, the field, then the normalised candidate. -1 asks for the menu.
 int typed_entry(candidate_text& text) {
+    set_help_topic("typed.txt");
     titled_frame(9, PANEL_LEFT, 15, PANEL_RIGHT, "Move Instructions");
     print_at(10, 54, "To Move Algebraically:");
     print_at(11, 54, "Give <from sq><to sq>");
@@ -81,22 +97,6 @@ int typed_entry(candidate_text& text) {
     print_at(14, 54, "M Returns to Main Menu.");
     read_entry_field(move_form[1].spec->label, text);
     return text[0] == 'm' ? -1 : 0;
-}
-
-void rook_of_castling(int from, int to) {
-    if (from == 4) {
-        if (to == 6) {
-            animate_move(7, 5);
-        } else {
-            animate_move(0, 3);
-        }
-    } else if (from == 60) {
-        if (to == 62) {
-            animate_move(63, 61);
-        } else {
-            animate_move(56, 59);
-        }
-    }
 }
 
 }  // namespace
@@ -127,15 +127,20 @@ int human_turn() {
     game_clock.ahead_seconds = 0;
     uint16_t move = 0;
 
+    // A turn without a legal move would wait for ever for one: the game ends here instead.
+    if (legal_moves(human_side, 2).empty()) {
+        announce_human_without_move();
+        return 0;
+    }
+
     // 1. Think ahead on the human's time, with the expected reply made silently on the board. A
     // reply expected before a new game, a take back, an edited or a restored board may not fit the
     // board now; trying it would greet the human with an illegal-move box.
-    if (think_ahead && book_open == nullptr && human_can_play(turn.expected_reply)) {
+    if (think_ahead && book_open == nullptr && is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
         game_clock.turn_start = calendar_seconds();
         format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
         candidate_text text{};
         for (int i = 0; i < CANDIDATE_SIZE - 1 && move_text[i] != 0; i++) text[i] = move_text[i];
-        const int16_t ep_before = position.ep_target;
         if (accept_move(text, ACCEPT_TRY, move) == 1) {
             computer_move(computer_side, 2);
             candidate_text unused{};
@@ -143,7 +148,6 @@ int human_turn() {
             if (turn.search_depth > 0) turn.search_depth--;
         }
         game_clock.ahead_seconds = calendar_seconds() - game_clock.turn_start;
-        position.ep_target = ep_before;
     }
 
     // 2. Ask until a move is accepted.
@@ -171,37 +175,17 @@ int human_turn() {
     return 0;
 }
 
-bool human_can_play(uint16_t code) {
-    if (code == 0) return false;
-    list_moves(human_side, 2);
-    for (int i = ply_first[2]; i < ply_first[3]; i++) {
-        const move_node node = move_buffer[i];
-        if (make_move_code(node.from, node.to) != code) continue;
-        // The promotions of one pawn move are all legal or all not: the first one decides. Taking
-        // the trial back clears the en passant square, which the human's own move may still need.
-        const int16_t ep_before = position.ep_target;
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(human_side, node, kind, side, from_score, to_score);
-        const bool legal = !is_in_check(human_side);
-        retract_move(human_side, node, kind, side, from_score, to_score);
-        position.ep_target = ep_before;
-        return legal;
-    }
-    return false;
-}
-
 int accept_move(candidate_text& text, int mode, uint16_t& move) {
     move = 0;
     if (mode == ACCEPT_UNDO) {
-        retract_move(human_side, tried.node, tried.captured_kind, tried.captured_side, tried.from_score,
-                     tried.to_score);
+        retract_move(human_side, tried_move);
         return 0;
     }
 
     // 1. The human's pseudo-legal moves; a match compares the four coordinate characters.
-    list_moves(human_side, 2);
-    const int first = ply_first[2];
-    const int last = ply_first[3];
+    list_moves(human_side, MOVE_ENTRY_PLY);
+    const int first = ply_first[MOVE_ENTRY_PLY];
+    const int last = ply_first[MOVE_ENTRY_PLY + 1];
     int matches = 0;
     move_node chosen{};
     for (int i = first; i < last; i++) {
@@ -233,12 +217,10 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     }
 
     // 3. Make it, and take it back when it leaves the human's king attacked.
-    tried.node = chosen;
-    apply_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
-               tried.to_score);
+    tried_move = chosen;
+    apply_move(human_side, chosen);
     if (is_in_check(human_side)) {
-        retract_move(human_side, chosen, tried.captured_kind, tried.captured_side, tried.from_score,
-                     tried.to_score);
+        retract_move(human_side, chosen);
         error_box("Illegal Move (Trying To Move Into Check).", 3, 45);
         return 0;
     }
@@ -248,7 +230,10 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     const int from = chosen.from;
     const int to = chosen.to;
     animate_move(from, to);
-    if ((chosen.flags & CASTLING) != 0) rook_of_castling(from, to);
+    if ((chosen.flags & CASTLING) != 0) {
+        const rook_move rook = castling_rook(from, to);
+        animate_move(rook.from, rook.to);
+    }
     if ((chosen.flags & CASTLING) != 0 || position.square_kind[to] == PAWN ||
         (chosen.flags & CAPTURING) != 0) {
         irreversible_at = last_played;
@@ -288,30 +273,44 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
 }
 
 void check_box(int op) {
+    constexpr rect CHECK_FRAME = {11, 19, 13, 28};
     if (op == 0) {
-        window_store('s', 3, 11, 13, 19, 28);
-        frame_window({11, 19, 13, 28});
+        save_window(3, CHECK_FRAME);
+        frame_window(CHECK_FRAME);
         colour_title();
         print_at(12, 21, "Check!");
         colour_normal();
         move_entry.check_box_up = 1;
     } else if (op == 1 && move_entry.check_box_up == 1) {
-        window_store('r', 3, 11, 13, 19, 28);
+        restore_window(3, CHECK_FRAME);
         move_entry.check_box_up = 0;
     }
 }
 
 void ui_defaults() {
-    if (pointer_reset() != 0) {
-        move_entry.input_method = INPUT_MOUSE;
-        pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
-        pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
-    } else {
-        move_entry.input_method = INPUT_CURSOR;
-    }
+    if (!take_mouse()) move_entry.input_method = INPUT_CURSOR;
     announce_openings = 1;
     show_thinking = 1;
     think_ahead = 0;
     sound_on = 1;
     alarm_on = 0;
+}
+
+void choose_input_method() {
+    clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
+    titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Select Input Type");
+    show_menu(MENU_TOP, PANEL_LEFT, INPUT_MENU.data());
+    const int choice = choose_menu(move_entry.input_method + 1);
+    if (choice == 2) move_entry.input_method = INPUT_TYPED;
+    if (choice == 3) move_entry.input_method = INPUT_CURSOR;
+    if (choice != 4 || take_mouse()) return;
+    constexpr rect NO_MOUSE_FRAME = {10, 3, 12, 47};
+    save_window(1, NO_MOUSE_FRAME);
+    frame_window(NO_MOUSE_FRAME);
+    colour_title();
+    print_at(11, 4, " No Mouse Present !! Input Type Unchanged. ");
+    sound_error();
+    wait_seconds(5);
+    colour_normal();
+    restore_window(1, NO_MOUSE_FRAME);
 }

@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include <array>
 #include <cstdint>
 
+#include "game_screen/pointer_entry.h"
+
 // The human's turn: think-ahead on the human's time, the move instructions, typed entry, and
-// accept_move, which checks a candidate move, plays it on the board and the screen and records it.
+// accept_move, which checks a candidate move, plays it on the board and the screen and records it;
+// and the input method it takes the move by.
 
 inline constexpr int INPUT_TYPED = 0;   // coordinates typed into the entry field
 inline constexpr int INPUT_CURSOR = 1;  // a pointer moved with the cursor keys
@@ -15,8 +17,7 @@ inline constexpr int ACCEPT_PLAY = 0;  // play the move on the board, the screen
 inline constexpr int ACCEPT_TRY = 1;   // make it silently; the following UNDO takes it back
 inline constexpr int ACCEPT_UNDO = 2;  // take back the move of the last TRY
 
-inline constexpr int CANDIDATE_SIZE = 7;  // four coordinates, a promotion letter, a zero, a spare
-using candidate_text = std::array<char, CANDIDATE_SIZE>;
+inline constexpr int MOVE_ENTRY_PLY = 2;  // the ply of the move buffer that lists the human's moves
 
 struct move_entry_data {
     int16_t input_method = INPUT_CURSOR;  // INPUT_TYPED, INPUT_CURSOR or INPUT_MOUSE
@@ -31,15 +32,14 @@ int human_turn();
 // 0 otherwise (with an error box). move gets from << 8 | to of a played move, else 0.
 int accept_move(candidate_text& text, int mode, uint16_t& move);
 
-// True when code (from << 8 | to) is a legal move of human_side on the board now. Nothing is drawn
-// and the position and record are as before; the move list of ply 2 is rewritten.
-bool human_can_play(uint16_t code);
-
 // op 0 shows the "Check!" box over the board, op 1 removes it if it is shown.
 void check_box(int op);
 
 // Start-up defaults of the interface: the input method from mouse detection, and the options.
 void ui_defaults();
+
+// "Select Input Method": typed, cursor or mouse entry; mouse only when a mouse is present.
+void choose_input_method();
 
 // Shows label on the prompt row, edits a five-character field on the row below, blanks both rows
 // and leaves the text cut at its first blank and lowered in text. Typed entry and edit board use it.

@@ -2,13 +2,12 @@
 #include "game_screen/pointer_entry.h"
 
 #include "devices/mouse.h"
-#include "devices/sounds.h"
 #include "game_screen/board_display.h"
 #include "game_screen/panel.h"
 #include "platform/devices.h"
 #include "position/board_model.h"
 #include "toolkit/input_fields.h"
-#include "toolkit/menus.h"
+#include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
 pointer_entry_data pointer_entry;
@@ -20,14 +19,8 @@ inline constexpr int SCAN_UP = 72;
 inline constexpr int SCAN_DOWN = 80;
 inline constexpr int SCAN_LEFT = 75;
 inline constexpr int SCAN_RIGHT = 77;
-
-// clang-format off
-const std::array<menu_item, 5> INPUT_MENU = {{
-    {1, "Return To Main Menu", "", ""}, {2, "Algebraic Entry", "", ""}, {3, "Cursor Entry", "", ""},
-    {4, "Mouse Entry", "", ""},
-    {-1, nullptr, nullptr, nullptr},
-}};
-// clang-format on
+// pointer_or_key gives an extended key as this plus its scan code.
+inline constexpr int POINTER_EXTENDED_KEY = 256;
 
 using instruction_lines = std::array<const char*, 8>;
 
@@ -98,6 +91,7 @@ int square_at_pointer(int y, int x) {
 }
 
 int cursor_entry(candidate_text& text) {
+    set_help_topic("cursor.txt");
     show_instructions("To Move With Cursor:", CURSOR_LINES);
     text = {};
     int picked = NO_SQUARE;
@@ -105,7 +99,13 @@ int cursor_entry(candidate_text& text) {
     draw_square(pointed, 0, MARK_SQUARE);
     int count = 0;
     while (count != 2) {
-        const int key = devices.keyboard->read_raw();
+        // An extended key's scan code acts as the key, so H, P, K and M move the pointer too; F1
+        // alone, known by the 0 before it, opens the help.
+        int key = devices.keyboard->read_raw();
+        if (key == 0 && (key = devices.keyboard->read_raw()) == -KEY_F1) {
+            show_help();
+            continue;
+        }
         if (key == KEY_ENTER) {
             count = pick_square(pointed, picked, count, text);
             if (count > 0) pointer_entry.cursor_square = static_cast<int16_t>(pointed);
@@ -124,6 +124,7 @@ int cursor_entry(candidate_text& text) {
 }
 
 int click_entry(candidate_text& text) {
+    set_help_topic("mouse.txt");
     show_instructions("To Move With Mouse:", MOUSE_LINES);
     text = {};
     int picked = NO_SQUARE;
@@ -141,6 +142,8 @@ int click_entry(candidate_text& text) {
             const bool cancel = picked != NO_SQUARE && picked == square;
             count = pick_square(square, picked, count, text);
             if (cancel) draw_square(square, 0, UNMARK_SQUARE);
+        } else if (result == POINTER_EXTENDED_KEY - KEY_F1) {
+            show_help();
         } else if (result == KEY_ESC) {
             if (picked != NO_SQUARE) draw_square(picked, 0, UNMARK_SQUARE);
             draw_square(square, 0, UNMARK_SQUARE);
@@ -149,28 +152,4 @@ int click_entry(candidate_text& text) {
         }
     }
     return ENTRY_DONE;
-}
-
-void choose_input_method() {
-    clear_area(MENU_TOP, PANEL_LEFT, MENU_BOTTOM, PANEL_RIGHT);
-    titled_frame(MENU_TOP, PANEL_LEFT, 11, PANEL_RIGHT, "Select Input Type");
-    show_menu(MENU_TOP, PANEL_LEFT, INPUT_MENU.data());
-    const int choice = choose_menu(move_entry.input_method + 1);
-    if (choice == 2) move_entry.input_method = INPUT_TYPED;
-    if (choice == 3) move_entry.input_method = INPUT_CURSOR;
-    if (choice != 4) return;
-    if (pointer_reset() != 0) {
-        move_entry.input_method = INPUT_MOUSE;
-        pointer_limits_x(POINTER_MIN_X, POINTER_MAX_X);
-        pointer_limits_y(POINTER_MIN_Y, POINTER_MAX_Y);
-        return;
-    }
-    window_store('s', 1, 10, 12, 3, 47);
-    frame_window({10, 3, 12, 47});
-    colour_title();
-    print_at(11, 4, " No Mouse Present !! Input Type Unchanged. ");
-    sound_error();
-    wait_seconds(5);
-    colour_normal();
-    window_store('r', 1, 10, 12, 3, 47);
 }

@@ -4,10 +4,11 @@
 #include <array>
 #include <cstdint>
 
-#include "game_screen/move_entry.h"
+// Picking the two squares of a move with a pointer moved by the cursor keys or with mouse clicks.
 
-// Picking the two squares of a move with a pointer moved by the cursor keys or with mouse clicks,
-// and the command that changes the input method.
+// The text of a move as the human gives it, by any input method: typed, or picked with the pointer.
+inline constexpr int CANDIDATE_SIZE = 7;  // four coordinates, a promotion letter, a zero, a spare
+using candidate_text = std::array<char, CANDIDATE_SIZE>;
 
 inline constexpr int ENTRY_DONE = 0;  // the candidate text holds four coordinate characters
 inline constexpr int ENTRY_ESC = -1;  // Esc: the human asks for the menu
@@ -36,6 +37,3 @@ int cursor_entry(candidate_text& text);
 
 // Mouse entry: the same with clicks on the board.
 int click_entry(candidate_text& text);
-
-// "Select Input Method": typed, cursor or mouse entry; mouse only when a mouse is present.
-void choose_input_method();

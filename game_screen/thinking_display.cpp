@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "book/opening_book.h"
@@ -19,6 +20,7 @@
 #include "position/attack_test.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"
+#include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/notation.h"
 #include "search/alpha_beta.h"
@@ -72,6 +74,15 @@ bool computer_is_mated() {
     return is_in_check(computer_side);
 }
 
+// The computer's move has mated the human: the text, the fallen king and the siren.
+void announce_human_mated() {
+    colour_title();
+    print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! Orvandelkin Wins!  ");
+    draw_square(position.piece_squares[human_side][0], human_side, SHOW_MATED_KING);
+    colour_normal();
+    if (sound_on) sound_siren();
+}
+
 void announce_draw() {
     print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "The Game Is A Draw!           ");
     if (sound_on) sound_siren();
@@ -83,8 +94,9 @@ void offer_resignation() {
     thinking.resign_offered = 1;
     char text[64];
     std::snprintf(text, sizeof text, "You have Outplayed Me %s", player_name.data());
-    window_store('s', 1, 10, 15, 17, 63);
-    frame_window({10, 17, 15, 63});
+    constexpr rect OFFER_FRAME = {10, 17, 15, 63};
+    save_window(1, OFFER_FRAME);
+    frame_window(OFFER_FRAME);
     colour_title();
     print_at(12, 19, text);
     print_at(13, 19, "Will You Accept My Resignation? (Y/N)");
@@ -93,7 +105,7 @@ void offer_resignation() {
         game_over = 1;
         last_entry().marks |= GM_RESIGNED;
     }
-    window_store('r', 1, 10, 15, 17, 63);
+    restore_window(1, OFFER_FRAME);
 }
 
 void urge_resignation() {
@@ -101,24 +113,26 @@ void urge_resignation() {
     char text[80];
     std::snprintf(text, sizeof text, "You're Getting Dusted, Maybe You Should Resign %s", player_name.data());
     if (sound_on) sound_warning();
-    window_store('s', 1, 10, 12, 5, 75);
-    frame_window({10, 5, 12, 75});
+    constexpr rect URGE_FRAME = {10, 5, 12, 75};
+    save_window(1, URGE_FRAME);
+    frame_window(URGE_FRAME);
     colour_title();
     print_at(11, 7, text);
     wait_seconds(7);
-    window_store('r', 1, 10, 12, 5, 75);
+    restore_window(1, URGE_FRAME);
 }
 
 void ring_alarm() {
-    window_store('s', 1, 10, 12, 10, 61);
-    frame_window({10, 10, 12, 61});
+    constexpr rect ALARM_FRAME = {10, 10, 12, 61};
+    save_window(1, ALARM_FRAME);
+    frame_window(ALARM_FRAME);
     colour_title();
     print_at(11, 12, "I've made my move.  Hit any key to cancel alarm.");
     do {
         sound_alarm();
     } while (!devices.keyboard->key_waiting());
     read_whole_key();
-    window_store('r', 1, 10, 12, 10, 61);
+    restore_window(1, ALARM_FRAME);
     colour_normal();
 }
 
@@ -194,11 +208,9 @@ void show_my_move() {
 
         // 2. The move, and the rook of a castling king move.
         animate_move(from, to);
-        if (kind == KING) {
-            if (from == 4 && to == 6) animate_move(7, 5);
-            if (from == 4 && to == 2) animate_move(0, 3);
-            if (from == 60 && to == 62) animate_move(63, 61);
-            if (from == 60 && to == 58) animate_move(56, 59);
+        if (kind == KING && std::abs(file_of(to) - file_of(from)) == 2) {
+            const rook_move rook = castling_rook(from, to);
+            animate_move(rook.from, rook.to);
         }
     }
     if (sound_on) sound_move();
@@ -226,11 +238,7 @@ void announce_move() {
     // 2. The computer's move mates.
     if (score == MATES_AT_ONCE) {
         show_my_move();
-        colour_title();
-        print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! Orvandelkin Wins!  ");
-        draw_square(position.piece_squares[human_side][0], human_side, SHOW_MATED_KING);
-        colour_normal();
-        if (sound_on) sound_siren();
+        announce_human_mated();
         return;
     }
 
@@ -264,13 +272,27 @@ void announce_move() {
     if (!think_ahead && sound_on && alarm_on && book_open == nullptr) ring_alarm();
 }
 
+void announce_human_without_move() {
+    clear_area(REPORT_TOP, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
+    if (is_in_check(human_side)) {
+        announce_human_mated();
+        game_over = 1;
+    } else {
+        colour_normal();
+        announce_draw();
+    }
+    // What the computer's turn does once its move has ended the game.
+    turn.expected_reply = 0;
+    if (last_played >= 0) last_entry().marks |= GM_FINAL;
+}
+
 void show_line_screen() {
     if (think_ahead) {
         notice_box("You Must Toggle Think Ahead Off To Use This Option.");
         return;
     }
-    window_store('s', 2, 0, 23, 0, 79);
-    window_store('s', 3, 24, 24, 0, 78);
+    save_window(2, {0, 0, 23, 79});
+    save_window(3, {24, 0, 24, 78});
     clear_area(0, 0, 24, 79);
     colour_title();
     print_at(2, 30, "PRINCIPAL VARIATION");
@@ -288,8 +310,8 @@ void show_line_screen() {
     print_at(24, 26, "Hit Any Key To Continue ...");
     colour_normal();
     read_whole_key();
-    window_store('r', 2, 0, 23, 0, 79);
-    window_store('r', 3, 24, 24, 0, 78);
+    restore_window(2, {0, 0, 23, 79});
+    restore_window(3, {24, 0, 24, 78});
 }
 
 int read_whole_key() {
@@ -301,12 +323,13 @@ int read_whole_key() {
 void notice_box(const char* text) {
     devices.display->beep();
     devices.display->beep();
-    window_store('s', 2, 9, 14, 5, 79);
-    frame_window({9, 5, 14, 79});
+    constexpr rect NOTICE_FRAME = {9, 5, 14, 79};
+    save_window(2, NOTICE_FRAME);
+    frame_window(NOTICE_FRAME);
     colour_alert();
     print_at(11, 42 - static_cast<int>(std::strlen(text)) / 2, text);
     print_at(12, 27, "Hit Any Key To Continue");
     colour_normal();
     read_whole_key();
-    window_store('r', 2, 9, 14, 5, 79);
+    restore_window(2, NOTICE_FRAME);
 }

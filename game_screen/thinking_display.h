@@ -32,6 +32,11 @@ void show_my_move();
 // computer), a coming mate, the resignation offer, the urge to resign, then the alarm.
 void announce_move();
 
+// The human's turn begins without a legal move (a restored game, an edited board, a stalemating
+// move of the computer): the game ends as when the computer's move mates or stalemates, with the
+// same texts in the same places, the fallen king or the draw, the siren, and the last entry marked.
+void announce_human_without_move();
+
 // The secondary-menu command "Show Principal Variation": the last line on a full-screen page.
 void show_line_screen();
 

@@ -40,6 +40,14 @@ bool read_regular_file(const char* path, std::size_t max_size, std::string& cont
     return true;
 }
 
+data_place_list data_file_places(const std::string& program_directory, const std::string& name) {
+    data_place_list places = {name};
+    if (program_directory.empty()) return places;
+    places[1] = program_directory + "/../share/ochess/" + name;
+    places[2] = program_directory + "/" + name;
+    return places;
+}
+
 std::string program_directory() {
     std::array<char, 4096> path{};
     const ssize_t length = ::readlink("/proc/self/exe", path.data(), path.size() - 1);

@@ -49,12 +49,14 @@ struct files_device {
     // large) fails with DOS_FILE_NOT_FOUND and no record, as a missing file does: the program then
     // goes on without it. The name may be a path anywhere.
     virtual int16_t read_data_file(const char* name, std::string& contents);
-    // Replaces the file or creates it, atomically: the contents go to a new file in the same
-    // directory, which is flushed to the disk and then renamed over the name. A failure leaves any
-    // old file as it was. A read-only file (no write permission) is not replaced: DOS_ACCESS_DENIED.
+    // Replaces the file or creates it, atomically: the name holds the old file until the new one is
+    // complete on the disk, and a failure, or the process killed at any moment, leaves any old file
+    // as it was. A back end that needs a temporary file for this removes only temporaries of its own
+    // making, under names no person would choose; nothing else of the directory is ever touched. A
+    // read-only file (no write permission) is not replaced: DOS_ACCESS_DENIED.
     virtual int16_t replace_file(const char* name, const std::string& contents) = 0;
-    // Creates a file that does not exist yet; DOS_FILE_EXISTS when the name is taken, also by a
-    // symbolic link, which is never followed.
+    // Creates a file that does not exist yet, as atomically: the name appears only with the whole
+    // file. DOS_FILE_EXISTS when the name is taken, also by a symbolic link, which is never followed.
     virtual int16_t create_file(const char* name, const std::string& contents) = 0;
     // Deletes the file; a read-only file stays, with DOS_ACCESS_DENIED.
     virtual int16_t remove_file(const char* name) = 0;

@@ -19,8 +19,19 @@ struct game_entry {
     int16_t seconds = 0;        // thinking time of the move, low 16 bits of elapsed
     int16_t captured_kind = 0;  // kind taken on the to-square; NO_PIECE if none (also castling, en passant)
     int16_t captured_side = 0;  // side of that piece, NEUTRAL if none; for castling the side that castled
-    int32_t nodes = 0;          // nodes searched for the move; 0 for the human's moves
-    bool operator==(const game_entry&) const = default;
+    // What retract_move puts back, written by apply_move beside the captured man: the positional
+    // scores of the from- and to-square and the en passant square before the move. They belong to
+    // the making of the move, not to the game, and an entry read from a file has them 0.
+    int16_t from_score = 0;
+    int16_t to_score = 0;
+    int16_t ep_before = -1;
+    int32_t nodes = 0;  // nodes searched for the move; 0 for the human's moves
+    // Two entries record the same ply when the game's fields agree; the making's are left out.
+    bool operator==(const game_entry& other) const {
+        return move == other.move && marks == other.marks && score == other.score && depth == other.depth &&
+               seconds == other.seconds && captured_kind == other.captured_kind &&
+               captured_side == other.captured_side && nodes == other.nodes;
+    }
 };
 
 // Marks of a game entry.
@@ -53,10 +64,13 @@ extern int16_t irreversible_at;        // last entry that was a capture, a pawn 
 // other fields of an entry are rewritten whenever it is played.
 void reset_game_record();
 
-// The index of the last of the entries 0 .. last of record that is a capture, a pawn move or castling,
-// found by walking back from board kind, the kinds of the squares after entry last; 0 when there is
-// none. The walk takes back only the moves it passes, which are plain moves of one piece, so it is
-// safe on any squares a1 .. h8 and needs no piece lists. Serves game_entry and saved_entry records.
+// The index of the last of the entries 0 .. last of record that the game counts as irreversible
+// when it plays the move: a castling, a capture (en passant included), or a move after which a pawn
+// stands on the to-square, so that a promotion without a capture does not count. It is found by
+// walking back from board kind, the kinds of the squares after entry last; 0 when there is none.
+// The walk takes back only the moves it passes, which are plain moves of one piece or promotions
+// without a capture, so it is safe on any squares a1 .. h8 and needs no piece lists. Serves
+// game_entry and saved_entry records.
 template <typename entry_table>
 int16_t last_irreversible_entry(square_table kind, const entry_table& record, int last) {
     for (int i = last; i >= 0; i--) {
@@ -68,11 +82,12 @@ int16_t last_irreversible_entry(square_table kind, const entry_table& record, in
         // A king that moved two files castled.
         const bool castles = piece == KING && std::abs(file_of(from) - file_of(to)) == 2;
         if (piece == PAWN || castles || entry.captured_kind != NO_PIECE ||
-            (entry.marks & (GM_EN_PASSANT | GM_PROMOTED)) != 0) {
+            (entry.marks & GM_EN_PASSANT) != 0) {
             return static_cast<int16_t>(i);
         }
         if (from != to) {
-            kind[from] = kind[to];
+            // A promoted piece was a pawn before its move.
+            kind[from] = (entry.marks & GM_PROMOTED) != 0 ? static_cast<int16_t>(PAWN) : kind[to];
             kind[to] = NO_PIECE;
         }
     }

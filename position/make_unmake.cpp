@@ -31,13 +31,13 @@ int16_t& kind_count(int side, int kind) {
 
 }  // namespace
 
-void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t& captured_side,
-                int16_t& from_score, int16_t& to_score) {
+void apply_move(int side, const move_node& node) {
     position_data& p = position;
     const int f = node.from;
     const int t = node.to;
     const int opponent = opponent_of[side];
-    // 1. Any earlier en passant chance ends with this move.
+    // 1. Any earlier en passant chance ends with this move; taking it back brings it back.
+    const int16_t ep_before = p.ep_target;
     p.ep_target = -1;
     last_from = static_cast<int16_t>(f);
     last_to = static_cast<int16_t>(t);
@@ -46,6 +46,7 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
     last_played++;
     game_entry& entry = game_record[last_played];
     entry.move = make_move_code(f, t);
+    entry.ep_before = ep_before;
     // 3. Castling moves king and rook; take back reads the castling side from the entry.
     if ((node.flags & CASTLING) != 0) {
         entry.captured_kind = NO_PIECE;
@@ -53,13 +54,15 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
         castling(side, f, t, CASTLE_DO);
         return;
     }
-    // 4. What retract_move needs to put back.
-    captured_side = p.square_side[t];
-    captured_kind = p.square_kind[t];
-    from_score = p.square_value[f];
-    to_score = p.square_value[t];
+    // 4. What retract_move needs to put back, kept in the entry with the captured man.
+    const int16_t captured_side = p.square_side[t];
+    const int16_t captured_kind = p.square_kind[t];
+    const int16_t from_score = p.square_value[f];
+    const int16_t to_score = p.square_value[t];
     entry.captured_kind = captured_kind;
     entry.captured_side = captured_side;
+    entry.from_score = from_score;
+    entry.to_score = to_score;
     const int mover_kind = p.square_kind[f];
     // 5. A capture takes the piece out of its side's list and counts.
     if (captured_side != NEUTRAL) {
@@ -124,32 +127,34 @@ void apply_move(int side, const move_node& node, int16_t& captured_kind, int16_t
     p.touch_count[f]++;
 }
 
-void retract_move(int side, const move_node& node, int16_t captured_kind, int16_t captured_side,
-                  int16_t from_score, int16_t to_score) {
+void retract_move(int side, const move_node& node) {
     position_data& p = position;
     const int f = node.from;
     const int t = node.to;
     const int opponent = opponent_of[side];
-    // 1. The en passant square before the move is not kept; a caller that needs it saves it.
-    p.ep_target = -1;
+    // 1. The entry apply_move wrote holds what goes back, the en passant square first.
+    const game_entry& entry = game_record[last_played];
+    p.ep_target = entry.ep_before;
     last_played--;
     // 2. Castling is taken back as a whole, king and rook together.
     if ((node.flags & CASTLING) != 0) {
         castling(side, f, t, CASTLE_UNDO);
         return;
     }
+    const int16_t captured_kind = entry.captured_kind;
+    const int16_t captured_side = entry.captured_side;
     // 3. The piece goes back with its slot; the to-square gets what stood there.
     const square_set path = square_bit(f) | square_bit(t);
     p.side_squares[side] ^= path;
     p.kind_squares[p.square_kind[t]] ^= path;
     p.square_side[f] = p.square_side[t];
     p.square_kind[f] = p.square_kind[t];
-    p.square_value[f] = from_score;
+    p.square_value[f] = entry.from_score;
     p.list_slot[f] = p.list_slot[t];
     p.piece_squares[side][p.list_slot[f]] = static_cast<int16_t>(f);
     p.square_side[t] = captured_side;
     p.square_kind[t] = captured_kind;
-    p.square_value[t] = to_score;
+    p.square_value[t] = entry.to_score;
     // 4. A promoted piece goes back as the pawn it was, with the counts of both.
     if ((node.flags & PROMOTION) != 0) {
         const int kind = node.flags & PROMO_KIND;
@@ -176,10 +181,44 @@ void retract_move(int side, const move_node& node, int16_t captured_kind, int16_
         if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] + 100);
         p.touch_count[t]--;
     }
-    // 6. The pawn taken en passant comes back beside the to-square.
-    if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_RESTORE);
+    // 6. The pawn taken en passant comes back beside the to-square; the rebuild that follows
+    //    clears the en passant square, which goes back once more.
+    if ((node.flags & EN_PASSANT) != 0) {
+        ep_capture(opponent, f, t, EP_RESTORE);
+        p.ep_target = entry.ep_before;
+    }
     // 7. The from-square's count of moves goes back to what it was.
     p.touch_count[f]--;
+}
+
+move_trial::move_trial()
+    : piece_squares_(position.piece_squares),
+      list_slot_(position.list_slot),
+      last_slot_(position.last_slot),
+      last_from_(last_from),
+      last_to_(last_to),
+      move_gain_(move_gain),
+      entry_(game_record[last_played + 1]) {}
+
+move_trial::~move_trial() {
+    position.piece_squares = piece_squares_;
+    position.list_slot = list_slot_;
+    position.last_slot = last_slot_;
+    last_from = last_from_;
+    last_to = last_to_;
+    move_gain = move_gain_;
+    game_record[last_played + 1] = entry_;
+}
+
+bool is_legal(int side, move_code code, int ply) {
+    if (code == NO_MOVE) return false;
+    list_moves(side, ply);
+    for (int i = ply_first[ply]; i < ply_first[ply + 1]; i++) {
+        const move_node node = move_buffer[i];
+        // The promotions of one pawn move are all legal or all not: the first one decides.
+        if (make_move_code(node.from, node.to) == code) return try_move(side, node);
+    }
+    return false;
 }
 
 void refresh_position_data() {

@@ -9,8 +9,6 @@
 int64_t perft(int side, int depth, int ply) {
     if (depth <= 0) return 1;
     const int opponent = opponent_of[side];
-    // retract_move clears ep_target; the siblings of each move need it back.
-    const int16_t ep_target = position.ep_target;
     // Out of check, a move of a man other than the king can expose the king only along a line
     // through the square it left; a king move, castling, en passant (which empties a second square)
     // and every move out of check get the full attack test.
@@ -21,16 +19,11 @@ int64_t perft(int side, int depth, int ply) {
     const int last = ply_first[ply + 1];
     for (int i = ply_first[ply]; i < last; i++) {
         const move_node& node = move_buffer[i];
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
         const bool full_test = in_check || node.from == king || (node.flags & (CASTLING | EN_PASSANT)) != 0;
-        apply_move(side, node, captured_kind, captured_side, from_score, to_score);
+        apply_move(side, node);
         const bool legal = full_test ? !is_in_check(side) : line_attacks(node.from, king, opponent) == 0;
         if (legal) nodes += depth == 1 ? 1 : perft(opponent, depth - 1, ply + 1);
-        retract_move(side, node, captured_kind, captured_side, from_score, to_score);
-        position.ep_target = ep_target;
+        retract_move(side, node);
     }
     return nodes;
 }

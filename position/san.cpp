@@ -52,25 +52,6 @@ std::string san_without_check(const move_node& node, const std::vector<move_node
     return text;
 }
 
-// What retract_move needs to take back a move that apply_move made.
-struct made_move {
-    int16_t captured_kind = 0;
-    int16_t captured_side = 0;
-    int16_t from_score = 0;
-    int16_t to_score = 0;
-};
-
-// Plays node (legal for side) and gives its SAN with the check or mate mark. The move stays made.
-std::string play_san(int side, const move_node& node, const std::vector<move_node>& moves, made_move& made) {
-    std::string text = san_without_check(node, moves);
-    apply_move(side, node, made.captured_kind, made.captured_side, made.from_score, made.to_score);
-    const int opponent = opponent_of[side];
-    if (is_in_check(opponent)) {
-        text += legal_moves(opponent, 2).empty() ? '#' : '+';
-    }
-    return text;
-}
-
 // The piece kind of a SAN piece letter (N, B, R, Q or K), or NO_PIECE for any other character.
 int kind_of_san_letter(char letter) {
     switch (letter) {
@@ -133,17 +114,14 @@ bool matches_san(const move_node& node, std::string san) {
 }  // namespace
 
 std::string format_san(int side, const move_node& node) {
-    const std::vector<move_node> moves = legal_moves(side, 1);
-    const int16_t ep = position.ep_target;
-    const int16_t from_before = last_from;
-    const int16_t to_before = last_to;
-    made_move made;
-    const std::string text = play_san(side, node, moves, made);
-    retract_move(side, node, made.captured_kind, made.captured_side, made.from_score, made.to_score);
-    position.ep_target = ep;
-    last_from = from_before;
-    last_to = to_before;
-    return text;
+    const std::string text = san_without_check(node, legal_moves(side, 1));
+    // The check or mate mark, from the position after the move.
+    const int opponent = opponent_of[side];
+    const char mark = try_move(side, node, [opponent] {
+        if (!is_in_check(opponent)) return '\0';
+        return legal_moves(opponent, 2).empty() ? '#' : '+';
+    });
+    return mark == 0 ? text : text + mark;
 }
 
 int read_san(int side, const std::string& san, move_node& found) {

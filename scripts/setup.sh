@@ -2,14 +2,15 @@
 # Sourced by ./play and ./test: installs the Debian packages that are missing, without the packages
 # they merely recommend (for libcups2-dev and cups those are a whole print server with its daemons).
 
-# What the game needs to build and run.
-OCHESS_GAME_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libcups2-dev"
+# What the game needs to build and run; rsvg-convert (librsvg2-bin) draws the desktop icons from the SVG.
+OCHESS_GAME_PACKAGES="cmake ninja-build g++ pkg-config libncurses-dev libasound2-dev libcups2-dev librsvg2-bin"
 
 # What the tests need on top: GoogleTest and Google Benchmark, a private CUPS scheduler for the printer
 # tests, tmux for the end-to-end tests, python3 for the match driver, dpkg-dev and file for the dependencies
-# of the .deb, and runuser (util-linux) for the hang-up test.
+# of the .deb, lintian and the desktop's and AppStream's validators for the package test, and runuser
+# (util-linux) for the hang-up test.
 OCHESS_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev cups cups-client tmux python3 dpkg-dev
-util-linux file clang-format"
+util-linux file clang-format lintian desktop-file-utils appstream"
 
 # The browser build and its tests (scripts/web.sh, tests/web/run.sh) add these; fonts for the
 # screenshot the browser test keeps, rsvg-convert for the page's icons.

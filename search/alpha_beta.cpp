@@ -201,11 +201,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
         if (ply == 1 && i > first) adjust_root_time(best, alpha, e.score);
 
         if ((e.flags & DECIDED) == 0) {
-            int16_t captured_kind = 0;
-            int16_t captured_side = 0;
-            int16_t from_score = 0;
-            int16_t to_score = 0;
-            apply_move(side, e, captured_kind, captured_side, from_score, to_score);
+            apply_move(side, e);
             search.capture_at[ply] = static_cast<int16_t>(e.flags & CAPTURING);
             search.seventh_at[ply] = static_cast<int16_t>(e.flags & TO_SEVENTH);
             search.move_score_at[ply] = e.score;
@@ -233,7 +229,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
                 }
             }
             e.reply = local[ply + 1];
-            retract_move(side, e, captured_kind, captured_side, from_score, to_score);
+            retract_move(side, e);
         }
 
         if (e.score > best && turn.stop_search == 0) {

@@ -149,6 +149,14 @@ void run_iteration(int side) {
         to_score(std::min<int>(turn.score_average, root_score) - turn.window_below - turn.score_margin);
 }
 
+// Nothing announced, offered or urged in this game yet, and no mating line to play out.
+void reset_announcements() {
+    thinking.resign_urged = 0;
+    thinking.resign_offered = 0;
+    thinking.mate_line = {};
+    thinking.mate_moves = -1;
+}
+
 }  // namespace
 
 bool search_computer_move(int side, int mode) {
@@ -186,11 +194,7 @@ bool search_computer_move(int side, int mode) {
     //    move text is empty when nothing is played.
     const bool played = turn.root_score > MATED && turn.root_repetitions <= 2;
     if (played) {
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score_value = 0;
-        apply_move(side, best, captured_kind, captured_side, from_score, to_score_value);
+        apply_move(side, best);
         format_move(best.from, best.to, best.flags);
     } else {
         format_move(0, 0, 0);
@@ -273,10 +277,7 @@ void follow_mate_line() {
 }
 
 void reset_search() {
-    thinking.resign_urged = 0;
-    thinking.resign_offered = 0;
-    thinking.mate_line = {};
-    thinking.mate_moves = -1;
+    reset_announcements();
     search.capture_extension = 1;
     search.node_count = 0;
     turn.window_below = START_WINDOW;
@@ -286,4 +287,9 @@ void reset_search() {
     search.capture_at[0] = 0;
     search.seventh_at[0] = 0;
     search.move_score_at[0] = NO_PREVIOUS_SCORE;
+}
+
+void reset_search_for_restore() {
+    turn.search_depth = 0;
+    reset_announcements();
 }

@@ -63,3 +63,8 @@ void follow_mate_line();
 // Starts the search of a new game: nothing announced or offered yet, full extensions, the standard
 // windows and depth, no contempt, and ply 0 (the move before the root) no capture, no push, no score.
 void reset_search();
+
+// Starts the search of a restored game: no think-ahead iteration to go on with, nothing announced,
+// offered or urged yet, and no mating line, which belonged to the game on the board before (followed,
+// it would play its next move without a search, or look up the last move of an empty record).
+void reset_search_for_restore();

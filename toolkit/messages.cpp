@@ -3,7 +3,9 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
+#include "platform/data_files.h"
 #include "platform/devices.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/screen.h"
@@ -13,6 +15,8 @@ help_topic_text help_topic{};
 int16_t help_showing = 0;
 
 namespace {
+
+std::string help_program_directory;  // where the running program is; "" when not known
 
 inline constexpr const char* BOX_KEY_PROMPT =
     "                        Press any key to Continue.                       ";
@@ -26,6 +30,7 @@ inline constexpr int HELP_PROMPT_ROW = 23;  // the row below the help frame's di
 inline constexpr int ALERT_FIRST_COL = 1;   // alert lines cover columns 1 to 77
 inline constexpr int ALERT_WIDTH = 77;
 inline constexpr int BOX_ABOVE_FROM_ROW = 12;  // a field on this row or below gets its box above it
+inline constexpr rect HELP_AREA = {0, 0, SCREEN_ROWS - 1, 78};  // the viewer: all but the last column
 
 // A help file read as the text-mode line reader reads it: pieces of at most 77 characters, each
 // ending at a line end or where the room ran out. A CR before a line end is part of the line end.
@@ -64,7 +69,34 @@ std::string text_mode(const std::string& contents) {
     return text;
 }
 
+// Reads the help text of topic from the first place that holds one; false when none does. A name
+// that is not a regular file (the directory itself when the topic is empty), a file too large for a
+// help text or one with a zero byte in it is no help text.
+bool read_help_text(const char* topic, std::string& contents) {
+    const data_place_list places =
+        data_file_places(help_program_directory, std::string(HELP_DIRECTORY) + topic);
+    for (const std::string& place : places) {
+        if (place.empty()) continue;
+        std::string text;
+        if (devices.files->read_data_file(place.c_str(), text) != FILE_OK) continue;
+        if (text.size() > HELP_MAX_SIZE || text.find('\0') != std::string::npos) continue;
+        contents = std::move(text);
+        return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+void set_help_topic(const char* topic) {
+    help_topic = {};
+    if (topic == nullptr) return;
+    for (int i = 0; i < HELP_TOPIC_SIZE - 1 && topic[i] != 0; i++) help_topic[i] = topic[i];
+}
+
+void set_help_places(const std::string& program_directory) {
+    help_program_directory = program_directory;
+}
 
 void message_box(int kind, const char* text, int row, int col) {
     // 1. Over a field in the lower half the box goes above it, else below it.
@@ -81,7 +113,8 @@ void message_box(int kind, const char* text, int row, int col) {
     line.resize(MESSAGE_WIDTH, ' ');
 
     // 3. Save what the box covers, then draw it and its line down (or up) to the field.
-    window_store('s', MESSAGE_SLOT, saved_top, saved_bottom, 1, 77);
+    const rect saved = make_rect(saved_top, 1, saved_bottom, 77);
+    save_window(MESSAGE_SLOT, saved);
     beep_twice();
     frame_window({static_cast<int16_t>(frame_top), 2, static_cast<int16_t>(frame_top + 3), 76});
     for (int k = 2; k <= 5; k++) {
@@ -101,7 +134,7 @@ void message_box(int kind, const char* text, int row, int col) {
     cursor_off();
 
     // 5. Put the screen back.
-    window_store('r', MESSAGE_SLOT, saved_top, saved_bottom, 1, 77);
+    restore_window(MESSAGE_SLOT, saved);
     colour_normal();
 }
 
@@ -110,13 +143,12 @@ void show_help() {
     help_showing = 1;
     std::array<char, HELP_TOPIC_SIZE> topic = help_topic;
     topic[HELP_TOPIC_SIZE - 1] = 0;
-    std::string name = std::string(HELP_DIRECTORY) + topic.data();
     display_state(0);
     cursor_off();
 
     // 2. No file for the topic (with no topic the name is the directory itself): say so on one line.
     std::string contents;
-    if (devices.files->read_file(name.c_str(), contents) != FILE_OK) {
+    if (!read_help_text(topic.data(), contents)) {
         alert_line(NO_HELP_TEXT, HELP_PROMPT_ROW);
         help_showing = 0;
         display_state(1);
@@ -125,7 +157,7 @@ void show_help() {
     help_reader reader{text_mode(contents)};
 
     // 3. The viewer covers the whole screen but the last column.
-    window_store('s', HELP_SLOT, 0, SCREEN_ROWS - 1, 0, 78);
+    save_window(HELP_SLOT, HELP_AREA);
     help_frame();
     int n = 1;
     std::string piece;
@@ -156,13 +188,14 @@ void show_help() {
     }
 
     // 7. Put the screen and the drawing state back.
-    window_store('r', HELP_SLOT, 0, SCREEN_ROWS - 1, 0, 78);
+    restore_window(HELP_SLOT, HELP_AREA);
     help_showing = 0;
     display_state(1);
 }
 
 void alert_line(const char* text, int row) {
-    window_store('s', ALERT_SLOT, row, row, ALERT_FIRST_COL, ALERT_FIRST_COL + ALERT_WIDTH - 1);
+    const rect line = make_rect(row, ALERT_FIRST_COL, row, ALERT_FIRST_COL + ALERT_WIDTH - 1);
+    save_window(ALERT_SLOT, line);
     colour_alert();
     cursor_off();
     move_cursor(row, ALERT_FIRST_COL);
@@ -170,7 +203,7 @@ void alert_line(const char* text, int row) {
     beep_twice();
     print_at(row, ALERT_FIRST_COL, text);
     get_key();
-    window_store('r', ALERT_SLOT, row, row, ALERT_FIRST_COL, ALERT_FIRST_COL + ALERT_WIDTH - 1);
+    restore_window(ALERT_SLOT, line);
     colour_normal();
 }
 

@@ -57,10 +57,19 @@ struct slot_area {
     int width;
 };
 
-slot_area clip_to_slot(int top, int bottom, int left, int right) {
-    slot_area area{top < 0 ? 0 : top, bottom >= SCREEN_ROWS ? SCREEN_ROWS - 1 : bottom, right - left + 1};
-    if (area.width > SCREEN_COLUMNS) area.width = SCREEN_COLUMNS;
-    return area;
+slot_area clip_to_slot(rect area) {
+    slot_area clipped{area.top < 0 ? 0 : area.top, area.bottom >= SCREEN_ROWS ? SCREEN_ROWS - 1 : area.bottom,
+                      area.right - area.left + 1};
+    if (clipped.width > SCREEN_COLUMNS) clipped.width = SCREEN_COLUMNS;
+    return clipped;
+}
+
+// A slot number out of range is a fault of the program, not of the player: it stops at once. The
+// buffers are held for the whole run, so a save never lacks memory.
+window_buffer& slot_buffer(int slot) {
+    if (slot < 1 || slot > WINDOW_SLOTS)
+        devices.process->exit_with_message(INVALID_WINDOW_MESSAGE, FATAL_EXIT_STATUS);
+    return window_buffers[slot - 1];
 }
 
 }  // namespace
@@ -119,8 +128,7 @@ void titled_frame(int top, int left, int bottom, int right, const char* title) {
     std::array<char, 82> bracketed{};
     std::snprintf(bracketed.data(), bracketed.size(), "[%s]", title != nullptr ? title : "");
     int length = static_cast<int>(std::strlen(bracketed.data()));
-    frame_window({static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
-                  static_cast<int16_t>(right)});
+    frame_window(make_rect(top, left, bottom, right));
     colour_title();
     print_at(top, left + ((right - left) / 2 - length / 2) + 1, bracketed.data());
     colour_normal();
@@ -178,26 +186,25 @@ void cursor_underline() {
     remember_cursor(CURSOR_SHAPE_UNDERLINE);
 }
 
-void window_store(int op, int slot, int top, int bottom, int left, int right) {
-    // 1. A slot number out of range is a fault of the program, not of the player: stop at once.
-    if (slot < 1 || slot > WINDOW_SLOTS)
-        devices.process->exit_with_message(INVALID_WINDOW_MESSAGE, FATAL_EXIT_STATUS);
-    // 2. The buffers are held for the whole run, so a save never lacks memory. Rows off the screen
-    // and cells past a buffer row's end are left out, the same way on saving and on restoring.
-    window_buffer& buffer = window_buffers[slot - 1];
-    slot_area area = clip_to_slot(top, bottom, left, right);
-    if (op == 's') {
-        for (int row = area.top; row <= area.bottom; row++) {
-            move_cursor(row, left);
-            read_cells(&buffer[row * ROW_BYTES], area.width);
-        }
-        window_state.slot_used[slot] = 1;
-        return;
+// Rows off the screen and cells past a buffer row's end are left out, the same way on saving and on
+// restoring.
+void save_window(int slot, rect area) {
+    window_buffer& buffer = slot_buffer(slot);
+    const slot_area rows = clip_to_slot(area);
+    for (int row = rows.top; row <= rows.bottom; row++) {
+        move_cursor(row, area.left);
+        read_cells(&buffer[row * ROW_BYTES], rows.width);
     }
-    // 3. Restore: the cells go back even while output is deferred, and the slot is empty again.
-    for (int row = area.top; row <= area.bottom; row++) {
-        move_cursor(row, left);
-        write_cells(&buffer[row * ROW_BYTES], area.width);
+    window_state.slot_used[slot] = 1;
+}
+
+// The cells go back even while output is deferred, and the slot is empty again.
+void restore_window(int slot, rect area) {
+    window_buffer& buffer = slot_buffer(slot);
+    const slot_area rows = clip_to_slot(area);
+    for (int row = rows.top; row <= rows.bottom; row++) {
+        move_cursor(row, area.left);
+        write_cells(&buffer[row * ROW_BYTES], rows.width);
     }
     window_state.slot_used[slot] = 0;
 }

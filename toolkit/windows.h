@@ -19,6 +19,12 @@ struct rect {
     bool operator==(const rect&) const = default;
 };
 
+// The rectangle with these sides, for sides worked out at run time.
+inline constexpr rect make_rect(int top, int left, int bottom, int right) {
+    return {static_cast<int16_t>(top), static_cast<int16_t>(left), static_cast<int16_t>(bottom),
+            static_cast<int16_t>(right)};
+}
+
 // A foreground and background colour of the PC text palette, 0 to 15 each.
 struct colour_pair {
     int16_t fg = 0;  // foreground colour
@@ -133,10 +139,14 @@ void cursor_off();
 void cursor_block();
 void cursor_underline();
 
-// op 's' saves the rectangle (rows top to bottom, columns left to right) into slot 1 to 10; any other
-// op puts the slot's rectangle back and empties it. A slot outside 1 to 10 ends the program with
-// "Invalid window number." and status 1. Each save must be followed by its own restore.
-void window_store(int op, int slot, int top, int bottom, int left, int right);
+// Saves what the rectangle covers into slot 1 to 10, for a pop-up drawn over it. Each save must be
+// followed by its own restore_window with the same slot and rectangle. A slot outside 1 to 10 ends the
+// program with "Invalid window number." and status 1.
+void save_window(int slot, rect area);
+
+// Puts the slot's rectangle back and empties the slot; the output position ends after the last cell
+// written. A slot outside 1 to 10 ends the program as save_window does.
+void restore_window(int slot, rect area);
 
 // 0 saves the colour pair, current_attr, the cursor shape and the output position; 1 restores them
 // all; any other value does nothing. One state is kept: a second save replaces the first.

@@ -3,6 +3,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,21 +27,25 @@ int16_t fail_with_errno(int error_number, bool writing) {
     return fail_file_operation(mapping.code, mapping.recorded);
 }
 
-// Writes all of contents to fd, flushes it to the disk and closes it; 0 or the errno of the failure.
-int write_all_and_close(int fd, const std::string& contents) {
+// Writes all of contents to fd and flushes it to the disk; 0 or the errno of the failure.
+int write_all(int fd, const std::string& contents) {
     size_t done = 0;
-    int error = 0;
     while (done < contents.size()) {
         const ssize_t written = ::write(fd, contents.data() + done, contents.size() - done);
         if (written < 0) {
             if (errno == EINTR) continue;
-            error = errno;
-            break;
+            return errno;
         }
         done += static_cast<size_t>(written);
     }
-    if (error == 0 && ::fsync(fd) != 0 && errno != EINVAL) error = errno;
-    if (::close(fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    if (::fsync(fd) != 0 && errno != EINVAL) return errno;
+    return 0;
+}
+
+// write_all, then closes fd; 0 or the errno of the first failure.
+int write_all_and_close(int fd, const std::string& contents) {
+    const int error = write_all(fd, contents);
+    if (::close(fd) != 0 && error == 0 && errno != EINTR) return errno;
     return error;
 }
 
@@ -63,35 +68,68 @@ void sync_directory(const std::string& directory) {
     ::close(fd);
 }
 
-// The temporary of a write to NAME is ".NAME.XXXXXX", the six letters and digits filled in by
-// mkstemp. A write killed between writing and renaming leaves it behind.
-constexpr const char* TEMPORARY_LETTERS = "XXXXXX";
-constexpr size_t TEMPORARY_LETTER_COUNT = 6;
+// A complete file that cannot stay unnamed until it takes its name waits under a temporary
+// ".NAME.ochess-tmp-HHHHHHHHHHHHHHHH": the program's own mark and sixteen random lower-case
+// hexadecimal digits, a name that no person or other program picks by chance. Only names of that
+// form are ever swept.
+constexpr const char* TEMPORARY_MARK = ".ochess-tmp-";
+constexpr size_t TEMPORARY_MARK_LENGTH = 12;
+constexpr size_t TEMPORARY_DIGITS = 16;
 // A write renames its temporary within moments of creating it: one that has not changed for a minute
 // belongs to no running write.
 constexpr time_t LEFTOVER_SECONDS = 60;
+// Names tried for a temporary before giving up: each taken one is a collision of 64 random bits.
+constexpr int TEMPORARY_ATTEMPTS = 16;
+// What finishing an unnamed file returns when this file system cannot give it a name.
+constexpr int CANNOT_LINK_UNNAMED = -1;
+// What naming a temporary returns when the file system can neither rename without replacing nor
+// link: the file is then created in place.
+constexpr int CANNOT_NAME_EXCLUSIVELY = -2;
 
-// True when entry is the temporary of a write to a name of the family of base: the same part before
-// the dot and any extension ("ocsavgm.*" for "ocsavgm.003"), so that a save also clears what a
-// killed save to another number left.
-bool is_temporary_of_family(const std::string& entry, const std::string& base) {
-    const size_t length = entry.size();
-    // The leading dot, a name of one character at least, the dot and the letters.
-    if (length < 3 + TEMPORARY_LETTER_COUNT || entry[0] != '.') return false;
-    const size_t dot = length - TEMPORARY_LETTER_COUNT - 1;
-    if (entry[dot] != '.') return false;
-    for (size_t i = dot + 1; i < length; ++i) {
-        const unsigned char c = static_cast<unsigned char>(entry[i]);
-        if (!((c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
-    }
-    const size_t base_dot = base.find('.');
-    const std::string family = base_dot == std::string::npos ? base : base.substr(0, base_dot) + ".*";
-    return matches_dos_pattern(family.c_str(), entry.substr(1, dot - 1).c_str());
+bool is_lower_hex(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
-// Deletes the temporaries of name's family in its directory that no running write can own: regular
-// files, not links, unchanged for a minute. Nothing else is touched, and a failure changes nothing
-// of the write that follows.
+// Sixteen random lower-case hexadecimal digits; the clock, the process number and a count stand in
+// where the system has no random numbers to give.
+std::string random_digits() {
+    uint64_t value = 0;
+    if (::getrandom(&value, sizeof value, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof value)) {
+        static uint64_t count = 0;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        value = (static_cast<uint64_t>(now.tv_sec) << 32) ^ static_cast<uint64_t>(now.tv_nsec) ^
+                (static_cast<uint64_t>(::getpid()) << 40) ^ (++count * 0x9E3779B97F4A7C15ULL);
+    }
+    static constexpr char HEX[] = "0123456789abcdef";
+    std::string digits(TEMPORARY_DIGITS, '0');
+    for (size_t i = 0; i < TEMPORARY_DIGITS; ++i) digits[i] = HEX[(value >> (4 * i)) & 15];
+    return digits;
+}
+
+std::string temporary_name(const std::string& name) {
+    return directory_of(name) + "." + base_of(name) + TEMPORARY_MARK + random_digits();
+}
+
+// True when entry is a temporary of this program for a name of the family of base: the same part
+// before the dot and any extension ("ocsavgm.*" for "ocsavgm.003"), so that a save also clears what
+// a killed save to another number left.
+bool is_temporary_of_family(const std::string& entry, const std::string& base) {
+    const size_t length = entry.size();
+    // The leading dot, a name of one character at least, the mark and the digits.
+    if (length < 2 + TEMPORARY_MARK_LENGTH + TEMPORARY_DIGITS || entry[0] != '.') return false;
+    const size_t mark = length - TEMPORARY_DIGITS - TEMPORARY_MARK_LENGTH;
+    if (entry.compare(mark, TEMPORARY_MARK_LENGTH, TEMPORARY_MARK) != 0) return false;
+    for (size_t i = mark + TEMPORARY_MARK_LENGTH; i < length; ++i)
+        if (!is_lower_hex(entry[i])) return false;
+    const size_t base_dot = base.find('.');
+    const std::string family = base_dot == std::string::npos ? base : base.substr(0, base_dot) + ".*";
+    return matches_dos_pattern(family.c_str(), entry.substr(1, mark - 1).c_str());
+}
+
+// Deletes this program's temporaries of name's family in its directory that no running write can
+// own: regular files, not links, unchanged for a minute. Nothing else is touched, and a failure
+// changes nothing of the write that follows.
 void remove_leftover_temporaries(const std::string& name) {
     const std::string directory = directory_of(name);
     const std::string base = base_of(name);
@@ -108,19 +146,61 @@ void remove_leftover_temporaries(const std::string& name) {
     ::closedir(dir);
 }
 
-// Writes contents to a new hidden file beside name and returns its path in temp; 0 or an errno.
-// The new file gets the permissions a plain create would give it. What killed writes of the same
-// family left behind goes first.
-int write_temporary(const std::string& name, const std::string& contents, std::string& temp) {
-    remove_leftover_temporaries(name);
-    temp = directory_of(name) + "." + base_of(name) + "." + TEMPORARY_LETTERS;
-    const int fd = ::mkstemp(temp.data());
-    if (fd < 0) return errno;
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-    const int error = write_all_and_close(fd, contents);
-    if (error != 0) ::unlink(temp.c_str());
+// An unnamed file in name's directory, which the system deletes by itself when the process ends
+// before it is linked; -1 with errno when there is none to be had. The mode is a plain create's.
+int open_unnamed(const std::string& name) {
+    const std::string directory = directory_of(name);
+    return ::open(directory.empty() ? "." : directory.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+}
+
+// Errors that say only that this file system or kernel has no unnamed files.
+bool has_no_unnamed_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL || error == ENOSYS;
+}
+
+// Errors of a link that say only that it cannot be made here: no hard links on this file system, or
+// no way to link a file by its descriptor.
+bool cannot_link_here(int error) {
+    return error == ENOENT || error == EPERM || error == EOPNOTSUPP || error == EXDEV || error == EINVAL ||
+           error == ENOSYS || error == EMLINK;
+}
+
+// Gives the unnamed file fd the name target, which must not exist yet (a symbolic link of that
+// name counts, and is never followed); 0 or an errno, EEXIST for a taken name.
+int link_unnamed(int fd, const std::string& target) {
+    if (::linkat(fd, "", AT_FDCWD, target.c_str(), AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return EEXIST;
+    // Linking by descriptor asks for a capability that a player's process lacks; the same link
+    // through /proc does not.
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (::linkat(AT_FDCWD, path.c_str(), AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0) return 0;
+    return errno;
+}
+
+// Moves the complete temporary over name; 0 or an errno, with the temporary gone either way.
+int rename_over(const std::string& temp, const std::string& name) {
+    // rename replaces the name itself, never what a symbolic link of that name points to.
+    if (::rename(temp.c_str(), name.c_str()) == 0) return 0;
+    const int error = errno;
+    ::unlink(temp.c_str());
+    return error;
+}
+
+// Gives the complete temporary the name, which must not exist yet; 0, an errno (EEXIST for a taken
+// name) or CANNOT_NAME_EXCLUSIVELY, with the temporary gone in every case.
+int rename_exclusively(const std::string& temp, const std::string& name) {
+    if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, name.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    int error = errno;
+    if (error == EINVAL || error == ENOSYS || error == EOPNOTSUPP) {
+        // No exclusive rename here: a hard link never replaces a name either.
+        if (::link(temp.c_str(), name.c_str()) == 0) {
+            ::unlink(temp.c_str());
+            return 0;
+        }
+        error = errno;
+        if (error == EPERM || error == EOPNOTSUPP || error == EXDEV) error = CANNOT_NAME_EXCLUSIVELY;
+    }
+    ::unlink(temp.c_str());
     return error;
 }
 
@@ -199,45 +279,96 @@ int16_t system_files::read_data_file(const char* name, std::string& contents) {
     return FILE_OK;
 }
 
-int16_t system_files::replace_file(const char* name, const std::string& contents) {
-    // The rename below would replace a read-only file as readily as any other.
-    if (const int denied = check_writable(name); denied != 0) return fail_with_errno(denied, true);
-    std::string temp;
-    const int error = write_temporary(name, contents, temp);
-    if (error != 0) return fail_with_errno(error, true);
-    // rename replaces the name itself, never what a symbolic link of that name points to.
-    if (::rename(temp.c_str(), name) != 0) {
-        const int rename_error = errno;
-        ::unlink(temp.c_str());
-        return fail_with_errno(rename_error, true);
+void system_files::reached(int step) {
+    if (step_done != nullptr) step_done(step);
+}
+
+int system_files::finish_unnamed(int fd, const std::string& name, const std::string& contents, bool replace) {
+    reached(WRITE_OPENED);
+    if (const int error = write_all(fd, contents); error != 0) {
+        ::close(fd);
+        return error;
     }
+    reached(WRITE_WRITTEN);
+    if (!replace) {
+        // The new name goes to the complete file in one step.
+        const int error = link_unnamed(fd, name);
+        ::close(fd);
+        return error != 0 && error != EEXIST && cannot_link_here(error) ? CANNOT_LINK_UNNAMED : error;
+    }
+    // No name can be linked over another: the complete file takes a temporary name first, and the
+    // rename moves it over the old file.
+    std::string temp;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS && error == EEXIST; ++attempt) {
+        temp = temporary_name(name);
+        error = link_unnamed(fd, temp);
+    }
+    ::close(fd);
+    if (error != 0) return error != EEXIST && cannot_link_here(error) ? CANNOT_LINK_UNNAMED : error;
+    reached(WRITE_NAMED);
+    return rename_over(temp, name);
+}
+
+int system_files::write_whole(const std::string& name, const std::string& contents, bool replace) {
+    remove_leftover_temporaries(name);
+    reached(WRITE_SWEPT);
+
+    // 1. An unnamed file: a kill before its link leaves nothing behind.
+    if (unnamed_temporaries) {
+        const int fd = open_unnamed(name);
+        if (fd < 0 && !has_no_unnamed_files(errno)) return errno;
+        if (fd >= 0) {
+            const int error = finish_unnamed(fd, name, contents, replace);
+            if (error != CANNOT_LINK_UNNAMED) return error;
+        }
+    }
+
+    // 2. Otherwise a named temporary, which takes the name only once it is complete.
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < TEMPORARY_ATTEMPTS && fd < 0; ++attempt) {
+        temp = temporary_name(name);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return errno;
+    }
+    if (fd < 0) return EEXIST;
+    reached(WRITE_OPENED);
+    if (const int error = write_all_and_close(fd, contents); error != 0) {
+        ::unlink(temp.c_str());
+        return error;
+    }
+    reached(WRITE_WRITTEN);
+    if (replace) return rename_over(temp, name);
+    const int error = rename_exclusively(temp, name);
+    if (error != CANNOT_NAME_EXCLUSIVELY) return error;
+
+    // 3. A file system that can neither rename without replacing nor link: an exclusive create in
+    //    place, which refuses symbolic links; only here can a kill leave a partial file.
+    fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) return errno;
+    if (const int write_error = write_all_and_close(fd, contents); write_error != 0) {
+        ::unlink(name.c_str());
+        return write_error;
+    }
+    return 0;
+}
+
+int16_t system_files::replace_file(const char* name, const std::string& contents) {
+    // The rename would replace a read-only file as readily as any other.
+    if (const int denied = check_writable(name); denied != 0) return fail_with_errno(denied, true);
+    if (const int error = write_whole(name, contents, true); error != 0) return fail_with_errno(error, true);
     sync_directory(directory_of(name));
+    reached(WRITE_DONE);
     return FILE_OK;
 }
 
 int16_t system_files::create_file(const char* name, const std::string& contents) {
-    // The complete file is written under a temporary name, then linked to the new name: link never
-    // replaces an existing name or follows a symbolic link, and the name never shows a partial file.
-    std::string temp;
-    const int error = write_temporary(name, contents, temp);
-    if (error != 0) return fail_with_errno(error, true);
-    if (::link(temp.c_str(), name) == 0) {
-        ::unlink(temp.c_str());
-        sync_directory(directory_of(name));
-        return FILE_OK;
-    }
-    const int link_error = errno;
-    ::unlink(temp.c_str());
-    if (link_error != EPERM && link_error != EOPNOTSUPP && link_error != EXDEV)
-        return fail_with_errno(link_error, true);
-    // A file system without hard links: an exclusive create that refuses symbolic links.
-    const int fd = ::open(name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0) return fail_with_errno(errno, true);
-    const int write_error = write_all_and_close(fd, contents);
-    if (write_error != 0) {
-        ::unlink(name);
-        return fail_with_errno(write_error, true);
-    }
+    // The name appears only for the complete file, and never replaces a name that exists or
+    // follows a symbolic link.
+    if (const int error = write_whole(name, contents, false); error != 0) return fail_with_errno(error, true);
+    sync_directory(directory_of(name));
+    reached(WRITE_DONE);
     return FILE_OK;
 }
 

@@ -92,6 +92,8 @@ struct web_files_device : files_device {
         contents = std::move(text);
         return FILE_OK;
     }
+    // The page stores a file in one IndexedDB transaction, whole or not at all: no temporary file
+    // is ever made, so there is nothing to clear up after a closed tab.
     int16_t replace_file(const char* name, const std::string& contents) override {
         if (is_built_in(name)) return fail_file_operation(DOS_ACCESS_DENIED, true);
         return result_of_page(page_file_write(name, contents.data(), static_cast<int>(contents.size()), 0));

@@ -74,8 +74,7 @@ class opening_book_test : public ::testing::Test {
         if (book_open == nullptr) return 0;
         const move_node chosen = move_buffer[0];
         EXPECT_EQ(chosen.score, 0);
-        int16_t kind = 0, side_taken = 0, from_score = 0, to_score = 0;
-        apply_move(side, chosen, kind, side_taken, from_score, to_score);
+        apply_move(side, chosen);
         return make_move_code(chosen.from, chosen.to);
     }
 
@@ -86,8 +85,7 @@ class opening_book_test : public ::testing::Test {
         for (int i = 0; i < ply_first[2]; ++i) {
             const move_node node = move_buffer[static_cast<std::size_t>(i)];
             if (make_move_code(node.from, node.to) == code(text)) {
-                int16_t kind = 0, side_taken = 0, from_score = 0, to_score = 0;
-                apply_move(side, node, kind, side_taken, from_score, to_score);
+                apply_move(side, node);
                 return;
             }
         }

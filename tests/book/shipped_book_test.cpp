@@ -31,13 +31,7 @@ std::string shipped_book_text() {
 }
 
 bool leaves_king_safe(int side, const move_node& node) {
-    const position_data before = position;
-    int16_t kind = 0, side_taken = 0, from_score = 0, to_score = 0;
-    apply_move(side, node, kind, side_taken, from_score, to_score);
-    const bool safe = is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0;
-    retract_move(side, node, kind, side_taken, from_score, to_score);
-    position = before;
-    return safe;
+    return try_move(side, node);
 }
 
 std::vector<move_node> legal_moves(int side) {
@@ -62,8 +56,7 @@ bool replays_legally(const std::vector<uint16_t>& moves, int& mated) {
             return make_move_code(node.from, node.to) == move;
         });
         if (found == legal.end()) return false;
-        int16_t kind = 0, side_taken = 0, from_score = 0, to_score = 0;
-        apply_move(side, *found, kind, side_taken, from_score, to_score);
+        apply_move(side, *found);
         side = opponent_of[side];
     }
     mated = legal_moves(side).empty() && is_attacked(position.piece_squares[side][0], opponent_of[side]) != 0

@@ -103,6 +103,14 @@ TEST_F(clock_test, a_key_stops_the_search_only_from_iteration_two) {
     clock_poll(0);
     EXPECT_EQ(turn.stop_search, 1);
     EXPECT_TRUE(dev->keyboard.raw.empty());
+
+    // An extended key is taken whole, so that its scan code cannot reach the next field as a letter.
+    turn.stop_search = 0;
+    dev->keyboard.push_key(-72);  // Up: 0, then 72, the code of 'H'
+    dev->clock.advance_ms(1000);
+    clock_poll(0);
+    EXPECT_EQ(turn.stop_search, 1);
+    EXPECT_TRUE(dev->keyboard.raw.empty());
 }
 
 TEST_F(clock_test, the_allotment_stops_the_search_when_passed) {

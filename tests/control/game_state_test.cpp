@@ -42,8 +42,7 @@ void play(int side, int from, int to) {
     list_moves(side, 2);
     for (int i = ply_first[2]; i < ply_first[3]; i++) {
         if (move_buffer[i].from == from && move_buffer[i].to == to) {
-            int16_t kind = 0, taken = 0, from_score = 0, to_score = 0;
-            apply_move(side, move_buffer[i], kind, taken, from_score, to_score);
+            apply_move(side, move_buffer[i]);
             return;
         }
     }

@@ -3,8 +3,8 @@
 # A game saved after a take back restores: at one second a move, play e2e4, wait for the reply, take
 # back a move, save to a new file, play on, and restore that file, which gives back the board of the
 # save. A file an older build wrote after a take back restores too. The save also clears what a save
-# killed between writing and renaming left behind: hidden temporaries of the saved games unchanged
-# for a minute, and nothing else.
+# killed between writing and renaming left behind: the game's own hidden temporaries of the saved
+# games unchanged for a minute, and nothing else, not even names of the same shape a player chose.
 set -u
 BUILD_DIR="${1:-build}"
 ROOT="$(pwd)"
@@ -17,13 +17,16 @@ cd "$GAME_DIR"
 # The older build's file takes the second number, so the save below gets ocsavgm.000.
 cp "$ROOT/tests/game_files/data/saved_after_take_back.sav" ocsavgm.001
 # Left by saves killed before their rename, two minutes ago; one fresh, as a save writing now has it.
-touch -d '2 minutes ago' .ocsavgm.003.Zq9Xk2 .ocsavgm.001.Old123
-touch .ocsavgm.000.Now123
-# Not temporaries of a save: other names, other shapes, a link and what it points to.
-touch -d '2 minutes ago' .notes.txt.Old123 .ocsavgm.003.Short ocsavgm.003.Old123 keep_target
-ln -s keep_target .ocsavgm.004.Lnk123
-touch -h -d '2 minutes ago' .ocsavgm.004.Lnk123
-kept=(.ocsavgm.000.Now123 .notes.txt.Old123 .ocsavgm.003.Short ocsavgm.003.Old123 keep_target .ocsavgm.004.Lnk123)
+left=(.ocsavgm.003.ochess-tmp-0123456789abcdef .ocsavgm.001.ochess-tmp-fedcba9876543210)
+touch -d '2 minutes ago' "${left[@]}"
+touch .ocsavgm.000.ochess-tmp-00112233445566aa
+# Not temporaries of a save: the player's backups, other names, other shapes, a link and its target.
+touch -d '2 minutes ago' .ocsavgm.000.backup .ocsavgm.007.NOTES1 .ocsavgm.003.Zq9Xk2 .notes.txt.Old123 \
+    .ocsavgm.003.Short ocsavgm.003.Old123 keep_target
+ln -s keep_target .ocsavgm.004.ochess-tmp-0123456789abcdef
+touch -h -d '2 minutes ago' .ocsavgm.004.ochess-tmp-0123456789abcdef
+kept=(.ocsavgm.000.ochess-tmp-00112233445566aa .ocsavgm.000.backup .ocsavgm.007.NOTES1 .ocsavgm.003.Zq9Xk2
+    .notes.txt.Old123 .ocsavgm.003.Short ocsavgm.003.Old123 keep_target .ocsavgm.004.ochess-tmp-0123456789abcdef)
 
 # square_shows ROW COL TEXT [SECONDS]: waits until TEXT stands at ROW, COL (a board square redrawn).
 square_shows() {
@@ -96,13 +99,13 @@ tmux_screen | grep -qF "Is Damaged" && tmux_fail "the older build's file was ref
 # What the save wrote and what it cleared.
 sed -n 2p ocsavgm.000 | grep -q "^Human               2 1 0"$'\r'"\$" ||
     tmux_fail "line 2 of the save is \"$(sed -n 2p ocsavgm.000)\", expected irreversible_at 0"
-for name in .ocsavgm.003.Zq9Xk2 .ocsavgm.001.Old123; do
+for name in "${left[@]}"; do
     [[ -e "$name" ]] && tmux_fail "the leftover $name is still there"
 done
 for name in "${kept[@]}"; do
     [[ -e "$name" || -L "$name" ]] || tmux_fail "$name was deleted"
 done
-[[ -L .ocsavgm.004.Lnk123 ]] || tmux_fail "the link was replaced"
+[[ -L .ocsavgm.004.ochess-tmp-0123456789abcdef ]] || tmux_fail "the link was replaced"
 
 game_quit
 echo "PASS save_after_take_back"

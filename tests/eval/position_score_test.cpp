@@ -241,8 +241,7 @@ TEST_F(static_score_test, king_tests_from_the_last_move_agree_with_the_full_test
         for (int i = ply_first[1]; i < ply_first[2]; i++) {
             const move_node move = move_buffer[i];
             SCOPED_TRACE(std::string(square_names[move.from].data()) + square_names[move.to].data());
-            int16_t kept[4] = {};
-            apply_move(mover, move, kept[0], kept[1], kept[2], kept[3]);
+            apply_move(mover, move);
             eval_score.positional_at[2] = 0;
             const int full = static_score(side, mover, 3, -30000, 30000);
             const score_data full_state = eval_score;
@@ -250,7 +249,7 @@ TEST_F(static_score_test, king_tests_from_the_last_move_agree_with_the_full_test
                 static_score_after_move(side, mover, 3, -30000, 30000, move.flags, mover_in_check);
             EXPECT_EQ(fast, full);
             EXPECT_EQ(eval_score, full_state);
-            retract_move(mover, move, kept[0], kept[1], kept[2], kept[3]);
+            retract_move(mover, move);
         }
     }
 }

@@ -23,6 +23,7 @@
 #include "game_screen/move_entry.h"
 #include "platform/memory/memory_devices.h"
 #include "position/board_model.h"
+#include "position/engine_snapshot.h"
 #include "position/make_unmake.h"
 #include "tests/game_files/fixture_files.h"
 #include "tests/support/squares.h"
@@ -318,16 +319,21 @@ TEST_F(restore_test, irreversible_at_is_the_last_capture_pawn_move_or_castling) 
          {"e2e4", "a7a6", "e4e5", "d7d5", "e5d6", "g8f6", "g1f3", "f6g8"},
          4,
          {"f3g1", "g8f6"}},
-        {"a promotion without a capture, then knights",
+        {"a promotion without a capture does not count, as in play",
          {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6", "b7b8", "g8f6", "g1f3", "f6g8",
           "f3g1"},
-         8,
+         6,
          {"g8f6", "g1f3"}},
+        {"a promotion with a capture",
+         {"a2a4", "b7b5", "a4b5", "a7a6", "b5a6", "c8b7", "a6b7", "b8c6", "b7a8", "g8f6"},
+         8,
+         {"g1f3", "f6g8"}},
     };
     for (const irreversible_case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
         for (const char* move : c.moves) play({move});
+        EXPECT_EQ(irreversible_at, c.expected);  // as the game counted while it was played
         saved_game game;
         capture_saved_game(game, "Old");
         game.irreversible_at = MAX_SAVED_ENTRIES;  // beyond any record, as an older build left it
@@ -417,6 +423,8 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
          }},
         {"a promotion mark on the fourth rank",
          [] { return edited([](saved_game& g) { g.record[0].marks = QUEEN << GM_PROMOTED_SHIFT; }); }},
+        {"the computer to move in a game that goes on: 1. e4 alone, the board after 1. e4 e5",
+         [] { return read_fixture("computer_to_move.sav"); }},
         {"the human to move with the computer in check",
          [] {
              return edited([](saved_game& g) {
@@ -455,13 +463,23 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
     }
 }
 
+// A file of a game not over whose human, to move, is mated: it restores, and the human's turn ends
+// the game with the mate instead of waiting for a move.
+TEST_F(restore_test, a_restored_game_whose_human_is_mated_ends_on_the_human_s_turn) {
+    files()["ocsavgm.000"] = read_fixture("human_mated_not_over.sav");
+    ASSERT_EQ(restore(0), 0);
+    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(human_turn(), 0);  // no key is read
+    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(machine->display.row_bytes(4).substr(50, 28), "Checkmate! Orvandelkin Wins!");
+}
+
 // The check replays on the engine's tables: the game in progress, the move lists and the ordering
 // tables are left as they were, whether the file passes or not.
 TEST_F(restore_test, checking_a_file_leaves_the_engine_as_it_was) {
     play({"e2e4", "e7e5"});
-    const position_data position_before = position;
-    const game_record_table record_before = game_record;
-    const int16_t last_before = last_played;
+    static engine_snapshot before, after;  // static: the move lists are large
+    take_engine_snapshot(before);
     for (const char* name : {"two_moves.sav", "move_from_an_empty_square.sav", "saved_after_take_back.sav"}) {
         SCOPED_TRACE(name);
         const std::string text = read_fixture(name);
@@ -470,9 +488,9 @@ TEST_F(restore_test, checking_a_file_leaves_the_engine_as_it_was) {
         game_replay replay;
         std::string error;
         check_saved_game(game, replay, error);
-        EXPECT_EQ(position, position_before);
-        EXPECT_EQ(game_record, record_before);
-        EXPECT_EQ(last_played, last_before);
+        take_engine_snapshot(after);
+        EXPECT_TRUE(after == before);
+        EXPECT_EQ(position, before.position);
     }
 }
 

@@ -2,8 +2,11 @@
 // The text form of a saved game: the exact bytes written, reading them back, and files that do not
 // hold a playable game.
 
+#include "game_files/saved_game_text.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -193,6 +196,34 @@ TEST(saved_game_text, refuses_files_without_a_playable_game) {
         std::string bad = c.damage(good);
         EXPECT_NE(bad, good);
         EXPECT_EQ(parse_saved_game(bad.data(), bad.size(), read), SAVED_GAME_DAMAGED);
+    }
+}
+
+// The reason a damaged text is refused names the place of its first fault.
+TEST(saved_game_text, a_refusal_says_where_the_fault_is) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"description only", "line 2 is too short for the player's name"},
+        {"control character in the name", "the player's name holds a control character"},
+        {"game over 2", "a flag of line 3 (castled, game over) is missing, not a number or out of range"},
+        {"kind 7", "the line of square a1 is missing, not a number or out of range"},
+        {"both on one side", "both players have the same side"},
+        {"two white kings", "the board has not one king and at most 16 men a side"},
+        {"captured kind 9", "a number of entry 1 is missing, not a number or out of range"},
+        {"501 entries", "the record has more than 500 entries"},
+    };
+    const std::string good = read_fixture("two_moves.sav");
+    saved_game read;
+    std::string reason = "old";
+    ASSERT_EQ(parse_saved_game(good.data(), good.size(), read, reason), SAVED_GAME_OK);
+    EXPECT_EQ(reason, "");
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        const auto found = std::find_if(std::begin(DAMAGE_CASES), std::end(DAMAGE_CASES),
+                                        [&](const damage_case& c) { return std::string(c.name) == name; });
+        ASSERT_NE(found, std::end(DAMAGE_CASES));
+        const std::string bad = found->damage(good);
+        EXPECT_EQ(parse_saved_game(bad.data(), bad.size(), read, reason), SAVED_GAME_DAMAGED);
+        EXPECT_EQ(reason, expected);
     }
 }
 

@@ -102,6 +102,11 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     std::memcpy(player_name.data(), "Ann                 ", NAME_SIZE + 1);
     computer_side = WHITE;
     human_side = BLACK;
+    // The computer's 2. Nf3: the game is saved on the human's turn.
+    move_node knight{};
+    knight.from = "g1"_sq;
+    knight.to = "f3"_sq;
+    apply_move(WHITE, knight);
     game_clock.seconds_left = {321, 654};
     const position_data saved_position = position;
     const game_record_table saved_record = game_record;
@@ -126,8 +131,8 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     EXPECT_EQ(position.square_kind, saved_position.square_kind);
     EXPECT_EQ(position.square_side, saved_position.square_side);
     EXPECT_EQ(position.touch_count, saved_position.touch_count);
-    EXPECT_EQ(last_played, 1);
-    for (int i = 0; i <= 1; ++i) EXPECT_EQ(game_record[i], saved_record[i]);
+    EXPECT_EQ(last_played, 2);
+    for (int i = 0; i <= 2; ++i) EXPECT_EQ(game_record[i], saved_record[i]);
     EXPECT_STREQ(player_name.data(), "Ann                 ");
     EXPECT_EQ(computer_side, WHITE);
     EXPECT_EQ(human_side, BLACK);
@@ -325,8 +330,7 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
         move_node node{};
         node.from = static_cast<int16_t>(from);
         node.to = static_cast<int16_t>(to);
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(computer_side, node, kind, side, from_score, to_score);
+        apply_move(computer_side, node);
         boards.push_back(position);
     };
     human("e2e4");
@@ -340,14 +344,15 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
     human("f1e2");
     computer("e7"_sq, "e6"_sq);
     human("e1g1");
-    ASSERT_EQ(last_played, 10);
+    computer("b8"_sq, "a6"_sq);  // the game is saved on the human's turn
+    ASSERT_EQ(last_played, 11);
     save_new("Take back");
 
     new_game();
     keys({KEY_ENTER});
     ASSERT_EQ(restore_game(), 0);
-    ASSERT_EQ(last_played, 10);
-    for (int ply = 10; ply >= 0; --ply) {
+    ASSERT_EQ(last_played, 11);
+    for (int ply = 11; ply >= 0; --ply) {
         EXPECT_EQ(position.square_kind, boards[ply + 1].square_kind) << "ply " << ply;
         EXPECT_EQ(position.square_side, boards[ply + 1].square_side) << "ply " << ply;
         take_back_ply();

@@ -6,6 +6,7 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game_screen/board_display.h"
+#include "game_screen/computer_move.h"
 #include "game_screen/move_entry.h"
 #include "game_screen/thinking_display.h"
 #include "position/board_model.h"
@@ -31,8 +32,7 @@ class game_commands_test : public game_screen_test {
         node.from = static_cast<int16_t>(from);
         node.to = static_cast<int16_t>(to);
         node.flags = flags;
-        int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-        apply_move(computer_side, node, kind, side, from_score, to_score);
+        apply_move(computer_side, node);
         animate_move(from, to);
     }
     std::string board_text() const {
@@ -87,6 +87,25 @@ TEST_F(game_commands_test, hint_offers_no_move_that_cannot_be_played_now) {
         EXPECT_EQ(position.square_side, before.square_side);
         EXPECT_EQ(last_played, -1);
     }
+}
+
+// The hint only names a move: asking for one whose trial takes a man of the computer leaves the
+// computer's piece list in its order, so its next search counts the same nodes as without a hint.
+TEST_F(game_commands_test, a_hint_that_captures_leaves_the_next_search_as_it_was) {
+    const auto next_search = [&](bool hint) {
+        SetUp();
+        book_open = nullptr;
+        place("rnbqkbnr/ppp1pppp/8/3p4/4P3/8/PPPP1PPP/RNBQKBNR");
+        turn.expected_reply = "e4d5"_move;
+        if (hint) give_hint();
+        play("g1f3");
+        game_clock.seconds_per_move = 99999;
+        turn.max_search_depth = 3;
+        computer_move(computer_side, 1);
+        return search.node_count;
+    };
+    const int32_t asked = next_search(true);
+    EXPECT_EQ(asked, next_search(false));
 }
 
 TEST_F(game_commands_test, take_back_two_plies_restores_the_start) {

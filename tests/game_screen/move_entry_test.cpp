@@ -44,6 +44,40 @@ TEST_F(move_entry_test, typed_move_is_played_on_the_board_and_recorded) {
     EXPECT_EQ(panel_row(22), "");
 }
 
+struct no_move_case {
+    const char* board;
+    const char* text;         // on row 4 of the panel
+    uint16_t marks;           // added to the last entry
+    const char* king_square;  // the human's king, drawn fallen after a mate; "" for none
+};
+
+// The human's turn begins with no legal move: the game ends at once, as when the computer's move
+// mates or stalemates, instead of waiting for a move that does not exist.
+TEST_F(move_entry_test, a_turn_without_a_legal_move_ends_the_game) {
+    const no_move_case cases[] = {
+        {"7k/8/8/8/8/8/5PPP/r5K1", "Checkmate! Orvandelkin Wins!", GM_FINAL, "▒ ═╗▒▒|▒+K║▒▒|▒ ═╝▒▒"},
+        {"7k/8/8/8/8/1q6/8/K7", "The Game Is A Draw!", GM_FINAL | GM_DRAW, ""},
+    };
+    for (const no_move_case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SetUp();
+        place(c.board);
+        last_played = 0;  // the computer's move that left the human so
+        game_record[0] = game_entry{};
+        turn.expected_reply = "a1a2"_move;
+        EXPECT_EQ(human_turn(), 0);  // no key is read
+        EXPECT_EQ(panel_row(4), c.text);
+        EXPECT_EQ(game_over, 1);
+        EXPECT_EQ(game_record[0].marks, c.marks);
+        EXPECT_EQ(last_played, 0);
+        EXPECT_EQ(turn.expected_reply, 0);
+        EXPECT_EQ(dev->speaker.tones.size(), 36u);  // the siren
+        if (c.king_square[0] != 0) {
+            EXPECT_EQ(square_rows(dev->display, "g1"_sq), c.king_square);
+        }
+    }
+}
+
 TEST_F(move_entry_test, text_is_cut_at_its_first_blank_and_its_fifth_character_ignored) {
     type("g1f3x");
     EXPECT_EQ(human_turn(), 0);
@@ -93,7 +127,6 @@ TEST_F(move_entry_test, move_into_check_is_taken_back) {
     uint16_t move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
     EXPECT_TRUE(seen("║Illegal Move (Trying To Move Into Check).║"));
-    position.ep_target = before.ep_target;
     EXPECT_EQ(position.square_kind, before.square_kind);
     EXPECT_EQ(position.square_side, before.square_side);
     EXPECT_EQ(position.touch_count, before.touch_count);
@@ -140,12 +173,17 @@ TEST_F(move_entry_test, en_passant_capture_clears_the_taken_pawn) {
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
 }
 
-// Trying whether the expected reply fits the board (the hint, thinking ahead) must not take the en
-// passant square away: the human's capture en passant is still a move afterwards.
+// Trying whether the expected reply fits the board (the hint, thinking ahead), or a move into
+// check taken back, must not take the en passant square away: the human's capture en passant is
+// still a move afterwards.
 TEST_F(move_entry_test, trying_the_expected_reply_keeps_the_en_passant_capture) {
-    place("4k3/8/8/3pP3/8/8/8/4K3");
+    place("4k3/8/8/3pP3/8/8/1n6/4K3");
     position.ep_target = "d6"_sq;  // black has just played d7d5
-    EXPECT_TRUE(human_can_play("e1e2"_move));
+    EXPECT_TRUE(is_legal(human_side, "e1e2"_move, MOVE_ENTRY_PLY));
+    EXPECT_EQ(position.ep_target, "d6"_sq);
+    candidate_text into_check = {'e', '1', 'd', '1'};
+    uint16_t move = 0;
+    EXPECT_EQ(accept_move(into_check, ACCEPT_PLAY, move), 0);
     EXPECT_EQ(position.ep_target, "d6"_sq);
     type("e5d6");
     EXPECT_EQ(human_turn(), 0);
@@ -196,7 +234,6 @@ TEST_F(move_entry_test, try_and_undo_leave_the_position_as_it_was) {
     EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn
     accept_move(candidate, ACCEPT_UNDO, move);
-    position.ep_target = before.ep_target;
     // The slot number left on an emptied square is never read, so it may differ.
     for (int s = 0; s < SQUARE_COUNT; s++) {
         if (position.square_kind[s] == NO_PIECE) position.list_slot[s] = before.list_slot[s];

@@ -3,6 +3,7 @@
 
 #include "devices/mouse.h"
 #include "game_screen/board_display.h"
+#include "game_screen/move_entry.h"
 #include "position/board_model.h"
 #include "tests/game_screen/screen_fixture.h"
 #include "tests/support/squares.h"

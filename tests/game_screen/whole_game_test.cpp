@@ -62,13 +62,7 @@ class whole_game_test : public game_screen_test {
         const int last = ply_first[3];
         std::vector<move_node> listed(move_buffer.begin() + first, move_buffer.begin() + last);
         for (const move_node& node : listed) {
-            int16_t kind = 0, side = 0, from_score = 0, to_score = 0;
-            const int16_t ep = position.ep_target;
-            apply_move(human_side, node, kind, side, from_score, to_score);
-            const bool legal = is_attacked(position.piece_squares[human_side][0], computer_side) == 0;
-            retract_move(human_side, node, kind, side, from_score, to_score);
-            position.ep_target = ep;
-            if (legal) moves.push_back(node);
+            if (try_move(human_side, node)) moves.push_back(node);
         }
         return moves;
     }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -162,6 +163,142 @@ TEST_F(system_files_test, failures_in_a_read_only_directory_keep_the_old_file) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_EQ(contents_of("ocsavgm.000"), "old");
     EXPECT_EQ(entries(), (std::vector<std::string>{"ocsavgm.000"}));
+}
+
+// Sets a file's (or a link's own) time of change seconds into the past.
+void age(const std::string& name, int seconds) {
+    timespec times[2] = {};
+    times[0].tv_sec = times[1].tv_sec = std::time(nullptr) - seconds;
+    ASSERT_EQ(::utimensat(AT_FDCWD, name.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << name;
+}
+
+constexpr const char* OWN_MARK = ".ochess-tmp-";
+
+// The entries of the directory that are temporaries of this program's writes.
+std::vector<std::string> own_temporaries() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(".")) {
+        const std::string name = entry.path().filename().string();
+        if (name.find(OWN_MARK) != std::string::npos) names.push_back(name);
+    }
+    return names;
+}
+
+struct sweep_case {
+    const char* name;
+    char kind;  // 'f' a regular file, 'l' a symbolic link, 'd' a directory
+    bool old;   // unchanged for two minutes, else new
+    bool kept;
+};
+
+// What a save removes before it writes: only the game's own temporaries of a saved game, left for a
+// minute; the player's look-alike names, and every other name, stay as they were.
+TEST_F(system_files_test, a_save_sweeps_only_the_games_own_old_temporaries) {
+    const sweep_case cases[] = {
+        {".ocsavgm.000.backup", 'f', true, true},
+        {".ocsavgm.007.NOTES1", 'f', true, true},
+        {".ocsavgm.003.Zq9Xk2", 'f', true, true},
+        {".ocsavgm.003.ochess-tmp-0123456789abcdef", 'f', true, false},
+        {".ocsavgm.012.ochess-tmp-fedcba9876543210", 'f', true, false},
+        {".ocsavgm.000.ochess-tmp-00000000deadbeef", 'f', false, true},  // a save writing now
+        {".ocsavgm.003.ochess-tmp-0123456789ABCDEF", 'f', true, true},
+        {".ocsavgm.003.ochess-tmp-0123456789abcde", 'f', true, true},
+        {".ocsavgm.003.ochess-tmp-0123456789abcdef0", 'f', true, true},
+        {".ocsavgm.003.ochess-tmp-0123456789abcdeg", 'f', true, true},
+        {".ocsavgm.003.ochess-tmp-0123456789abcdef.txt", 'f', true, true},
+        {"ocsavgm.003.ochess-tmp-0123456789abcdef", 'f', true, true},
+        {".notes.txt.ochess-tmp-0123456789abcdef", 'f', true, true},
+        {".ocsavgm.004.ochess-tmp-0123456789abcdef", 'l', true, true},
+        {".ocsavgm.005.ochess-tmp-0123456789abcdef", 'd', true, true},
+        {"keep_target", 'f', true, true},
+    };
+    for (const bool unnamed : {true, false}) {
+        SCOPED_TRACE(unnamed ? "unnamed temporaries" : "named temporaries");
+        for (const sweep_case& c : cases) {
+            if (c.kind == 'l') fs::create_symlink("keep_target", c.name);
+            if (c.kind == 'd') fs::create_directory(c.name);
+            if (c.kind == 'f') std::ofstream(c.name) << "the player's";
+            if (c.old) age(c.name, 120);
+        }
+        files.unnamed_temporaries = unnamed;
+        std::ofstream("ocsavgm.000") << "old game";
+        EXPECT_EQ(files.replace_file("ocsavgm.000", "new game"), FILE_OK);  // "Reuse A Save Game File"
+        EXPECT_EQ(files.create_file("ocsavgm.001", "another"), FILE_OK);    // "Save To New File"
+        for (const sweep_case& c : cases) {
+            EXPECT_EQ(fs::exists(fs::symlink_status(c.name)), c.kept) << c.name;
+            if (c.kept && c.kind == 'f') {
+                EXPECT_EQ(contents_of(c.name), "the player's") << c.name;
+            }
+        }
+        EXPECT_EQ(contents_of("ocsavgm.000"), "new game");
+        EXPECT_EQ(contents_of("ocsavgm.001"), "another");
+        for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+    }
+}
+
+struct kill_case {
+    bool unnamed;  // the file system has unnamed temporaries
+    bool replace;  // replace_file over an old file, else create_file
+};
+
+int kill_at_step = 0;  // the WRITE_* step at which the child process is killed
+
+// A save killed at any step: the name holds the old file or the new one whole, never a part; the
+// only other thing left is a temporary of the game's own, none at all with unnamed temporaries up to
+// the naming, and the next save removes it once it is a minute old.
+TEST_F(system_files_test, a_save_killed_at_any_step_leaves_no_partial_file) {
+    const std::string contents(200000, 'n');  // more than one write of a pipe's or a page's size
+    const kill_case cases[] = {{true, true}, {true, false}, {false, true}, {false, false}};
+    int kills = 0;
+    for (const kill_case& c : cases) {
+        for (int step = WRITE_SWEPT; step <= WRITE_DONE; ++step) {
+            SCOPED_TRACE(std::string(c.unnamed ? "unnamed, " : "named, ") +
+                         (c.replace ? "replace" : "create") + ", killed after step " + std::to_string(step));
+            if (c.replace) std::ofstream("ocsavgm.000") << "old game";
+            std::ofstream(".ocsavgm.000.backup") << "the player's";
+            kill_at_step = step;
+            const pid_t child = ::fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                files.unnamed_temporaries = c.unnamed;
+                files.step_done = [](int done) {
+                    if (done == kill_at_step) ::raise(SIGKILL);
+                };
+                if (c.replace) files.replace_file("ocsavgm.000", contents);
+                if (!c.replace) files.create_file("ocsavgm.000", contents);
+                ::_exit(0);
+            }
+            int status = 0;
+            ::waitpid(child, &status, 0);
+            // A step a way of writing has not (the naming of an unnamed file for a create) lets it end.
+            const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+            ASSERT_TRUE(killed || (WIFEXITED(status) && WEXITSTATUS(status) == 0));
+            kills += killed ? 1 : 0;
+
+            const bool exists = fs::exists("ocsavgm.000");
+            if (exists) {
+                const std::string got = contents_of("ocsavgm.000");
+                EXPECT_TRUE(got == contents || (c.replace && got == "old game")) << got.size() << " bytes";
+            }
+            EXPECT_TRUE(exists || !c.replace);
+            const std::vector<std::string> left = own_temporaries();
+            if (c.unnamed && step < WRITE_NAMED) {
+                EXPECT_TRUE(left.empty());
+            }
+            for (const std::string& name : left) {
+                EXPECT_EQ(name.rfind(".ocsavgm.000.ochess-tmp-", 0), 0u) << name;
+                age(name, 120);
+            }
+            EXPECT_EQ(entries().size(), left.size() + (exists ? 2 : 1));
+
+            // The next save clears what the killed one left, and nothing of the player's.
+            EXPECT_EQ(files.replace_file("ocsavgm.001", "next"), FILE_OK);
+            EXPECT_TRUE(own_temporaries().empty());
+            EXPECT_EQ(contents_of(".ocsavgm.000.backup"), "the player's");
+            for (const auto& entry : fs::directory_iterator(".")) fs::remove_all(entry.path());
+        }
+    }
+    EXPECT_EQ(kills, 5 + 4 + 4 + 4);
 }
 
 TEST(errno_mapping, table) {

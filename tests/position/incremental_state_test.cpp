@@ -116,9 +116,7 @@ void expect_state_matches_board(const std::string& where) {
 // Plays random legal moves, checking after each move and each take-back; takes a move back now
 // and then so that the lists and sets are also exercised on the way back.
 void play_random_game(random_numbers& random, const char* fen, int plies, int game) {
-    int16_t kept[MAX_PLY][4] = {};
     std::array<int, MAX_PLY> made{};
-    std::array<int16_t, MAX_PLY> ep_before{};
     int side = WHITE;
     std::string error;
     ASSERT_TRUE(setup_position_from_fen(fen, side, error)) << error;
@@ -131,8 +129,7 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
             ply--;
             side = opponent_of[side];
             const int i = made[ply];
-            retract_move(side, move_buffer[i], kept[ply][0], kept[ply][1], kept[ply][2], kept[ply][3]);
-            position.ep_target = ep_before[ply];
+            retract_move(side, move_buffer[i]);
             expect_state_matches_board(where + " after a take-back");
             if (::testing::Test::HasFatalFailure()) return;
             continue;
@@ -146,14 +143,12 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
         bool moved = false;
         for (int k = 0; k < count && !moved; k++) {
             const int i = first + (start + k) % count;
-            ep_before[ply] = position.ep_target;
-            apply_move(side, move_buffer[i], kept[ply][0], kept[ply][1], kept[ply][2], kept[ply][3]);
+            apply_move(side, move_buffer[i]);
             if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
                 made[ply] = i;
                 moved = true;
             } else {
-                retract_move(side, move_buffer[i], kept[ply][0], kept[ply][1], kept[ply][2], kept[ply][3]);
-                position.ep_target = ep_before[ply];
+                retract_move(side, move_buffer[i]);
             }
         }
         if (!moved) return;

@@ -15,8 +15,8 @@ namespace {
 
 using make_unmake_test = position_test;
 
-// The position without the values that mean nothing: slots of empty squares, list entries past
-// the last slot, and the en passant square, which retract_move clears.
+// The position without the values that mean nothing: slots of empty squares and list entries past
+// the last slot.
 position_data settled(position_data p) {
     for (int s = 0; s < SQUARE_COUNT; s++) {
         if (p.square_kind[s] == NO_PIECE) p.list_slot[s] = 0;
@@ -24,7 +24,6 @@ position_data settled(position_data p) {
     for (int c = 0; c < 2; c++) {
         for (int i = p.last_slot[c] + 1; i < PIECE_SLOTS; i++) p.piece_squares[c][i] = 0;
     }
-    p.ep_target = -1;
     return p;
 }
 
@@ -63,8 +62,8 @@ void expect_invariants() {
     }
 }
 
-int apply_index(int side, int index, int16_t (&kept)[4]) {
-    apply_move(side, move_buffer[index], kept[0], kept[1], kept[2], kept[3]);
+int apply_index(int side, int index) {
+    apply_move(side, move_buffer[index]);
     return index;
 }
 
@@ -101,12 +100,11 @@ TEST_F(make_unmake_test, apply_then_retract_restores_the_position) {
         const position_data before = position;
         const piece_count_data counts_before = piece_counts;
         const int16_t played_before = last_played;
-        int16_t kept[4] = {};
-        apply_index(side, index, kept);
+        apply_index(side, index);
         expect_invariants();
         EXPECT_EQ(last_played, played_before + 1);
         EXPECT_EQ(game_record[last_played].move, make_move_code(sq(c.from), sq(c.to)));
-        retract_move(side, move_buffer[index], kept[0], kept[1], kept[2], kept[3]);
+        retract_move(side, move_buffer[index]);
         expect_invariants();
         EXPECT_EQ(last_played, played_before);
         EXPECT_EQ(piece_counts, counts_before);
@@ -121,25 +119,23 @@ TEST_F(make_unmake_test, apply_then_retract_restores_the_position) {
 TEST_F(make_unmake_test, double_step_opens_en_passant_for_one_move) {
     int side = set_fen(START_FEN);
     list_moves(side, 1);
-    int16_t kept[4] = {};
-    apply_index(side, find_move(1, sq("e2"), sq("e4")), kept);
+    apply_index(side, find_move(1, sq("e2"), sq("e4")));
     EXPECT_EQ(position.ep_target, 20);
     list_moves(BLACK, 2);
-    apply_index(BLACK, find_move(2, sq("g8"), sq("f6")), kept);
+    apply_index(BLACK, find_move(2, sq("g8"), sq("f6")));
     EXPECT_EQ(position.ep_target, -1);
 }
 
 TEST_F(make_unmake_test, en_passant_removes_the_pawn_beside_the_target) {
     const int side = set_fen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1");
     list_moves(side, 1);
-    int16_t kept[4] = {};
-    apply_index(side, find_move(1, sq("d5"), sq("e6")), kept);
+    apply_index(side, find_move(1, sq("d5"), sq("e6")));
     EXPECT_EQ(position.square_kind[sq("e5")], NO_PIECE);
     EXPECT_EQ(position.square_side[sq("e5")], NEUTRAL);
     EXPECT_EQ(position.material[BLACK], 1200);
     EXPECT_EQ(position.file_pawns[BLACK][4], 0);
-    EXPECT_EQ(kept[0], NO_PIECE);
-    EXPECT_EQ(kept[1], NEUTRAL);
+    EXPECT_EQ(game_record[last_played].captured_kind, NO_PIECE);
+    EXPECT_EQ(game_record[last_played].captured_side, NEUTRAL);
 }
 
 TEST_F(make_unmake_test, pawn_capture_move_gain) {
@@ -167,8 +163,7 @@ TEST_F(make_unmake_test, pawn_capture_move_gain) {
         const int from = sq(c.from);
         position.square_value[victim] = 7;
         list_moves(side, 1);
-        int16_t kept[4] = {};
-        apply_index(side, find_move(1, from, victim), kept);
+        apply_index(side, find_move(1, from, victim));
         EXPECT_EQ(move_gain, c.gain + 7);
     }
 }
@@ -179,13 +174,12 @@ TEST_F(make_unmake_test, promotion_changes_material_and_queen_count) {
     position.square_value[sq("b7")] = 25;
     list_moves(side, 1);
     const int index = find_move(1, sq("b7"), sq("b8"), QUEEN);
-    int16_t kept[4] = {};
-    apply_index(side, index, kept);
+    apply_index(side, index);
     EXPECT_EQ(position.material[WHITE], 1200 + 1100);
     EXPECT_EQ(position.pawn_sum[WHITE], 0);
     EXPECT_EQ(piece_counts.queen_count[WHITE], 1);
     EXPECT_EQ(move_gain, -25);
-    retract_move(side, move_buffer[index], kept[0], kept[1], kept[2], kept[3]);
+    retract_move(side, move_buffer[index]);
     EXPECT_EQ(position.material[WHITE], 1300);
     EXPECT_EQ(position.pawn_sum[WHITE], 100);
     EXPECT_EQ(piece_counts.queen_count[WHITE], 0);
@@ -194,8 +188,7 @@ TEST_F(make_unmake_test, promotion_changes_material_and_queen_count) {
 TEST_F(make_unmake_test, castling_moves_the_rook_and_records_the_side) {
     const int side = set_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     list_moves(side, 1);
-    int16_t kept[4] = {7, 7, 7, 7};
-    apply_index(side, find_move(1, sq("e1"), sq("g1")), kept);
+    apply_index(side, find_move(1, sq("e1"), sq("g1")));
     EXPECT_EQ(position.square_kind[sq("f1")], ROOK);
     EXPECT_EQ(position.square_kind[sq("h1")], NO_PIECE);
     EXPECT_EQ(position.square_kind[sq("g1")], KING);
@@ -204,7 +197,6 @@ TEST_F(make_unmake_test, castling_moves_the_rook_and_records_the_side) {
     EXPECT_EQ(position.touch_count[sq("h1")], 1);
     EXPECT_EQ(game_record[last_played].captured_kind, NO_PIECE);
     EXPECT_EQ(game_record[last_played].captured_side, WHITE);
-    EXPECT_EQ(kept[0], 7);  // the outputs are not written for castling
     expect_invariants();
 }
 
@@ -224,16 +216,13 @@ TEST_F(make_unmake_test, refresh_numbers_slots_in_square_order) {
 int64_t checked_perft(int side, int depth, int ply) {
     list_moves(side, ply);
     int64_t nodes = 0;
-    const int16_t ep_target = position.ep_target;
     for (int i = ply_first[ply]; i < ply_first[ply + 1]; i++) {
         const position_data before = position;
-        int16_t kept[4] = {};
-        apply_index(side, i, kept);
+        apply_index(side, i);
         if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
             nodes += depth == 1 ? 1 : checked_perft(opponent_of[side], depth - 1, ply + 1);
         }
-        retract_move(side, move_buffer[i], kept[0], kept[1], kept[2], kept[3]);
-        position.ep_target = ep_target;
+        retract_move(side, move_buffer[i]);
         // A capture anywhere in the subtree puts the captured piece back at the end of its list.
         if (depth == 1 && (move_buffer[i].flags & (CAPTURING | EN_PASSANT)) == 0) {
             EXPECT_EQ(settled(position), settled(before));

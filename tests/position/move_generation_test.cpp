@@ -37,8 +37,7 @@ TEST_F(move_generation_test, blocked_pawn_has_no_forward_move) {
 TEST_F(move_generation_test, en_passant_is_listed_by_list_moves_only) {
     int side = set_fen("4k3/4p3/8/3P4/8/8/8/4K3 b - - 0 1");
     move_node push{static_cast<int16_t>(sq("e7")), static_cast<int16_t>(sq("e5")), 0, 0, 0};
-    int16_t kind = 0, taken_side = 0, from_score = 0, to_score = 0;
-    apply_move(side, push, kind, taken_side, from_score, to_score);
+    apply_move(side, push);
     EXPECT_EQ(position.ep_target, sq("e6"));
     side = WHITE;
     list_moves(side, 1);
@@ -102,11 +101,10 @@ TEST_F(move_generation_test, castling_offered) {
 
 TEST_F(move_generation_test, no_castling_after_rook_moved_back_or_after_castling) {
     int side = set_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
-    int16_t kind = 0, taken_side = 0, from_score = 0, to_score = 0;
     const move_node out{static_cast<int16_t>(sq("h1")), static_cast<int16_t>(sq("h2")), 0, 0, 0};
     const move_node back{static_cast<int16_t>(sq("h2")), static_cast<int16_t>(sq("h1")), 0, 0, 0};
-    apply_move(WHITE, out, kind, taken_side, from_score, to_score);
-    apply_move(WHITE, back, kind, taken_side, from_score, to_score);
+    apply_move(WHITE, out);
+    apply_move(WHITE, back);
     list_moves(WHITE, 1);
     EXPECT_EQ(find_move(1, sq("e1"), sq("g1")), -1);
     EXPECT_NE(find_move(1, sq("e1"), sq("c1")), -1);

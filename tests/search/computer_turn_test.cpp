@@ -130,6 +130,29 @@ TEST_F(search_test, the_mating_line_is_followed_without_a_search) {
     EXPECT_GT(game_record[last_played].nodes, 0);
 }
 
+// The last irreversible move moves only with a move played: a mated computer plays nothing, even
+// when the first root entry it was left with is a capture.
+TEST_F(search_test, irreversible_at_moves_only_when_a_move_is_played) {
+    place("k7/1Q6/1K6/8/8/8/8/8", "-", BLACK);
+    last_played = 3;  // a few plies before the mate, the last irreversible one among them
+    irreversible_at = 1;
+    const int16_t played = last_played;
+    think(BLACK, 3);
+    ASSERT_EQ(last_played, played);
+    ASSERT_NE(move_buffer[ply_first[1]].flags & CAPTURING, 0);  // Kxb7, refused
+    EXPECT_EQ(irreversible_at, 1);
+    EXPECT_EQ(game_over, 1);
+
+    // A capture that is played counts.
+    place("k7/1Q6/8/8/8/8/8/7K", "-", BLACK);
+    last_played = 3;
+    irreversible_at = 1;
+    game_over = 0;
+    think(BLACK, 3);
+    EXPECT_EQ(game_record[last_played].move, parse_move("a8b7"));
+    EXPECT_EQ(irreversible_at, last_played);
+}
+
 // The bench node count is the regression signature of the search, the evaluation and the move
 // ordering: it must match tests/bench_signature.txt.
 TEST(bench_signature_test, bench_signature_slow) {

@@ -58,11 +58,10 @@ void disturb_below(random_numbers& random, int side, int ply, int depth) {
     for (int n = 0; n < 3; n++) {
         const int index = ply_first[ply] + random.next(count);
         const move_node node = move_buffer[index];
-        int16_t kept[4] = {};
-        apply_move(side, node, kept[0], kept[1], kept[2], kept[3]);
+        apply_move(side, node);
         if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0)
             disturb_below(random, opponent_of[side], ply + 1, depth - 1);
-        retract_move(side, node, kept[0], kept[1], kept[2], kept[3]);
+        retract_move(side, node);
         record_best_move(side, ply, 1 + random.next(4), node, random.next(200) - 100, 0);
     }
 }
@@ -91,10 +90,9 @@ TEST_F(move_lists_test, a_completed_list_is_list_moves_list_with_the_first_pick_
             bool moved = false;
             for (int k = 0; k < count && !moved; k++) {
                 const move_node node = move_buffer[ply_first[1] + (k + random.next(count)) % count];
-                int16_t kept[4] = {};
-                apply_move(side, node, kept[0], kept[1], kept[2], kept[3]);
+                apply_move(side, node);
                 moved = is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0;
-                if (!moved) retract_move(side, node, kept[0], kept[1], kept[2], kept[3]);
+                if (!moved) retract_move(side, node);
             }
             if (!moved) break;
             side = opponent_of[side];
@@ -126,11 +124,10 @@ TEST_F(move_lists_test, a_completed_list_is_list_moves_list_with_the_first_pick_
         ASSERT_EQ(move_buffer[first], picked[0]);
 
         // The first move searched: below it anything may change.
-        int16_t kept[4] = {};
         const move_node node = move_buffer[first];
-        apply_move(side, node, kept[0], kept[1], kept[2], kept[3]);
+        apply_move(side, node);
         disturb_below(random, opponent_of[side], PLY + 1, 2);
-        retract_move(side, node, kept[0], kept[1], kept[2], kept[3]);
+        retract_move(side, node);
         move_buffer[first].score = 77;
         move_buffer[first].reply = make_move_code(1, 2);
         move_buffer[first].flags |= DECIDED;

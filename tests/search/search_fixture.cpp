@@ -92,11 +92,7 @@ void search_test::play(const char* moves, int side) {
         for (int i = ply_first[2]; i < ply_first[3]; i++) {
             const move_node node = move_buffer[i];
             if (make_move_code(node.from, node.to) != code) continue;
-            int16_t kind = 0;
-            int16_t captured = 0;
-            int16_t from_score = 0;
-            int16_t to_score = 0;
-            apply_move(side, node, kind, captured, from_score, to_score);
+            apply_move(side, node);
             found = true;
             break;
         }

@@ -147,14 +147,14 @@ TEST_F(messages_test, help_without_a_topic_says_there_is_none) {
 }
 
 TEST_F(messages_test, help_for_a_topic_without_a_file_says_there_is_none) {
-    dev->files.files["VORIDI/other"] = "text\n";
+    dev->files.files["help/other"] = "text\n";
     set_topic("rules");
     run_until_waiting([] { show_help(); });
     EXPECT_EQ(shown(23), "              There is no Help on this Topic.  Hit any key to continue");
 }
 
 TEST_F(messages_test, a_help_file_of_one_page_ends_without_offering_esc) {
-    dev->files.files["VORIDI/rules"] = numbered_lines(20);
+    dev->files.files["help/rules"] = numbered_lines(20);
     set_topic("rules");
     run_until_waiting([] { show_help(); });
     EXPECT_EQ(shown_rows(0, 1), R"(
@@ -170,14 +170,14 @@ TEST_F(messages_test, a_help_file_of_one_page_ends_without_offering_esc) {
 }
 
 TEST_F(messages_test, a_help_file_of_21_lines_has_a_second_page_starting_in_column_1) {
-    dev->files.files["VORIDI/rules"] = numbered_lines(21);
+    dev->files.files["help/rules"] = numbered_lines(21);
     set_topic("rules");
     run_until_waiting([] { show_help(); });
     EXPECT_EQ(cells(23, 1, 76), PAGE_PROMPT);
     EXPECT_EQ(cells(20, 2, 7), "Line 20");
 
     SetUp();
-    dev->files.files["VORIDI/rules"] = numbered_lines(21);
+    dev->files.files["help/rules"] = numbered_lines(21);
     set_topic("rules");
     keys({' '});
     run_until_waiting([] { show_help(); });
@@ -189,7 +189,7 @@ TEST_F(messages_test, a_help_file_of_21_lines_has_a_second_page_starting_in_colu
 }
 
 TEST_F(messages_test, esc_at_the_page_prompt_closes_the_viewer_at_once) {
-    dev->files.files["VORIDI/rules"] = numbered_lines(45);
+    dev->files.files["help/rules"] = numbered_lines(45);
     set_topic("rules");
     fill_screen();
     const auto before = dev->display.cells;
@@ -208,7 +208,7 @@ TEST_F(messages_test, esc_at_the_page_prompt_closes_the_viewer_at_once) {
 }
 
 TEST_F(messages_test, every_page_of_a_long_file_is_shown_and_the_end_waits_once) {
-    dev->files.files["VORIDI/rules"] = numbered_lines(45);
+    dev->files.files["help/rules"] = numbered_lines(45);
     set_topic("rules");
     keys({' ', ' ', ' '});  // pages 1 and 2, then the end of page 3
     show_help();
@@ -218,7 +218,7 @@ TEST_F(messages_test, every_page_of_a_long_file_is_shown_and_the_end_waits_once)
 
 TEST_F(messages_test, help_lines_longer_than_77_arrive_in_pieces_and_lose_their_last_character) {
     // A DOS line end counts as one; a last line without one loses its last character too.
-    dev->files.files["VORIDI/rules"] = std::string(80, 'a') + "bcd\r\nshort\r\nlast";
+    dev->files.files["help/rules"] = std::string(80, 'a') + "bcd\r\nshort\r\nlast";
     set_topic("rules");
     run_until_waiting([] { show_help(); });
     EXPECT_EQ(cells(1, 0, 79), "\xBA " + std::string(76, 'a') + "\xBA");
@@ -229,11 +229,56 @@ TEST_F(messages_test, help_lines_longer_than_77_arrive_in_pieces_and_lose_their_
 }
 
 TEST_F(messages_test, f1_inside_the_viewer_does_not_open_it_again) {
-    dev->files.files["VORIDI/rules"] = numbered_lines(3);
+    dev->files.files["help/rules"] = numbered_lines(3);
     set_topic("rules");
     keys({KEY_F1, 'k'});
     show_help();
     EXPECT_TRUE(dev->keyboard.raw.empty());
+}
+
+// The help texts are looked for where the book is: help/ of the current directory, of the installed
+// data directory, then beside the program. Only a text counts: a file too large for one, or with a
+// zero byte in it, is passed over like a missing one, and with none left F1 says there is no help.
+TEST_F(messages_test, help_is_read_from_the_first_place_holding_a_text) {
+    const std::string current = "current\n", installed = "installed\n", beside = "beside\n";
+    const std::string too_large(HELP_MAX_SIZE + 1, '\n');
+    const std::string binary(
+        "\x7f"
+        "ELF\0\0\x01\n",
+        8);
+    struct place_case {
+        const char* trace;
+        const std::string* current;  // the file at each place; nullptr for none
+        const std::string* installed;
+        const std::string* beside;
+        const char* shown;  // the first line shown, or nullptr for the alert
+    };
+    const place_case cases[] = {
+        {"all three", &current, &installed, &beside, "current"},
+        {"installed and beside", nullptr, &installed, &beside, "installed"},
+        {"beside only", nullptr, nullptr, &beside, "beside"},
+        {"a too large text first", &too_large, &installed, nullptr, "installed"},
+        {"a binary file first", &binary, nullptr, &beside, "beside"},
+        {"only bad files", &too_large, &binary, nullptr, nullptr},
+        {"none", nullptr, nullptr, nullptr, nullptr},
+    };
+    for (const place_case& c : cases) {
+        SCOPED_TRACE(c.trace);
+        SetUp();
+        set_help_places("/opt/games/bin");
+        if (c.current != nullptr) dev->files.files["help/rules"] = *c.current;
+        if (c.installed != nullptr)
+            dev->files.files["/opt/games/bin/../share/ochess/help/rules"] = *c.installed;
+        if (c.beside != nullptr) dev->files.files["/opt/games/bin/help/rules"] = *c.beside;
+        set_topic("rules");
+        run_until_waiting([] { show_help(); });
+        if (c.shown != nullptr) {
+            EXPECT_EQ(cells(1, 2, static_cast<int>(std::strlen(c.shown)) + 1), std::string(c.shown) + " ");
+        } else {
+            EXPECT_EQ(shown(23), "              There is no Help on this Topic.  Hit any key to continue");
+        }
+    }
+    set_help_places("");
 }
 
 TEST_F(messages_test, format_date_time_writes_the_local_date_and_time) {

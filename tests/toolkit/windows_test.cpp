@@ -115,12 +115,12 @@ TEST_F(windows_test, a_window_slot_gives_back_exactly_the_cells_it_saved) {
     }
     const auto before = dev->display.cells;
     const screen_cells image = screen_state.screen_image;
-    window_store('s', 2, 9, 14, 5, 79);
+    save_window(2, {9, 5, 14, 79});
     EXPECT_EQ(window_state.slot_used[2], 1);
     colour_alert();
     frame_window({9, 5, 14, 79});
     clear_area(10, 6, 13, 78);
-    window_store('r', 2, 9, 14, 5, 79);
+    restore_window(2, {9, 5, 14, 79});
     EXPECT_EQ(dev->display.cells, before);
     EXPECT_EQ(screen_state.screen_image, image);
     EXPECT_EQ(window_state.slot_used[2], 0);
@@ -129,18 +129,18 @@ TEST_F(windows_test, a_window_slot_gives_back_exactly_the_cells_it_saved) {
 
 TEST_F(windows_test, slots_past_the_screen_edges_stay_inside_their_buffers) {
     print_at(24, 0, "bottom row");
-    window_store('s', 10, 20, 30, -5, 200);
+    save_window(10, {20, -5, 30, 200});
     clear_area(0, 0, 24, 79);
-    window_store('r', 10, 20, 30, -5, 200);
+    restore_window(10, {20, -5, 30, 200});
     EXPECT_EQ(shown(24), "bottom row");
 }
 
 TEST_F(windows_test, an_invalid_window_slot_ends_the_program) {
     for (int slot : {0, 11, -1}) {
-        for (int op : {'s', 'r'}) {
+        for (auto store : {save_window, restore_window}) {
             SCOPED_TRACE(slot);
             try {
-                window_store(op, slot, 0, 1, 0, 1);
+                store(slot, {0, 0, 1, 1});
                 ADD_FAILURE() << "the program went on";
             } catch (const process_exit& e) {
                 EXPECT_EQ(e.status, 1);

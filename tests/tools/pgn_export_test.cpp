@@ -69,7 +69,7 @@ const pgn_case PGN_CASES[] = {
 
 1. e4 d5 2. e5 f5 3. exf6 Nc6 4. fxg7 Bd7 5. gxh8=N e6 6. Nf3 Qe7 7. Be2 O-O-O
 8. O-O d4 9. c4 dxc3 10. d3 cxb2 11. Nbd2 bxa1=Q 12. Qa4 Qxc1 13. Rxc1 Nb4
-14. Rxc7+ *
+14. Rxc7+ Kxc7 *
 )pgn"},
     {"scholars_mate.sav", R"pgn([Event "ochess game"]
 [Site "?"]

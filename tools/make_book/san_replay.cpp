@@ -20,11 +20,6 @@ void start_position() {
     last_played = -1;
 }
 
-void play(int side, const move_node& node) {
-    int16_t captured_kind = 0, captured_side = 0, from_score = 0, to_score = 0;
-    apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-}
-
 std::string book_text_of(const move_node& node) {
     if ((node.flags & CASTLING) != 0) return file_of(node.to) == 6 ? "o-o" : "o-o-o";
     return std::string(square_names[node.from].data()) + square_names[node.to].data();
@@ -52,7 +47,7 @@ bool replay_san_line(const std::vector<std::string>& san, std::vector<std::strin
             return false;
         }
         coordinates.push_back(book_text_of(found));
-        play(side, found);
+        apply_move(side, found);
         side = opponent_of[side];
     }
     if (legal_moves(side, REPLAY_PLY).empty() && is_in_check(side)) {
@@ -74,7 +69,7 @@ bool replay_book_line(const std::vector<uint16_t>& moves, std::string& error) {
             error = "move " + std::to_string(i + 1) + " is not legal";
             return false;
         }
-        play(side, *found);
+        apply_move(side, *found);
         side = opponent_of[side];
     }
     return true;

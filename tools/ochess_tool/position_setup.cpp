@@ -46,8 +46,10 @@ void make_room_in_record() {
     irreversible_at = static_cast<int16_t>(std::max(0, irreversible_at - keep_from));
 }
 
-// Plays one move for side through apply_move, as move entry plays the human's; false with the
-// reason when it is malformed or not legal here.
+// Plays one move for side as move entry plays the human's: the side's moves listed, the one entry
+// that the text names made alone, and taken back with the reason when it leaves the king attacked.
+// No other move is made on the way: taking back a capture would put the taken man at the end of
+// its side's piece list, and the lists' order decides the order of every later search's moves.
 bool play_coordinate_move(int side, const std::string& text, std::string& error) {
     int from = 0;
     int to = 0;
@@ -57,31 +59,29 @@ bool play_coordinate_move(int side, const std::string& text, std::string& error)
         return false;
     }
     make_room_in_record();
-    const auto named = [&](const move_node& node) {
-        if (node.from != from || node.to != to) return false;
-        const bool promotes = (node.flags & PROMOTION) != 0;
-        return promotes ? (node.flags & PROMO_KIND) == promotion : promotion == NO_PIECE;
-    };
-    for (const move_node& node : legal_moves(side, 1)) {
-        if (!named(node)) continue;
-        int16_t captured_kind = 0;
-        int16_t captured_side = 0;
-        int16_t from_score = 0;
-        int16_t to_score = 0;
-        apply_move(side, node, captured_kind, captured_side, from_score, to_score);
-        if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[to] == PAWN)
-            irreversible_at = last_played;
-        return true;
-    }
-    // The generator's list, still at ply 1, tells a move that leaves the king in check from no move.
+    ply_first[1] = 0;
+    list_moves(side, 1);
+    const move_node* named = nullptr;
     for (int i = ply_first[1]; i < ply_first[2]; i++) {
-        if (named(move_buffer[i])) {
-            error = "illegal move: it leaves the king in check";
-            return false;
-        }
+        const move_node& node = move_buffer[i];
+        if (node.from != from || node.to != to) continue;
+        const bool promotes = (node.flags & PROMOTION) != 0;
+        if (promotes ? (node.flags & PROMO_KIND) == promotion : promotion == NO_PIECE) named = &node;
     }
-    error = promotion == NO_PIECE && text.size() == 4 ? "illegal move" : "illegal move or promotion";
-    return false;
+    if (named == nullptr) {
+        error = promotion == NO_PIECE && text.size() == 4 ? "illegal move" : "illegal move or promotion";
+        return false;
+    }
+    const move_node node = *named;
+    apply_move(side, node);
+    if (is_in_check(side)) {
+        retract_move(side, node);
+        error = "illegal move: it leaves the king in check";
+        return false;
+    }
+    if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[to] == PAWN)
+        irreversible_at = last_played;
+    return true;
 }
 
 }  // namespace
