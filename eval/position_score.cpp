@@ -53,6 +53,12 @@ inline int pawn_files(square_set pawns) {
 // The files beside each file, as bits.
 inline constexpr std::array<uint8_t, 8> neighbour_files = {0x02, 0x05, 0x0A, 0x14, 0x28, 0x50, 0xA0, 0x40};
 
+// x when the condition holds, else 0, without a branch: the terms of a full scoring hang on the
+// board square by square, which no branch predictor foresees.
+inline int when(bool condition, int x) {
+    return -static_cast<int>(condition) & x;
+}
+
 // The pawn of colour C on sq; own_files and enemy_files are pawn_files of each side's pawns. Half
 // the pieces of a full scoring are pawns, so the common terms are added without a branch each.
 template <int C>
@@ -78,7 +84,7 @@ inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy
     const bool backward = a1 < PAWN_ATTACK && ours[front] < PAWN_ATTACK;
     const int backward_terms =
         backward_penalty[std::min(a2 & COUNT_MASK, static_cast<int>(backward_penalty.size()) - 1)] +
-        (enemy_file_open ? g.w_backward_open : 0) + (front_occupied ? g.w_backward_blocked : 0);
+        when(enemy_file_open, g.w_backward_open) + when(front_occupied, g.w_backward_blocked);
     v += backward ? backward_terms : 0;
     // 5. Passed: no enemy pawn on its file.
     if (enemy_file_open) {

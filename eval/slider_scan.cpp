@@ -11,26 +11,13 @@
 
 namespace {
 
-// Counts the square u around or on the lines to c's king as weak when e attacks it with one of the
-// classes in bits and does not stand on it: weak when c does not defend it or e attacks it more
-// than once; a square c holds against a single attacker costs 3.
-void weigh_square(int u, int c, int e, int bits, int& weak, int& v) {
-    const int theirs = eval_tables.attack_map[e][u];
-    if ((theirs & bits) == 0 || position.square_side[u] == e) return;
-    if (eval_tables.attack_map[c][u] == 0 || (theirs & COUNT_MASK) > 1) {
-        weak++;
-    } else {
-        v -= 3;
-    }
-}
-
-// Applies weigh_square along every ray of type t from sq, each ray up to its first occupied square.
-void weigh_rays(int t, int sq, int c, int e, int bits, int& weak, int& v) {
-    int u = ray_continue[t][sq][sq];
-    while (u != sq) {
-        weigh_square(u, c, e, bits, weak, v);
-        u = position.square_kind[u] == NO_PIECE ? ray_continue[t][sq][u] : ray_break[t][sq][u];
-    }
+// The number of squares in set, by adding bits in parallel: the processors the program is built for
+// need not have an instruction for it, and the library's call costs more than this.
+inline int square_count(square_set set) {
+    set = set - ((set >> 1) & 0x5555555555555555ULL);
+    set = (set & 0x3333333333333333ULL) + ((set >> 2) & 0x3333333333333333ULL);
+    set = (set + (set >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+    return static_cast<int>((set * 0x0101010101010101ULL) >> 56);
 }
 
 // What the scan of a slider's lines has found so far.
@@ -125,16 +112,22 @@ void king_safety(int sq, int& v) {
     const int e = opponent_of[c];
     const turn_tables& tables = eval_tables;
     const int safety = eval_stage.w_king_safety;
-    // 1. Weak squares on the lines and knight squares the enemy's pieces can use against the king.
-    int weak = 0;
-    if (piece_counts.bishop_count[e] != 0 || piece_counts.queen_count[e] != 0)
-        weigh_rays(BISHOP, sq, c, e, BISHOP_CLASS | QUEEN_ATTACK, weak, v);
-    if (piece_counts.rook_count[e] != 0 || piece_counts.queen_count[e] != 0)
-        weigh_rays(ROOK, sq, c, e, ROOK_ATTACK | QUEEN_ATTACK, weak, v);
-    if (piece_counts.knight_count[e] != 0) {
-        for (int u = ray_continue[KNIGHT][sq][sq]; u != sq; u = ray_continue[KNIGHT][sq][u])
-            weigh_square(u, c, e, KNIGHT_CLASS, weak, v);
-    }
+    // 1. Weak squares on the lines and knight squares the enemy's pieces can use against the king:
+    //    the squares on the king's diagonals and lines up to the first man, and his knight squares,
+    //    that a man of the class attacks (a bishop or queen on the diagonals, a rook or queen on the
+    //    lines, a knight) and no enemy man stands on. Weak when the king's side does not defend it
+    //    or the enemy attacks it more than once; held against a single attacker, it costs 3. The
+    //    three sets of squares do not meet, and a class the enemy lacks attacks nothing.
+    const attack_sets& defence = tables.attack_squares[c];
+    const attack_sets& attack = tables.attack_squares[e];
+    const square_set occupied = position.side_squares[WHITE] | position.side_squares[BLACK];
+    const square_set used = ((bishop_attacks(sq, occupied) & (attack.bishops | attack.queens)) |
+                             (rook_attacks(sq, occupied) & (attack.rooks | attack.queens)) |
+                             (square_sets.knight[sq] & attack.knights)) &
+                            ~position.side_squares[e];
+    const square_set weak_squares = used & (~defence.any | attack.several);
+    const int weak = square_count(weak_squares);
+    v -= 3 * square_count(used & ~weak_squares);
     // 2. The danger grows with the weak squares, less so as the pieces come off.
     v += king_danger[weak] * safety / 16;
     // 3. The squares next to the king: controlled by the enemy, or by an enemy queen with support.

@@ -219,6 +219,10 @@ void build_attacks(int side, attack_words& map) {
                                  (square_lanes(king_targets, chunk) & attack_bits[KING]);
         std::memcpy(&map[8 * chunk], &words, sizeof words);
     }
+    // The sets behind the words, for the questions about many squares at once.
+    const square_set several = counts.twos | counts.fours | counts.eights | counts.sixteens;
+    eval_tables.attack_squares[side] = {counts.ones | several, several,      knight_targets,
+                                        bishop_targets,        rook_targets, queen_targets};
     // Eight attackers of one square or more: rare, so their digits are added apart.
     if ((counts.eights | counts.sixteens) != 0) {
         for (int chunk = 0; chunk < 8; chunk++) {

@@ -72,16 +72,30 @@ struct stage_data {
 };
 extern stage_data eval_stage;  // the one stage state
 
+// The squares behind one side's attack words, as build_attacks found them: which squares each class
+// attacks, which any man attacks and which two or more attack. They answer questions about many
+// squares at once (the squares around a king) with a few ANDs.
+struct attack_sets {
+    square_set any = 0;      // attacked by at least one man
+    square_set several = 0;  // attacked by two men or more
+    square_set knights = 0;  // attacked by a knight
+    square_set bishops = 0;  // attacked by a bishop
+    square_set rooks = 0;    // attacked by a rook
+    square_set queens = 0;   // attacked by a queen
+    bool operator==(const attack_sets&) const = default;
+};
+
 // The tables and counts that prepare_evaluation builds from the root position of a computer turn.
 // The attack maps are also rebuilt by every full scoring. The piece counts it makes are
 // position/make_unmake.h's piece_counts, which apply_move keeps right through promotions.
 struct turn_tables {
-    side_attack_words attack_map{};     // attack words of each side, by square
-    side_square_tables pawn_table{};    // base score of a pawn of the side on the square
-    side_square_tables knight_table{};  // base score of a knight of the side on the square
-    side_square_tables bishop_table{};  // base score of a bishop of the side on the square
-    side_square_tables king_table{};    // base score of the king of the side on the square
-    side_square_tables king_zone{};     // bonus of the side's sliders per square next to the enemy king
+    side_attack_words attack_map{};               // attack words of each side, by square
+    std::array<attack_sets, 2> attack_squares{};  // the sets behind each side's words, by side
+    side_square_tables pawn_table{};              // base score of a pawn of the side on the square
+    side_square_tables knight_table{};            // base score of a knight of the side on the square
+    side_square_tables bishop_table{};            // base score of a bishop of the side on the square
+    side_square_tables king_table{};              // base score of the king of the side on the square
+    side_square_tables king_zone{};  // bonus of the side's sliders per square next to the enemy king
     std::array<square_set, 2> king_zone_squares{};  // per side, the squares where its king_zone is not 0
     side_pair king_square{};                        // each king's square
     bool operator==(const turn_tables&) const = default;
@@ -149,6 +163,7 @@ inline constexpr square_table bishop_base = {
 
 // Fills map with side's attack words from the current board: every piece adds one attacker and
 // its class bits to each square it attacks, sliders up to and including the first occupied square.
+// Leaves the sets behind the words in eval_tables.attack_squares[side].
 void build_attacks(int side, attack_words& map);
 
 // Brings nonpawn_material, stage, late_stage and the weights up to date with the material on the

@@ -37,10 +37,11 @@ int castle_allowed(int side, int king_from, int king_to, int& king_attacked) {
     return 1;
 }
 
-// Writes one list_captures entry at slot and returns the next free slot.
+// Writes one list_captures entry at slot, with its pick key, and returns the next free slot.
 inline int append_capture(int slot, int from, int to, int score, uint16_t flags) {
     move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to), static_cast<int16_t>(score), 0,
                          flags};
+    pick_keys[slot] = pick_key(static_cast<int16_t>(score), slot);
     return slot + 1;
 }
 

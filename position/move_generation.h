@@ -66,7 +66,8 @@ void list_moves_from(int side, int ply, const piece_list& squares, int last);
 bool best_listed_capture(int side, move_node& best);
 
 // Lists the captures of side (en passant excepted) and, for pawns on their seventh rank, the
-// queen promotions, as the list of ply, scored by expected gain for the quiescence phase.
+// queen promotions, as the list of ply, scored by expected gain for the quiescence phase. Sets the
+// entries' pick keys too (move_ordering.h), as load_pick_keys would.
 void list_captures(int side, int opponent, int ply);
 
 // Adds the moves of the piece on square (castling excluded) to the list of ply in ray-walk order.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "position/board_model.h"
@@ -173,8 +174,9 @@ void pick_best(int first, int last);
 // key holds the entry's score in its high half and 0xFFFF minus the entry's index in its low half,
 // so that the greatest key is the greatest score and, among equal scores, the earliest entry. The
 // keys sit in one dense array beside the move buffer, which a maximum over plain integers scans
-// many at a time.
-using pick_key_table = std::array<int32_t, MOVE_BUFFER_SIZE>;  // indexed like move_buffer
+// four at a time; PICK_LANES keys of room after the last entry take the scan's end.
+inline constexpr int PICK_LANES = 4;
+using pick_key_table = std::array<int32_t, MOVE_BUFFER_SIZE + PICK_LANES>;  // indexed like move_buffer
 extern pick_key_table pick_keys;
 
 inline int32_t pick_key(int score, int index) {
@@ -186,12 +188,28 @@ inline void load_pick_keys(int first, int last) {
     for (int i = first; i <= last; i++) pick_keys[i] = pick_key(move_buffer[i].score, i);
 }
 
+// Four keys, which the compiler handles as many at a time as the processor can.
+using pick_lanes = int32_t __attribute__((vector_size(4 * PICK_LANES)));
+
 // pick_best for a list whose keys load_pick_keys set and whose entries first .. last have not
 // changed since, but by the swaps of pick_best_keyed; keeps the keys of first + 1 .. last right.
+// The keys after last belong to the lists of deeper plies, which are done with when their parent
+// picks: the smallest key there makes every scan a whole number of four-key steps, one for most
+// lists, so that the scan's length hardly ever varies from one pick to the next.
 inline void pick_best_keyed(int first, int last) {
-    int32_t best = pick_keys[first];
-    for (int i = first + 1; i <= last; i++) best = std::max(best, pick_keys[i]);
-    const int chosen = 0xFFFF - (best & 0xFFFF);
+    int32_t* keys = &pick_keys[first];
+    const pick_lanes none = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    std::memcpy(&pick_keys[last + 1], &none, sizeof none);
+    pick_lanes best;
+    std::memcpy(&best, keys, sizeof best);
+    for (int i = PICK_LANES; i <= last - first; i += PICK_LANES) {
+        pick_lanes more;
+        std::memcpy(&more, keys + i, sizeof more);
+        best = more > best ? more : best;
+    }
+    int32_t top = best[0];
+    for (int k = 1; k < PICK_LANES; k++) top = std::max(top, best[k]);
+    const int chosen = 0xFFFF - (top & 0xFFFF);
     if (chosen == first) return;
     std::swap(move_buffer[first], move_buffer[chosen]);
     pick_keys[chosen] = pick_key(move_buffer[chosen].score, chosen);

@@ -71,9 +71,11 @@ void move_to_front(int first, int i) {
 
 }  // namespace
 
-void count_repetitions(int16_t& count) {
-    count = 0;
-    if (irreversible_at + 3 >= last_played || !placement_may_repeat()) return;
+namespace {
+
+// The square-by-square walk of count_repetitions, once a look at the keys has said the placement
+// may repeat.
+int16_t walk_repetitions() {
     square_counters& counter = repetition_counters;
     int balance = 0;
     int found = 0;
@@ -103,10 +105,33 @@ void count_repetitions(int16_t& count) {
         counter[code_from(move) & 63] = 0;
         counter[code_to(move) & 63] = 0;
     }
-    count = static_cast<int16_t>(found);
+    return static_cast<int16_t>(found);
+}
+
+// The repetition trail of each ply of the line being searched: a node below the root extends its
+// parent's by the move that led to it instead of walking the record.
+std::array<repetition_trail, MAX_PLY> trails;
+
+int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions,
+                bool nested);
+
+}  // namespace
+
+void count_repetitions(int16_t& count) {
+    count = 0;
+    if (irreversible_at + 3 >= last_played || !placement_may_repeat()) return;
+    count = walk_repetitions();
 }
 
 int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions) {
+    return search_node(side, ply, depth, alpha, beta, line, repetitions, false);
+}
+
+namespace {
+
+// alpha_beta; nested when called by the node of ply - 1 right after it made its move.
+int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions,
+                bool nested) {
     // 1. Count the node.
     search.node_count++;
     const int opponent = opponent_of[side];
@@ -115,10 +140,14 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
 
     // 2. A placement seen once before since the last irreversible move scores as a draw inside the
     //    tree; deep in the line the test is not worth its cost.
+    //    Every node that counts has a parent that counted (or none), so its trail extends the parent's.
     if (ply > search_depth + 3) {
         repetitions = 0;
     } else {
-        count_repetitions(repetitions);
+        repetition_trail& trail = trails[ply];
+        trail = nested ? trail_after(trails[ply - 1], game_record[last_played].move) : trail_of_record();
+        repetitions = 0;
+        if (irreversible_at + 3 < last_played && trail_may_repeat(trail)) repetitions = walk_repetitions();
     }
     // The count goes by squares alone, so the move that led here may have left its own king en
     // prise and still match an earlier placement: such a move is refused below, not drawn.
@@ -191,7 +220,8 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
 
     // 10. Try the moves, best ordering score first, until one refutes the window.
     int last = ply_first[ply + 1] - 1;
-    if (ply > 1) load_pick_keys(first, last);
+    // A capture list comes with its pick keys.
+    if (ply > 1 && depth > 0) load_pick_keys(first, last);
     for (int i = first; i <= last && best <= beta; i++) {
         if (ply > 1) pick_best_keyed(i, last);
         move_node& e = move_buffer[i];
@@ -217,7 +247,7 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
             } else {
                 int16_t child_repetitions = 0;
                 const int score =
-                    -alpha_beta(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions);
+                    -search_node(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions, true);
                 e.score = static_cast<int16_t>(score);
                 if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
                 // A third occurrence by a legal move (the count goes by squares alone), or a side
@@ -270,3 +300,5 @@ int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& l
     // 12. Fail soft: the best score, even outside the window.
     return best;
 }
+
+}  // namespace

@@ -276,6 +276,18 @@ void follow_mate_line() {
     for (int i = 2; i < LINE_SIZE; i++) thinking.shown_line[i - 2] = line[i];
 }
 
+void set_up_headless_game() {
+    thinking = {};
+    thinking.resign_offered = 1;
+    thinking.resign_urged = 1;
+    book_open = nullptr;
+    show_thinking = 0;
+    sound_on = 0;
+    alarm_on = 0;
+    announce_openings = 0;
+    think_ahead = 0;
+}
+
 void reset_search() {
     reset_announcements();
     search.capture_extension = 1;

@@ -68,3 +68,10 @@ void reset_search();
 // offered or urged yet, and no mating line, which belonged to the game on the board before (followed,
 // it would play its next move without a search, or look up the last move of an empty record).
 void reset_search_for_restore();
+
+// Makes the game one that nobody watches, for the headless tool and the tests, after the resets of
+// a new game or a set-up position: nothing drawn and nothing waited for. The thinking display,
+// sounds, the alarm, opening announcements and thinking ahead go off; the resignation counts as
+// offered and urged already, as either would wait for an answer; no mating line or shown line is
+// carried into the next turn; and the book is off until the caller switches it on.
+void set_up_headless_game();

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What make and unmake keep up to date move by move must equal what the board says after every
 // move and every take-back of a few hundred random games: the square sets of each side and kind,
-// and the attack tests that read them, checked against a plain walk over the board.
+// the attack tests that read them, and the evaluation's sets of attacked squares, checked against a
+// plain walk over the board.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
+#include "eval/stage.h"
 #include "position/attack_test.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -96,6 +98,36 @@ void expect_state_matches_board(const std::string& where) {
             ASSERT_EQ(is_attacked(target, side) != 0, walk_is_attacked(target, side))
                 << square_names[target].data() << " by side " << side;
         }
+        // The sets behind the attack words: by square, the men of side that attack it.
+        build_attacks(side, eval_tables.attack_map[side]);
+        attack_sets walked;
+        for (int target = 0; target < SQUARE_COUNT; target++) {
+            int count = 0;
+            for (int s = 0; s < SQUARE_COUNT; s++) {
+                if (position.square_side[s] != side || !walk_attacks(s, target, side)) continue;
+                count++;
+                const square_set bit = square_bit(target);
+                switch (position.square_kind[s]) {
+                    case KNIGHT:
+                        walked.knights |= bit;
+                        break;
+                    case BISHOP:
+                        walked.bishops |= bit;
+                        break;
+                    case ROOK:
+                        walked.rooks |= bit;
+                        break;
+                    case QUEEN:
+                        walked.queens |= bit;
+                        break;
+                    default:
+                        break;
+                }
+            }
+            if (count > 0) walked.any |= square_bit(target);
+            if (count > 1) walked.several |= square_bit(target);
+        }
+        ASSERT_EQ(eval_tables.attack_squares[side], walked) << "side " << side;
         // man_attacks and line_attacks from the last move's squares towards both kings.
         for (int k = WHITE; k <= BLACK; k++) {
             const int king = position.piece_squares[k][0];

@@ -3,12 +3,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
 
 #include "game/game_state.h"
 #include "position/make_unmake.h"
 #include "search/alpha_beta.h"
 #include "tests/position/position_fixture.h"
+#include "tests/support/random_numbers.h"
 
 namespace {
 
@@ -164,6 +169,33 @@ TEST_F(move_ordering_test, advanced_pawn_capture_can_outrank_a_rook_capture) {
     EXPECT_EQ(move_buffer[ply_first[1]].to, sq("g4"));
     EXPECT_EQ(move_buffer[ply_first[1]].score, 100 + 480 - KNIGHT);
     EXPECT_EQ(move_buffer[ply_first[1] + 1].score, 550 + 10 - KNIGHT);
+}
+
+// The keyed picks take the entries in the order that pick_best takes them, whatever the keys left
+// after the list by deeper plies, over random lists of every length with many equal scores.
+TEST(pick_best_keyed_test, picks_as_pick_best_does) {
+    random_numbers random;
+    for (int round = 0; round < 2000; round++) {
+        const int first = random.next(50);
+        const int last = first + random.next(40);
+        for (int i = first; i <= last; i++) {
+            move_buffer[i] = {static_cast<int16_t>(i & 63), static_cast<int16_t>(i >> 6),
+                              static_cast<int16_t>(random.next(8) * 1000 - 20000), 0, 0};
+        }
+        // Keys of a deeper ply's list, greater than any of this list's.
+        for (int i = last + 1; i <= last + 2 * PICK_LANES; i++) pick_keys[i] = INT32_MAX - i;
+        std::vector<move_node> expected(move_buffer.begin() + first, move_buffer.begin() + last + 1);
+        load_pick_keys(first, last);
+        for (int i = first; i <= last; i++) {
+            pick_best_keyed(i, last);
+            for (int k = last + 1; k <= last + 2 * PICK_LANES; k++) pick_keys[k] = INT32_MAX - k;
+        }
+        // The same picks on a copy by pick_best, in place at the same indices.
+        const std::vector<move_node> keyed(move_buffer.begin() + first, move_buffer.begin() + last + 1);
+        std::copy(expected.begin(), expected.end(), move_buffer.begin() + first);
+        for (int i = first; i <= last; i++) pick_best(i, last);
+        for (int i = first; i <= last; i++) ASSERT_EQ(keyed[i - first], move_buffer[i]) << "round " << round;
+    }
 }
 
 }  // namespace

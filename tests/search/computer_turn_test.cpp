@@ -33,6 +33,25 @@ TEST_F(search_test, same_search_same_nodes_after_a_new_game) {
     EXPECT_EQ(game_record[last_played].move, move);
 }
 
+// A headless game set up over a watched one draws no thinking, plays no sound and waits for
+// nothing: here the computer is lost, which in a watched game offers the resignation and waits for
+// the answer.
+TEST_F(search_test, a_headless_game_draws_no_thinking_and_waits_for_no_key) {
+    place("7k/8/8/8/8/8/QRR5/K7", "-", BLACK);
+    show_thinking = 1;
+    sound_on = 1;
+    announce_openings = 1;
+    thinking.resign_offered = 0;
+    thinking.resign_urged = 0;
+    set_up_headless_game();
+    think(BLACK, 2);
+    EXPECT_EQ(last_played, 0);
+    EXPECT_LT(game_record[0].score, -2000);
+    EXPECT_TRUE(dev->speaker.tones.empty());
+    EXPECT_EQ(dev->display.row_text(7).find("Line Of Play"), std::string::npos);
+    EXPECT_EQ(game_over, 0);
+}
+
 // The computer's move is played and recorded with its score, depth and nodes, and the next turn
 // starts afresh.
 TEST_F(search_test, the_move_is_played_and_recorded) {

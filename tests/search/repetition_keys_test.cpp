@@ -2,6 +2,7 @@
 // count_repetitions looks at the keys of the recorded squares before it walks the record: over
 // random records, many of them coming back to earlier placements, its count must be the one the
 // square-by-square walk alone gives, and the keys may rule a repetition out only where there is none.
+// The search's trails, extended move by move and dropped on take back, must be the record's own.
 #include "search/repetition_keys.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 
 #include "game/game_state.h"
 #include "search/alpha_beta.h"
+#include "tests/support/random_numbers.h"
 
 namespace {
 
@@ -64,6 +66,48 @@ TEST(repetition_keys_test, the_count_is_the_walks_over_random_records) {
     }
     // The records must have exercised repetitions, not only their absence.
     EXPECT_GT(repeated, 500);
+}
+
+// A line grown and cut back at random, as the search makes and takes back moves: at every length the
+// trail extended from the parent's equals the trail of the record, and it never rules out a
+// placement that the walk finds repeated.
+TEST(repetition_keys_test, trails_grown_move_by_move_are_the_records) {
+    random_numbers random;
+    int repeated = 0;
+    for (int round = 0; round < 300; round++) {
+        game_record = {};
+        irreversible_at = static_cast<int16_t>(random.next(4));
+        last_played = irreversible_at;
+        const int squares = 2 + random.next(6);
+        std::array<repetition_trail, 80> line;  // by length of the line past irreversible_at
+        line[0] = trail_of_record();
+        for (int step = 0; step < 200; step++) {
+            const int length = last_played - irreversible_at;
+            if (length > 0 && (length >= 70 || random.next(3) == 0)) {
+                last_played--;  // taken back: the parent's trail serves again
+            } else {
+                int from = random.next(squares);
+                int to = random.next(squares);
+                if (length > 0 && random.next(3) == 0) {
+                    from = code_to(game_record[last_played].move);
+                    to = code_from(game_record[last_played].move);
+                }
+                last_played++;
+                game_record[last_played].move = make_move_code(from, to);
+                line[length + 1] = trail_after(line[length], game_record[last_played].move);
+            }
+            const repetition_trail& trail = line[last_played - irreversible_at];
+            const repetition_trail walked = trail_of_record();
+            ASSERT_EQ(trail.sum, walked.sum) << "round " << round << " step " << step;
+            ASSERT_EQ(trail.seen_high, walked.seen_high) << "round " << round << " step " << step;
+            ASSERT_EQ(trail.seen_middle, walked.seen_middle) << "round " << round << " step " << step;
+            if (walk_count() > 0) {
+                repeated++;
+                ASSERT_TRUE(trail_may_repeat(trail)) << "round " << round << " step " << step;
+            }
+        }
+    }
+    EXPECT_GT(repeated, 1000);
 }
 
 }  // namespace

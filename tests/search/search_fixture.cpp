@@ -29,14 +29,7 @@ void search_test::SetUp() {
     turn = {};
     search = {};
     search.move_score_at[0] = 32000;
-    book_open = nullptr;
-    thinking = {};
-    thinking.resign_offered = 1;
-    thinking.resign_urged = 1;
-    show_thinking = 0;
-    sound_on = 0;
-    alarm_on = 0;
-    think_ahead = 0;
+    set_up_headless_game();
     reporting = {};
 }
 

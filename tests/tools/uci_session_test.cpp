@@ -273,16 +273,37 @@ struct piped_case {
     int bestmoves;                   // bestmove lines expected
     std::vector<std::string> shown;  // texts that some line must contain
     std::vector<std::string> never;  // texts that no line may contain
+    // With a node limit: the last info line counts at least this many nodes and no line more than
+    // node_slack beyond it; -1 for no check.
+    int64_t node_limit = -1;
 };
+
+// The search reads the node count at every poll, POLL_INTERVAL nodes apart, and unwinds at once.
+constexpr int64_t node_slack = 2 * 50;
+
+// The node counts of the info lines, in order.
+std::vector<int64_t> info_nodes(const std::vector<std::string>& lines) {
+    std::vector<int64_t> nodes;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> w = words_of(line);
+        for (std::size_t i = 0; w.size() > 1 && w[0] == "info" && i + 1 < w.size(); i++) {
+            if (w[i] == "nodes") nodes.push_back(std::stoll(w[i + 1]));
+        }
+    }
+    return nodes;
+}
 
 // Every command is handled in the order it came, and the end of input ends the session only
 // after the commands read before it: a search with limits runs to them, one without stops. A
 // depth of 0 or less searches one iteration; numbers out of range are clamped; the book's names
-// come in UTF-8.
+// come in UTF-8; a node limit ends the search; a line too long is skipped with a word, one just
+// within the limit is read; a root with no move has no line of play.
 TEST_F(uci_test, piped_sessions_keep_every_command) {
     const std::string no_book = "setoption name OwnBook value false\n";
     const std::string huge = "99999999999999999999";
     const std::string top = "9223372036854775807";
+    const std::string at_limit(std::size_t{1} << 20, 'y');
+    const std::string over_limit((std::size_t{3} << 20) + 1, 'x');
     const std::vector<piped_case> cases = {
         {"two searches sent before the first ends",
          "uci\nposition startpos\ngo depth 1\nposition startpos moves e2e4\ngo depth 1\n",
@@ -340,6 +361,33 @@ TEST_F(uci_test, piped_sessions_keep_every_command) {
           "das Opening: Beginner's Trap",
           "bestmove h1h3"},
          {}},
+        {"a node limit ends the search at the first poll beyond it",
+         no_book + "position startpos moves e2e4 e7e5 g1f3\ngo nodes 1000\n",
+         nullptr,
+         1,
+         {"info depth 2 "},
+         {},
+         1000},
+        {"a node limit with a depth: whichever comes first",
+         no_book + "position startpos\ngo nodes 1000000 depth 2\ngo depth 9 nodes 1\n",
+         nullptr,
+         2,
+         {"info depth 2 "},
+         {"info depth 3 ", "'nodes'"}},
+        {"a line over a megabyte is skipped, one at the limit is read",
+         "uci\n" + over_limit + "\nisready\n" + at_limit + "\n" + over_limit,
+         nullptr,
+         0,
+         {"uciok\ninfo string input line longer than 1048576 bytes skipped\nreadyok\n",
+          "unknown command 'yyyyyyyy", "yyyy'\ninfo string input line longer than 1048576 bytes skipped\n"},
+         {"'xxx"}},
+        {"no move at the root: no line of play",
+         "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\nposition fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 "
+         "1\ngo depth 3\n",
+         nullptr,
+         2,
+         {"info depth 1 score cp 0 ", "info depth 1 score mate 0 ", "bestmove 0000"},
+         {" pv\n", " pv \n"}},
         {"text sent back is UTF-8",
          "fl\xE9p \xC3\xA9\nfl\xC3\xA9p\n",
          nullptr,
@@ -364,6 +412,12 @@ TEST_F(uci_test, piped_sessions_keep_every_command) {
         EXPECT_EQ(bestmoves, c.bestmoves);
         for (const std::string& text : c.shown) EXPECT_NE(all.find(text), std::string::npos) << text;
         for (const std::string& text : c.never) EXPECT_EQ(all.find(text), std::string::npos) << text;
+        if (c.node_limit >= 0) {
+            const std::vector<int64_t> nodes = info_nodes(lines);
+            ASSERT_FALSE(nodes.empty());
+            EXPECT_GE(nodes.back(), c.node_limit);
+            for (const int64_t n : nodes) EXPECT_LE(n, c.node_limit + node_slack);
+        }
     }
 }
 
