@@ -12,11 +12,6 @@
 
 namespace {
 
-// Numbers of the fixed part of a file after the name: line 2 (3), line 3 (3), line 4 (4), line 5 (4)
-// and the 64 square lines of two numbers each.
-constexpr int HEADER_NUMBERS = 3 + 3 + 4 + 4 + 64 * 2;
-constexpr int ENTRY_NUMBERS = 8;  // numbers of one entry line
-
 constexpr int SIDE_CODE_EMPTY = 0;  // the side code of an empty square or of no captured piece
 constexpr int KING_KIND = 6;
 constexpr int MAX_PIECES_A_SIDE = 16;
