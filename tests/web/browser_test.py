@@ -347,15 +347,21 @@ class Check:
         self.driver.find_element("id", "upload").send_keys(pgn)
         result = lambda: self.driver.find_element("id", "upload-result").text  # noqa: E731
         self.wait_until(lambda: '"anna-boris.pgn" as ocsavgm.001' in result(), "the word that the PGN was loaded")
-        # A game with an illegal move is refused in one line, and nothing is stored.
-        refused = os.path.join(self.downloads, "refused.pgn")
-        with open(refused, "w", encoding="utf-8") as file:
-            file.write(REFUSED_PGN)
-        self.driver.find_element("id", "upload").send_keys(refused)
-        self.wait_until(lambda: "Nothing was loaded" in result(), "the word that the PGN was refused")
-        assert "move 3 'Ke3': not a legal move" in result() and "\n" not in result(), f'the page says "{result()}"'
-        names = self.driver.execute_script("return window.ochessPage.fileNames().sort();")
-        assert names == ["ocsavgm.000", "ocsavgm.001"], f"the page holds {names}"
+        # A game with an illegal move, and a saved game whose second move is not the one its board
+        # shows, are refused in one line each, and nothing is stored.
+        with open(UPLOADED_GAME, "rb") as file:
+            damaged = file.read().replace(b"\r\n13348 ", b"\r\n13604 ")
+        for name, contents, why in (("refused.pgn", REFUSED_PGN.encode(), "move 3 'Ke3': not a legal move"),
+                                    ("damaged.sav", damaged, "is a saved game that cannot be restored")):
+            path = os.path.join(self.downloads, name)
+            with open(path, "wb") as file:
+                file.write(contents)
+            self.driver.find_element("id", "upload").send_keys(path)
+            self.wait_until(lambda: f'"{name}"' in result() and "Nothing was loaded" in result(),
+                            f"the word that {name} was refused")
+            assert why in result() and "\n" not in result(), f'the page says "{result()}"'
+            names = self.driver.execute_script("return window.ochessPage.fileNames().sort();")
+            assert names == ["ocsavgm.000", "ocsavgm.001"], f"the page holds {names} after {name}"
         # A FEN too, described by its file's name.
         fen = os.path.join(self.downloads, "position.fen")
         with open(fen, "w", encoding="utf-8") as file:
