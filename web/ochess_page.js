@@ -716,6 +716,8 @@
       result.textContent = quoted + ' is not a saved game or a PGN file: it is not a text file. Nothing was loaded.';
       return;
     }
+    // The game takes it when it next waits or looks for a key: at once, or within a second of its
+    // thinking, or once past the title page.
     result.textContent = 'Reading ' + quoted + '…';
     const [outcome, text] = await new Promise(function (resolve) {
       page.queueUpload(file.name, bytes, function (outcome, text) { resolve([outcome, text]); });

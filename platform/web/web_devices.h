@@ -51,9 +51,10 @@ inline constexpr int WEB_UPLOAD_NOT_STORED = 3;  // the browser would not store 
 using web_upload_handler = web_upload_answer (*)(const std::string& file_name, const std::string& contents);
 
 // The handler of loaded files, installed once the game is set up to play moves; until then the page
-// keeps them. The program takes them at the same moments as keys, when it waits or looks for input,
-// so they are handled on the program's own stack between its steps, never while it is asleep in a
-// wait, and one at a time.
+// keeps them. The program takes them where it takes keys, when it waits or looks for input (a search
+// looks once a second), so a file is handled on the program's own stack between its steps, never
+// while it is asleep in a wait, and one at a time; the handler keeps the game and the engine as they
+// were (the import plays its moves on a snapshot of the engine), so a search goes on undisturbed.
 void set_web_upload_handler(web_upload_handler handler);
 
 // Shows the screen, then hands control to the browser until ready() or until milliseconds have
