@@ -328,25 +328,10 @@ bool build_game(const pgn_game& pgn, const std::string& start, const std::string
     const std::string text = game_description(pgn, description);
     for (int i = 0; i < DESCRIPTION_SIZE; i++) game.description[i] = text[static_cast<std::size_t>(i)];
     game.description[DESCRIPTION_SIZE] = 0;
-    for (int i = 0; i < SAVED_NAME_SIZE; i++)
-        game.player_name[i] = game_state.player_name[i] == 0 ? ' ' : game_state.player_name[i];
-    game.player_name[SAVED_NAME_SIZE] = 0;
+    capture_saved_state(game);
     game.human_side = static_cast<int16_t>(human);
     game.computer_side = opponent_of[human];
-    game.irreversible_at = irreversible_at;
-    game.castled_flag = {position.castled_flag[WHITE], position.castled_flag[BLACK]};
     game.game_over = over;
-    game.tournament_mode = game_clock.tournament_mode;
-    game.control_minutes = game_clock.control_minutes;
-    game.seconds_per_move = game_clock.seconds_per_move;
-    game.operator_seconds = game_clock.operator_seconds;
-    game.seconds_left = {game_clock.seconds_left[WHITE], game_clock.seconds_left[BLACK]};
-    game.moves_to_go = {game_clock.moves_to_go[WHITE], game_clock.moves_to_go[BLACK]};
-    for (int square = 0; square < SQUARE_COUNT; square++) {
-        game.square_kind[square] = position.square_kind[square];
-        game.square_side[square] = position.square_side[square];
-        game.touch_count[square] = position.touch_count[square];
-    }
     game.last_played = last_played;
     return true;
 }

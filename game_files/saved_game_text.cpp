@@ -221,16 +221,27 @@ void capture_saved_game(saved_game& game, const char* description) {
     game.description.fill(' ');
     game.description[DESCRIPTION_SIZE] = 0;
     for (int i = 0; i < DESCRIPTION_SIZE && description[i] != 0; ++i) game.description[i] = description[i];
+    capture_saved_state(game);
+    game.computer_side = game_state.computer_side;
+    game.human_side = game_state.human_side;
+    game.game_over = game_state.game_over;
+    int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
+    for (int i = 0; i <= last; ++i) {
+        const game_entry& e = game_record[i];
+        game.record[i] = {e.move,    e.score, e.depth,         e.nodes,
+                          e.seconds, e.marks, e.captured_kind, e.captured_side};
+    }
+    game.last_played = static_cast<int16_t>(last);
+}
+
+void capture_saved_state(saved_game& game) {
     for (int i = 0; i < SAVED_NAME_SIZE; ++i) {
         char c = game_state.player_name[i];
         game.player_name[i] = c == 0 ? ' ' : c;
     }
     game.player_name[SAVED_NAME_SIZE] = 0;
-    game.computer_side = game_state.computer_side;
-    game.human_side = game_state.human_side;
     game.irreversible_at = irreversible_at;
     game.castled_flag = {position.castled_flag[WHITE], position.castled_flag[BLACK]};
-    game.game_over = game_state.game_over;
     game.tournament_mode = game_clock.tournament_mode;
     game.control_minutes = game_clock.control_minutes;
     game.seconds_per_move = game_clock.seconds_per_move;
@@ -242,13 +253,6 @@ void capture_saved_game(saved_game& game, const char* description) {
         game.square_side[square] = position.square_side[square];
         game.touch_count[square] = position.touch_count[square];
     }
-    int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
-    for (int i = 0; i <= last; ++i) {
-        const game_entry& e = game_record[i];
-        game.record[i] = {e.move,    e.score, e.depth,         e.nodes,
-                          e.seconds, e.marks, e.captured_kind, e.captured_side};
-    }
-    game.last_played = static_cast<int16_t>(last);
 }
 
 void install_saved_game(const saved_game& game) {

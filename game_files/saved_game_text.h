@@ -65,6 +65,11 @@ struct saved_game {
 // Copies the current game (names, sides, clocks, board, record) into game, with description.
 void capture_saved_game(saved_game& game, const char* description);
 
+// Copies what a saved game keeps of the game's state but its sides, whether it is over, its
+// description and its record: the player's name, irreversible_at, the castled flags, the clocks and
+// the board. capture_saved_game is this plus the rest; an import that builds the rest itself calls it.
+void capture_saved_state(saved_game& game);
+
 // The text of a saved game file, every line ended by CR LF.
 std::string format_saved_game(const saved_game& game);
 

@@ -38,9 +38,7 @@ int set_up(const char* fen, int depth) {
     EXPECT_TRUE(read_fen(fen, side, error)) << error;
     game_state.computer_side = static_cast<int16_t>(side);
     game_state.human_side = opponent_of[side];
-    book_open = nullptr;
-    thinking.resign_offered = 1;
-    thinking.resign_urged = 1;
+    set_up_headless_game();
     game_clock.tournament_mode = 0;
     game_clock.seconds_per_move = 99999;
     turn.search_depth = 0;
