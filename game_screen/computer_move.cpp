@@ -18,28 +18,16 @@
 #include "toolkit/messages.h"
 #include "toolkit/windows.h"
 
-namespace {
-
-// True while the computer thinks on the human's time: the key that ends that search is the first
-// key of the human's move, so it is left for the move entry instead of being used up.
-bool key_starts_move = false;
-
-}  // namespace
-
 void clock_poll(int reset) {
     if (!poll_turn_clock(reset)) return;
     // A key stops the search, F1 excepted: it shows the help and the thinking goes on. The whole
     // of an extended key is taken, so that its scan code is not left to pass for a typed letter.
-    if (!devices.keyboard->key_waiting()) return;
-    int code = devices.keyboard->read_raw();
-    if (code == 0) code = -devices.keyboard->read_raw();
-    if (code == KEY_F1) {
+    bool key = devices.keyboard->key_waiting();
+    if (key && devices.keyboard->read_raw() == 0 && devices.keyboard->read_raw() == -KEY_F1) {
         show_help();
-        return;
+        key = false;
     }
-    // A tap names no key of the move; it only ends the thinking.
-    if (key_starts_move && code != KEY_TAP) give_back_key(code);
-    stop_on_key(true);
+    stop_on_key(key);
 }
 
 void computer_move(int side, int mode) {
@@ -57,10 +45,7 @@ void computer_move(int side, int mode) {
 
     // 2. The search, drawn on the panel; thinking ahead ends there.
     reporting = screen_report;
-    key_starts_move = mode == TURN_THINK_AHEAD;
-    const bool played = search_computer_move(side, mode);
-    key_starts_move = false;
-    if (!played) {
+    if (!search_computer_move(side, mode)) {
         reporting = {};
         return;
     }

@@ -5,8 +5,7 @@
 // move, the announcements, the "Check!" box and the redrawn square of an en passant capture.
 
 // Reads the turn's clock and, when it looks, the keyboard: a key waiting is taken and, from the
-// second iteration on, stops the search. While the computer thinks on the human's time the key is
-// given back, to be the first key of the human's move. reset 1 also starts timing a new turn.
+// second iteration on, stops the search. reset 1 also starts timing a new turn.
 void clock_poll(int reset);
 
 // The computer's move for side in mode TURN_PLAY or TURN_THINK_AHEAD, with the screen's reports.

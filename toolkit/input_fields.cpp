@@ -39,17 +39,13 @@ int yes_no_at(int row, int col) {
 // The keyboard the program reads: the back end's keys first, then the mouse's taps as keys. The
 // bytes of one tap are read together, before any key typed meanwhile.
 struct tap_keyboard : keyboard_device {
-    keyboard_device* keys = nullptr;      // the back end's keyboard
-    std::array<uint8_t, 2> pending{};     // the raw bytes of the tap being read
-    int pending_at = 0;                   // the next of them to read
-    int pending_count = 0;                // how many there are
-    tap_cell pending_cell{};              // where that tap was
-    std::array<uint8_t, 2> given_back{};  // the raw bytes of a key given back, read before all else
-    int given_back_at = 0;                // the next of them to read
-    int given_back_count = 0;             // how many there are
+    keyboard_device* keys = nullptr;   // the back end's keyboard
+    std::array<uint8_t, 2> pending{};  // the raw bytes of the tap being read
+    int pending_at = 0;                // the next of them to read
+    int pending_count = 0;             // how many there are
+    tap_cell pending_cell{};           // where that tap was
 
     bool tap_pending() const { return pending_at < pending_count; }
-    bool given_back_pending() const { return given_back_at < given_back_count; }
 
     // Turns the mouse's next tap, if any, into its pending bytes.
     bool load_tap() {
@@ -65,11 +61,8 @@ struct tap_keyboard : keyboard_device {
     }
     bool taps_can_come() const { return devices.mouse != nullptr && devices.mouse->reports_taps(); }
 
-    bool key_waiting() override {
-        return given_back_pending() || tap_pending() || keys->key_waiting() || load_tap();
-    }
+    bool key_waiting() override { return tap_pending() || keys->key_waiting() || load_tap(); }
     int read_raw() override {
-        if (given_back_pending()) return given_back[static_cast<size_t>(given_back_at++)];
         for (;;) {
             if (!tap_pending() && keys->key_waiting()) return keys->read_raw();
             if (tap_pending() || load_tap()) {
@@ -114,19 +107,6 @@ void install_tap_keys() {
     the_tap_keyboard.keys = devices.keyboard;
     devices.keyboard = &the_tap_keyboard;
     last_tap = {};
-}
-
-void give_back_key(int code) {
-    install_tap_keys();
-    tap_keyboard& k = the_tap_keyboard;
-    if (code < 0) {
-        k.given_back = {0, static_cast<uint8_t>(-code)};
-        k.given_back_count = 2;
-    } else {
-        k.given_back = {static_cast<uint8_t>(code), 0};
-        k.given_back_count = 1;
-    }
-    k.given_back_at = 0;
 }
 
 int get_key() {

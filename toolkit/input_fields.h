@@ -72,11 +72,6 @@ extern tap_data last_tap;
 // they answer keys. Called by toolkit_init; installing it again only takes in a new keyboard.
 void install_tap_keys();
 
-// Gives the key of code (as get_key codes it) back to devices.keyboard: the next raw reads return
-// its bytes before any other key or tap. One key only; a key given back earlier and not yet read
-// is replaced.
-void give_back_key(int code);
-
 // Waits for a key and returns its code. F1 is never returned: it opens the help viewer (unless it is
 // showing already) and the wait goes on.
 int get_key();
