@@ -1,7 +1,8 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Typing a move while the computer thinks on the human's time: the key that ends the thinking is the
-# first character of the move in the entry field, the keys after it follow, and Enter plays the move.
+# Typing a move while the computer thinks on the human's time: the key that ends the thinking is
+# taken by it ("Hit Any Key To Enter Move."), the keys typed once the entry is up reach the entry
+# field from the first one on, and Enter plays the move.
 set -u
 BUILD_DIR="${1:-build}"
 source "$(dirname "$0")/lib/tmux.sh"
@@ -26,6 +27,19 @@ wait_for_text_at() {
         got="$(tmux_row "$1")"
         [[ "${got:$2:${#3}}" == "$3" ]] && return
         ((SECONDS - start >= GAME_MOVE_LIMIT)) && tmux_fail "row $1 column $2 holds \"${got:$2:${#3}}\", expected \"$3\""
+        sleep 0.05
+    done
+}
+
+# wait_for_second_iteration: the thinking display shows the first iteration's line (row 5), so the
+# search is past it: a key stops it now, where in the first iteration it is taken and the search
+# goes on.
+wait_for_second_iteration() {
+    local start=$SECONDS got
+    while :; do
+        got="$(tmux_row 5)"
+        [[ "${got:50}" =~ ^" "*[0-9]+[.\&+-] ]] && return
+        ((SECONDS - start >= GAME_MOVE_LIMIT)) && tmux_fail "no iteration shown: \"${got:50}\""
         sleep 0.05
     done
 }
@@ -62,9 +76,12 @@ for step in "a2a3 16 2" "h2h3 16 44" "a3a4 13 2" "h3h4 13 44" "b2b3 16 8"; do
 done
 [[ "$came" == "$THINKING" ]] || tmux_fail "the computer never thought ahead"
 
-# The first key ends the thinking and stands in the field; the rest is typed into the field.
-tmux_type "g"
+# A key ends the thinking and is taken by it; the move typed then lands in the field whole.
+wait_for_second_iteration
+tmux_type "x"
 tmux_wait_for "$ENTRY" "$GAME_MOVE_LIMIT"
+tmux_expect_text_at 22 50 "     "
+tmux_type "g"
 wait_for_text_at 22 50 "g    "
 tmux_type "1f3"
 wait_for_text_at 22 50 "g1f3 "
@@ -72,8 +89,9 @@ tmux_keys Enter
 # The knight on f3 (rows 15 to 17, its picture in columns 32 to 34).
 wait_for_text_at 16 32 " N║"
 
-# Back to the menu the same way: "m" ends the next thinking ahead (or starts the entry) and Enter.
-wait_for_either "$THINKING" "$ENTRY" >/dev/null
+# Back to the menu: a key ends the next thinking ahead if there is one, then m and Enter.
+[[ "$(wait_for_either "$THINKING" "$ENTRY")" == "$THINKING" ]] && wait_for_second_iteration && tmux_keys Space
+tmux_wait_for "$ENTRY" "$GAME_MOVE_LIMIT"
 tmux_type "m"
 wait_for_text_at 22 50 "m    "
 tmux_keys Enter
