@@ -396,6 +396,62 @@ class Check:
         self.keys("m", Keys.ENTER)
         self.wait_for("Main Menu")
 
+    def think_ahead_then_typed_move(self):
+        # Secondary Menu > Toggle Think Ahead, in a new game: once the computer has left its book it
+        # thinks on the player's time after its move; a key ends that, and the move typed then shows
+        # in the field and is played.
+        self.menu_item(9)
+        self.wait_for("New Game ?    Confirm (Y/N)")
+        self.keys("y")
+        self.wait_for("Main Menu")
+        self.menu_item(12)
+        self.wait_for("Secondary Menu")
+        self.menu_item(7)
+        self.menu_item(0)
+        self.wait_for("Main Menu")
+        self.menu_item(3)
+        self.wait_for("Enter Your Move:")
+        thinking = "Hit Any Key To Enter Move."
+        came = None
+        # Pawn moves on the edges, each typed once the entry is up and seen on its square (the
+        # square's middle row) before the screen is read for what comes next.
+        for move, row, col in (("a2a3", 16, 2), ("h2h3", 16, 44), ("a3a4", 13, 2), ("h3h4", 13, 44),
+                               ("b2b3", 16, 8)):
+            self.keys(move)
+            self.wait_until(lambda: self.text_at(22, 50, 5) == move + " ", f"{move} in the field")
+            self.keys(Keys.ENTER)
+            self.wait_until(lambda: self.text_at(row, col, 3) == "╔╧╗", f"the pawn of {move} on its square")
+            self.wait_until(lambda: any(thinking in r or "Enter Your Move:" in r for r in self.rows()),
+                            "the entry or the thinking ahead")
+            came = thinking if any(thinking in r for r in self.rows()) else "entry"
+            if came == thinking:
+                break
+        assert came == thinking, "the computer never thought ahead"
+        # Past the first iteration (its line on row 5), a key stops the search; the search takes it.
+        self.wait_until(lambda: re.match(r" *[0-9]+[.&+-]", self.rows()[5][50:]), "the first iteration's line")
+        self.keys("x")
+        self.wait_for("Enter Your Move:")
+        self.keys("g")
+        self.wait_until(lambda: self.text_at(22, 50, 5) == "g    ", "the first key of the move in the field")
+        self.keys("1f3")
+        self.wait_until(lambda: self.text_at(22, 50, 5) == "g1f3 ", "the whole move in the field")
+        self.keys(Keys.ENTER)
+        self.wait_until(lambda: self.text_at(16, 32, 3) == " N║", "the knight on f3")
+        self.wait_until(lambda: any(thinking in r or "Enter Your Move:" in r for r in self.rows()),
+                        "the entry or the thinking ahead after the computer's move")
+        if any(thinking in r for r in self.rows()):
+            self.wait_until(lambda: re.match(r" *[0-9]+[.&+-]", self.rows()[5][50:]), "the first iteration's line")
+            self.keys(" ")
+        self.wait_for("Enter Your Move:")
+        self.keys("m", Keys.ENTER)
+        self.wait_for("Main Menu")
+        # Think ahead off again.
+        self.menu_item(12)
+        self.wait_for("Secondary Menu")
+        self.menu_item(7)
+        self.menu_item(0)
+        self.wait_for("Main Menu")
+
     def quit_ends_the_page(self):
         self.menu_item(5)
         self.wait_for("Exit To DOS ? Confirm (Y/N)")
@@ -685,6 +741,7 @@ CHECKS = [
     Check.mouse_click_on_squares,
     Check.listing_as_page,
     Check.upload_pgn_and_play,
+    Check.think_ahead_then_typed_move,
     Check.quit_ends_the_page,
 ]
 
