@@ -55,15 +55,17 @@ void apply_move(int side, const move_node& node) {
         return;
     }
     // 4. What retract_move needs to put back, kept in the entry with the captured man.
-    const int16_t captured_side = p.square_side[t];
-    const int16_t captured_kind = p.square_kind[t];
-    const int16_t from_score = p.square_value[f];
-    const int16_t to_score = p.square_value[t];
+    square_record& from_square = p.board[f];
+    square_record& to_square = p.board[t];
+    const int16_t captured_side = to_square.side;
+    const int16_t captured_kind = to_square.kind;
+    const int16_t from_score = from_square.value;
+    const int16_t to_score = to_square.value;
     entry.captured_kind = captured_kind;
     entry.captured_side = captured_side;
     entry.from_score = from_score;
-    entry.to_score = to_score;
-    const int mover_kind = p.square_kind[f];
+    entry.to_before = to_square;
+    const int mover_kind = from_square.kind;
     // 5. A capture takes the piece out of its side's list and counts.
     if (captured_side != NEUTRAL) {
         update_piece_squares(captured_side, t, SLOT_REMOVE);
@@ -97,13 +99,10 @@ void apply_move(int side, const move_node& node) {
     const square_set path = square_bit(f) | square_bit(t);
     p.side_squares[side] ^= path;
     p.kind_squares[mover_kind] ^= path;
-    p.square_side[t] = p.square_side[f];
-    p.square_kind[t] = p.square_kind[f];
-    p.square_value[t] = p.square_value[f];
-    p.list_slot[t] = p.list_slot[f];
-    p.piece_squares[side][p.list_slot[t]] = static_cast<int16_t>(t);
-    p.square_side[f] = NEUTRAL;
-    p.square_kind[f] = NO_PIECE;
+    to_square = from_square;
+    p.piece_squares[side][to_square.slot] = static_cast<int16_t>(t);
+    from_square.kind = NO_PIECE;
+    from_square.side = NEUTRAL;
     // 7. A double step opens the square passed over to an en passant capture.
     if (mover_kind == PAWN) {
         if (t - f == 16) p.ep_target = static_cast<int16_t>(f + 8);
@@ -112,7 +111,7 @@ void apply_move(int side, const move_node& node) {
     // 8. Promotion: the pawn's positional score no longer counts for the new piece.
     if ((node.flags & PROMOTION) != 0) {
         const int kind = node.flags & PROMO_KIND;
-        p.square_kind[t] = static_cast<int16_t>(kind);
+        to_square.kind = static_cast<int16_t>(kind);
         p.kind_squares[PAWN] ^= square_bit(t);
         p.kind_squares[kind] ^= square_bit(t);
         kind_count(side, kind)++;
@@ -146,19 +145,17 @@ void retract_move(int side, const move_node& node) {
     // 3. The piece goes back with its slot; the to-square gets what stood there.
     const square_set path = square_bit(f) | square_bit(t);
     p.side_squares[side] ^= path;
-    p.kind_squares[p.square_kind[t]] ^= path;
-    p.square_side[f] = p.square_side[t];
-    p.square_kind[f] = p.square_kind[t];
-    p.square_value[f] = entry.from_score;
-    p.list_slot[f] = p.list_slot[t];
-    p.piece_squares[side][p.list_slot[f]] = static_cast<int16_t>(f);
-    p.square_side[t] = captured_side;
-    p.square_kind[t] = captured_kind;
-    p.square_value[t] = entry.to_score;
+    square_record& from_square = p.board[f];
+    square_record& to_square = p.board[t];
+    p.kind_squares[to_square.kind] ^= path;
+    from_square = to_square;
+    from_square.value = entry.from_score;
+    p.piece_squares[side][from_square.slot] = static_cast<int16_t>(f);
+    to_square = entry.to_before;
     // 4. A promoted piece goes back as the pawn it was, with the counts of both.
     if ((node.flags & PROMOTION) != 0) {
         const int kind = node.flags & PROMO_KIND;
-        p.square_kind[f] = PAWN;
+        from_square.kind = PAWN;
         // The piece went back to f as the promoted kind: it is a pawn there again.
         p.kind_squares[kind] ^= square_bit(f);
         p.kind_squares[PAWN] ^= square_bit(f);
@@ -173,7 +170,7 @@ void retract_move(int side, const move_node& node) {
         p.side_squares[captured_side] ^= square_bit(t);
         p.kind_squares[captured_kind] ^= square_bit(t);
         if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]++;
-        if (p.square_kind[f] == PAWN) {
+        if (from_square.kind == PAWN) {
             p.file_pawns[side][file_of(t)]--;
             p.file_pawns[side][file_of(f)]++;
         }
@@ -193,7 +190,7 @@ void retract_move(int side, const move_node& node) {
 
 move_trial::move_trial()
     : piece_squares_(position.piece_squares),
-      list_slot_(position.list_slot),
+      board_(position.board),
       last_slot_(position.last_slot),
       last_from_(last_from),
       last_to_(last_to),
@@ -202,7 +199,7 @@ move_trial::move_trial()
 
 move_trial::~move_trial() {
     position.piece_squares = piece_squares_;
-    position.list_slot = list_slot_;
+    position.board = board_;
     position.last_slot = last_slot_;
     last_from = last_from_;
     last_to = last_to_;
@@ -233,9 +230,9 @@ void refresh_position_data() {
     p.kind_squares = {};
     // 2. Slots follow square order, a1 first, each king in slot 0.
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        const int kind = p.square_kind[s];
+        const int kind = p.board[s].kind;
         if (kind == NO_PIECE) continue;
-        const int c = p.square_side[s];
+        const int c = p.board[s].side;
         p.side_squares[c] |= square_bit(s);
         p.kind_squares[kind] |= square_bit(s);
         p.material[c] = static_cast<int16_t>(p.material[c] + piece_value[kind]);
@@ -244,12 +241,12 @@ void refresh_position_data() {
             p.file_pawns[c][file_of(s)]++;
         }
         if (kind == KING) {
-            p.list_slot[s] = 0;
+            p.board[s].slot = 0;
         } else {
             p.last_slot[c]++;
-            p.list_slot[s] = p.last_slot[c];
+            p.board[s].slot = p.last_slot[c];
         }
-        p.piece_squares[c][p.list_slot[s]] = static_cast<int16_t>(s);
+        p.piece_squares[c][p.board[s].slot] = static_cast<int16_t>(s);
     }
 }
 
@@ -259,25 +256,25 @@ void update_piece_squares(int side, int square, int op) {
     if (op == SLOT_REMOVE) {
         // The pieces after the removed one keep their order and move down one slot.
         p.last_slot[side]--;
-        for (int i = p.list_slot[square]; i <= p.last_slot[side]; i++) {
+        for (int i = p.board[square].slot; i <= p.last_slot[side]; i++) {
             squares[i] = squares[i + 1];
-            p.list_slot[squares[i]] = static_cast<int16_t>(i);
+            p.board[squares[i]].slot = static_cast<int16_t>(i);
         }
     } else {
         p.last_slot[side]++;
         squares[p.last_slot[side]] = static_cast<int16_t>(square);
-        p.list_slot[square] = p.last_slot[side];
+        p.board[square].slot = p.last_slot[side];
     }
 }
 
 void ep_capture(int captured_side, int from, int to, int op) {
     const int taken = to > from ? to - 8 : to + 8;
     if (op == EP_REMOVE) {
-        position.square_kind[taken] = NO_PIECE;
-        position.square_side[taken] = NEUTRAL;
+        position.board[taken].kind = NO_PIECE;
+        position.board[taken].side = NEUTRAL;
     } else {
-        position.square_kind[taken] = PAWN;
-        position.square_side[taken] = static_cast<int16_t>(captured_side);
+        position.board[taken].kind = PAWN;
+        position.board[taken].side = static_cast<int16_t>(captured_side);
     }
     refresh_position_data();
 }
@@ -289,8 +286,7 @@ void reset_position() {
     }
     reset_game_record();
     position.castled_flag = {};
-    position.square_kind = start_kind;
-    position.square_side = start_side;
+    position.set_men(start_kind, start_side);
     position.touch_count = {};
     refresh_position_data();
 }

@@ -90,8 +90,8 @@ inline int append_move(int slot, int from, int to, int flags, int opponent) {
     const int mover = opponent_of[opponent];
     score += ordering.history[mover][from * SQUARE_COUNT + to];
     // 3. Captures: the most valuable victim by the least valuable attacker, recaptures first.
-    const int victim = position.square_kind[to];
-    const int attacker = position.square_kind[from];
+    const int victim = position.board[to].kind;
+    const int attacker = position.board[from].kind;
     if (victim != NO_PIECE) {
         flags |= CAPTURING;
         if (to == last_to) score += RECAPTURE_BONUS;
@@ -157,8 +157,8 @@ inline void add_move(int ply, int from, int to, int flags, int opponent) {
 // The quiescence ordering score of the capture from -> to: the victim's value and positional score
 // less the attacker's kind number, the expected gain that the futility cut adds to the static score.
 inline int capture_score(int from, int to) {
-    return piece_value[position.square_kind[static_cast<std::size_t>(to)]] + position.square_value[to] -
-           position.square_kind[from];
+    return piece_value[position.board[static_cast<std::size_t>(to)].kind] + position.board[to].value -
+           position.board[from].kind;
 }
 
 // Records the best entry of a full-width node at ply (side to move there, depth > 0, best its score

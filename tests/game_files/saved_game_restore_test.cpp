@@ -50,8 +50,8 @@ struct game_snapshot {
 
 game_snapshot snapshot() {
     game_snapshot s;
-    s.kind = position.square_kind;
-    s.side = position.square_side;
+    s.kind = position.kinds();
+    s.side = position.sides();
     s.touch = position.touch_count;
     s.castled = position.castled_flag;
     for (int i = 0; i <= last_played; i++) s.record.push_back(game_record[i]);
@@ -272,8 +272,8 @@ TEST_F(restore_test, a_game_saved_after_a_take_back_restores_and_takes_back_furt
     const game_snapshot after = snapshot();
     new_game();
     play({"e2e4", "d7d5"});
-    EXPECT_EQ(after.kind, position.square_kind);
-    EXPECT_EQ(after.side, position.square_side);
+    EXPECT_EQ(after.kind, position.kinds());
+    EXPECT_EQ(after.side, position.sides());
     EXPECT_EQ(after.touch, position.touch_count);
 }
 
@@ -459,7 +459,7 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
         take_back_ply();
         take_back_ply();
         EXPECT_EQ(last_played, 1);
-        EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
+        EXPECT_EQ(position.board["e4"_sq].kind, PAWN);
     }
 }
 

@@ -73,8 +73,8 @@ TEST_F(search_test, a_repeated_placement_reached_by_an_illegal_move_is_not_a_dra
     last_played = 3;
     irreversible_at = 0;
     think(BLACK, 2);
-    EXPECT_EQ(position.square_kind[parse_move("c7c7") >> 8], KING);
-    EXPECT_EQ(position.square_side[parse_move("c7c7") >> 8], BLACK);
+    EXPECT_EQ(position.board[parse_move("c7c7") >> 8].kind, KING);
+    EXPECT_EQ(position.board[parse_move("c7c7") >> 8].side, BLACK);
 }
 
 // A move that brings a placement about for the third time is a draw worth the contempt to the
