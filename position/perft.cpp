@@ -3,7 +3,7 @@
 
 #include "position/attack_test.h"
 #include "position/legal_moves.h"
-#include "position/make_unmake.h"
+#include "position/make_unmake_inline.h"
 #include "position/move_generation.h"
 
 int64_t perft(int side, int depth, int ply) {
@@ -20,10 +20,10 @@ int64_t perft(int side, int depth, int ply) {
     for (int i = ply_first[ply]; i < last; i++) {
         const move_node& node = move_buffer[i];
         const bool full_test = in_check || node.from == king || (node.flags & (CASTLING | EN_PASSANT)) != 0;
-        apply_move(side, node);
+        apply_move_inline(side, node);
         const bool legal = full_test ? !is_in_check(side) : line_attacks(node.from, king, opponent) == 0;
         if (legal) nodes += depth == 1 ? 1 : perft(opponent, depth - 1, ply + 1);
-        retract_move(side, node);
+        retract_move_inline(side, node);
     }
     return nodes;
 }
