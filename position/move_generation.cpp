@@ -46,7 +46,9 @@ inline int append_capture(int slot, int from, int to, int score, uint16_t flags)
 }
 
 // Appends the moves of the piece on square (castling excluded) in ray-walk order from slot on and
-// returns the next free slot; the slot stays in a register for the whole list.
+// returns the next free slot; the slot stays in a register for the whole list. Unless SCORED the
+// entries are not scored.
+template <bool SCORED>
 inline int append_piece_moves(int slot, int square, int side, int opponent) {
     const position_data& p = position;
     const int kind = p.board[square].kind;
@@ -58,24 +60,24 @@ inline int append_piece_moves(int slot, int square, int side, int opponent) {
         // step the table returns the pawn's own square, which is never empty.
         int u = next[square];
         if (p.board[u].kind == NO_PIECE) {
-            slot = append_move(slot, square, u, 0, opponent);
+            slot = append_move<SCORED>(slot, square, u, 0, opponent);
             u = next[u];
-            if (p.board[u].kind == NO_PIECE) slot = append_move(slot, square, u, 0, opponent);
+            if (p.board[u].kind == NO_PIECE) slot = append_move<SCORED>(slot, square, u, 0, opponent);
         }
         // Exactly the two capture squares, the first one first; the second is the origin on an
         // edge file, which holds the pawn itself and is never ep_target.
         const int c1 = jump[square];
         if (c1 == square) return slot;
         if (p.board[c1].side == opponent || c1 == p.ep_target)
-            slot = append_move(slot, square, c1, CAPTURING, opponent);
+            slot = append_move<SCORED>(slot, square, c1, CAPTURING, opponent);
         const int c2 = jump[c1];
         if (c2 != square && (p.board[c2].side == opponent || c2 == p.ep_target)) {
-            slot = append_move(slot, square, c2, CAPTURING, opponent);
+            slot = append_move<SCORED>(slot, square, c2, CAPTURING, opponent);
         }
         return slot;
     }
     const uint8_t* history_row = &ordering.history[side][square * SQUARE_COUNT];
-    const bool bonus = may_have_bonus(square);
+    const bool bonus = SCORED && may_have_bonus(square);
     // Both links are read before the square is tested, so that choosing between them needs no
     // branch: the walk branches only on own pieces, which it skips, and at its end.
     int u = next[square];
@@ -84,7 +86,7 @@ inline int append_piece_moves(int slot, int square, int side, int opponent) {
         const int after_empty = next[u];
         const int after_piece = jump[u];
         if (p.board[u].side != side)
-            slot = append_piece_move(slot, square, u, kind, victim, history_row, bonus);
+            slot = append_piece_move<SCORED>(slot, square, u, kind, victim, history_row, bonus);
         u = victim == NO_PIECE ? after_empty : after_piece;
     }
     return slot;
@@ -97,21 +99,34 @@ void list_moves(int side, int ply) {
     list_moves_from(side, ply, position.piece_squares[side], position.last_slot[side]);
 }
 
-void list_moves_from(int side, int ply, const piece_list& squares, int last) {
+namespace {
+
+template <bool SCORED>
+void list_moves_of(int side, int ply, const piece_list& squares, int last) {
     const int opponent = opponent_of[side];
     // The other pieces from the highest slot down, the king last.
     int slot = ply_first[ply];
-    for (int i = last; i >= 0; i--) slot = append_piece_moves(slot, squares[i], side, opponent);
+    for (int i = last; i >= 0; i--) slot = append_piece_moves<SCORED>(slot, squares[i], side, opponent);
     // Castling last, the king's side first.
     if (position.castled_flag[side] == 0) {
         const int king = squares[0];
         int king_attacked = -1;
         if (castle_allowed(side, king, king + 2, king_attacked))
-            slot = append_move(slot, king, king + 2, CASTLING, opponent);
+            slot = append_move<SCORED>(slot, king, king + 2, CASTLING, opponent);
         if (castle_allowed(side, king, king - 2, king_attacked))
-            slot = append_move(slot, king, king - 2, CASTLING, opponent);
+            slot = append_move<SCORED>(slot, king, king - 2, CASTLING, opponent);
     }
     ply_first[ply + 1] = static_cast<int16_t>(slot);
+}
+
+}  // namespace
+
+void list_moves_from(int side, int ply, const piece_list& squares, int last) {
+    list_moves_of<true>(side, ply, squares, last);
+}
+
+void list_unscored_moves(int side, int ply) {
+    list_moves_of<false>(side, ply, position.piece_squares[side], position.last_slot[side]);
 }
 
 bool best_listed_capture(int side, move_node& best) {
@@ -211,7 +226,8 @@ bool best_listed_capture(int side, move_node& best) {
 }
 
 void list_piece_moves(int ply, int square, int side, int opponent) {
-    ply_first[ply + 1] = static_cast<int16_t>(append_piece_moves(ply_first[ply + 1], square, side, opponent));
+    ply_first[ply + 1] =
+        static_cast<int16_t>(append_piece_moves<true>(ply_first[ply + 1], square, side, opponent));
 }
 
 void list_captures(int side, int opponent, int ply) {

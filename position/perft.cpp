@@ -14,7 +14,7 @@ int64_t perft(int side, int depth, int ply) {
     // and every move out of check get the full attack test.
     const int king = position.piece_squares[side][0];
     const bool in_check = is_attacked(king, opponent) != 0;
-    list_moves(side, ply);
+    list_unscored_moves(side, ply);
     int64_t nodes = 0;
     const int last = ply_first[ply + 1];
     for (int i = ply_first[ply]; i < last; i++) {

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What make and unmake keep up to date move by move must equal what the board says after every
-// move and every take-back of a few hundred random games: the piece lists and the slots the square
-// records name, the square sets of each side and kind, the attack tests that read them, and the
-// evaluation's sets of attacked squares, checked against a plain walk over the board.
+// move and every take-back of a few hundred random games: the piece lists and the slots the
+// square records name, the square sets of each side and kind, the attack tests that read them,
+// and the evaluation's sets of attacked squares, checked against a plain walk over the board; and
+// the move list without ordering scores against list_moves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "eval/stage.h"
 #include "position/attack_test.h"
@@ -182,6 +184,15 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
         list_moves(side, ply);
         const int first = ply_first[ply];
         const int count = ply_first[ply + 1] - first;
+        // The list without ordering scores holds the same moves with the same flags in the same order.
+        std::vector<move_node> scored(&move_buffer[first], &move_buffer[first] + count);
+        list_unscored_moves(side, ply);
+        ASSERT_EQ(ply_first[ply + 1] - first, count) << where;
+        for (int k = 0; k < count; k++) {
+            const move_node& m = move_buffer[first + k];
+            ASSERT_TRUE(m.from == scored[k].from && m.to == scored[k].to && m.flags == scored[k].flags)
+                << where << " entry " << k;
+        }
         if (count == 0) return;
         // The first legal move from a random start in the list.
         const int start = random.next(count);
