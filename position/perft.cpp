@@ -6,7 +6,8 @@
 #include "position/make_unmake_inline.h"
 #include "position/move_generation.h"
 
-int64_t perft(int side, int depth, int ply) {
+// Flattened: the make and the take-back of every leaf are inlined into the loop.
+[[gnu::flatten]] int64_t perft(int side, int depth, int ply) {
     if (depth <= 0) return 1;
     const int opponent = opponent_of[side];
     // Out of check, a move of a man other than the king can expose the king only along a line
