@@ -284,8 +284,7 @@ void reset_search() {
     turn.window_above = START_WINDOW;
     turn.max_search_depth = MAX_SEARCH_DEPTH;
     search.contempt = 0;
-    search.capture_at[0] = 0;
-    search.seventh_at[0] = 0;
+    search.move_flags_at[0] = 0;
     search.move_score_at[0] = NO_PREVIOUS_SCORE;
 }
 
