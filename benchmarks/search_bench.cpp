@@ -20,15 +20,9 @@ namespace {
 // a clock that never stops it.
 void search_start_position(int depth) {
     reset_game_state();
-    computer_side = WHITE;
-    human_side = BLACK;
-    book_open = nullptr;
-    thinking.mate_moves = -1;
-    thinking.resign_offered = 1;
-    thinking.resign_urged = 1;
-    show_thinking = 0;
-    sound_on = 0;
-    alarm_on = 0;
+    game_state.computer_side = WHITE;
+    game_state.human_side = BLACK;
+    set_up_headless_game();
     game_clock.tournament_mode = 0;
     game_clock.seconds_per_move = 99999;
     turn.search_depth = 0;

@@ -24,10 +24,10 @@ namespace {
 inline constexpr int LINE_END = '\n';
 inline constexpr int END_OF_FILE = -1;
 
-inline constexpr uint16_t WHITE_LONG_CASTLING = 0x0402;   // e1c1
-inline constexpr uint16_t BLACK_LONG_CASTLING = 0x3C3A;   // e8c8
-inline constexpr uint16_t WHITE_SHORT_CASTLING = 0x0406;  // e1g1
-inline constexpr uint16_t BLACK_SHORT_CASTLING = 0x3C3E;  // e8g8
+inline constexpr move_code WHITE_LONG_CASTLING = make_move_code(4, 2);     // e1c1
+inline constexpr move_code BLACK_LONG_CASTLING = make_move_code(60, 58);   // e8c8
+inline constexpr move_code WHITE_SHORT_CASTLING = make_move_code(4, 6);    // e1g1
+inline constexpr move_code BLACK_SHORT_CASTLING = make_move_code(60, 62);  // e8g8
 
 // The entries live here for the rest of the run once read; a deque never moves what it holds, so
 // the list's pointers stay good while it grows.
@@ -73,7 +73,7 @@ int16_t book_kind_of(const kind_text& kind) {
     return BOOK_NO_KIND;
 }
 
-int read_book_token(book_file& file, uint16_t& move, int side, opening_name& name, kind_text& kind) {
+int read_book_token(book_file& file, move_code& move, int side, opening_name& name, kind_text& kind) {
     // 1. The token runs from the first character that is not a blank to a blank, a line end or the
     // end of the file. Only its first five characters matter; the rest is counted, not kept.
     std::array<char, MAX_TOKEN_SIZE + 1> token{};
@@ -115,7 +115,7 @@ int read_book_token(book_file& file, uint16_t& move, int side, opening_name& nam
     // 6. A coordinate move; a token shorter than four characters reads its missing ones as 0.
     const int from = square_of(token[0], token[1]);
     const int to = square_of(token[2], token[3]);
-    move = static_cast<uint16_t>(from * 256 + to);
+    move = static_cast<move_code>(from * 256 + to);
     return TOKEN_MOVE;
 }
 
@@ -135,7 +135,7 @@ bool line_fits_game(const opening_entry& line) {
 
 // The line's move after the game so far, 0 when the game has reached the line's end, and the move
 // the line expects after it.
-void next_book_moves(const opening_entry& line, uint16_t& next, uint16_t& reply) {
+void next_book_moves(const opening_entry& line, move_code& next, move_code& reply) {
     const std::size_t at = static_cast<std::size_t>(last_played + 1);
     next = line.moves[at];
     reply = next != 0 ? line.moves[at + 1] : 0;
@@ -195,7 +195,7 @@ bool read_book_file(files_device* files, const book_reading_display& display) {
         int count = 0;
         int side = WHITE;
         for (;;) {
-            uint16_t move = 0;
+            move_code move = 0;
             const int token = read_book_token(file, move, side, name, kind);
             if (token == TOKEN_END_OF_FILE) break;
             if (token == TOKEN_MOVE) {
@@ -223,8 +223,8 @@ bool read_book_file(files_device* files, const book_reading_display& display) {
     return true;
 }
 
-const char* book_move(uint16_t& expected_reply) {
-    uint16_t best = 0;
+const char* book_move(move_code& expected_reply) {
+    move_code best = 0;
     uint16_t best_draw = 0;
     uint16_t last_draw = 0;
     int16_t chosen_kind = BOOK_NO_KIND;
@@ -232,7 +232,7 @@ const char* book_move(uint16_t& expected_reply) {
 
     // 1. Stay with the line chosen before while the game follows it.
     if (book_line != nullptr && line_fits_game(*book_line)) {
-        uint16_t reply = 0;
+        move_code reply = 0;
         next_book_moves(*book_line, best, reply);
         if (best != 0) expected_reply = reply;
     }
@@ -242,7 +242,7 @@ const char* book_move(uint16_t& expected_reply) {
     if (best == 0) {
         seed_random(static_cast<uint16_t>(game_clock.turn_start & 0xFFFF));
         for (opening_entry* e = book_open; e != nullptr; e = e->next) {
-            if (!plays_kind(computer_side, e->kind) || !line_fits_game(*e)) continue;
+            if (!plays_kind(game_state.computer_side, e->kind) || !line_fits_game(*e)) continue;
             const bool main_over_ordinary = (e->kind == BOOK_WHITE_MAIN && chosen_kind == BOOK_WHITE) ||
                                             (e->kind == BOOK_BLACK_MAIN && chosen_kind == BOOK_BLACK);
             if (main_over_ordinary) {
@@ -252,7 +252,7 @@ const char* book_move(uint16_t& expected_reply) {
                 if (last_draw <= best_draw) continue;
                 best_draw = last_draw;
             }
-            uint16_t reply = 0;
+            move_code reply = 0;
             next_book_moves(*e, best, reply);
             if (best != 0) expected_reply = reply;
             chosen_name = e->name.data();

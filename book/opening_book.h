@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/files.h"
+#include "position/board_model.h"
 
 // The opening book: the lines of "ochess.bk", read into memory once, and the choice of the
 // computer's move while the game follows one of them. As soon as no line fits the game, the book
@@ -48,9 +49,9 @@ inline constexpr int TOKEN_ENDING = 0;  // '#', '@', a one-character token or an
 inline constexpr int TOKEN_MOVE = 1;
 inline constexpr int TOKEN_TITLE = 2;
 
-using opening_name = std::array<char, MAX_OPENING_NAME + 1>;        // zero-terminated
-using kind_text = std::array<char, MAX_KIND_TEXT + 1>;              // zero-terminated
-using opening_moves = std::array<uint16_t, MAX_OPENING_MOVES + 1>;  // move codes, then a 0
+using opening_name = std::array<char, MAX_OPENING_NAME + 1>;         // zero-terminated
+using kind_text = std::array<char, MAX_KIND_TEXT + 1>;               // zero-terminated
+using opening_moves = std::array<move_code, MAX_OPENING_MOVES + 1>;  // the moves, then a 0
 
 // One stored opening. The entries form a list from the file's last opening to its first.
 struct opening_entry {
@@ -88,7 +89,7 @@ bool read_book_file(files_device* files, const book_reading_display& display);
 // Reads the next token from file. Returns TOKEN_END_OF_FILE when the end of the file ended it,
 // TOKEN_ENDING for an ending token (its line dropped), TOKEN_MOVE with the move in move (o-o and
 // o-o-o castle for side), TOKEN_TITLE with the name and the kind text of the two lines read.
-int read_book_token(book_file& file, uint16_t& move, int side, opening_name& name, kind_text& kind);
+int read_book_token(book_file& file, move_code& move, int side, opening_name& name, kind_text& kind);
 
 // The kind a title's kind text gives: WW, W, BB, B or none.
 int16_t book_kind_of(const kind_text& kind);
@@ -97,7 +98,7 @@ int16_t book_kind_of(const kind_text& kind);
 // the book's move for the game so far to root entry 0 with score 0 and sets expected_reply, or
 // switches the book off when no line fits. Returns the name of a line newly chosen, for the
 // caller to announce, or null.
-const char* book_move(uint16_t& expected_reply);
+const char* book_move(move_code& expected_reply);
 
 // Forgets the book read so far and its state, so that the next read_book reads the file again.
 void reset_book();

@@ -96,7 +96,7 @@ void toggle(int16_t& flag) {
 
 // clang-format off
 constexpr auto MAIN_COMMANDS = std::to_array<menu_command>({
-    {"Announce Openings (Toggle)",   [] { toggle(announce_openings); return false; }},
+    {"Announce Openings (Toggle)",   [] { toggle(user_options.announce_openings); return false; }},
     {"Ask For A Hint",               [] { blank_prompts(); give_hint(); return false; }},
     {"Enter Players Name",           [] { blank_prompts(); name_dialog(); return false; }},
     {"Make A Move",                  [] { game_loop(); return false; }},
@@ -116,10 +116,10 @@ constexpr auto SECONDARY_COMMANDS = std::to_array<menu_command>({
     {"Erase A Saved Game",           [] { erase_game(); return false; }},
     {"Resign The Current Game",      [] { return confirm_resignation(); }},
     {"Edit Board",                   [] { edit_board(); return false; }},
-    {"Toggle Sound",                 [] { blank_prompts(); toggle(sound_on); return false; }},
-    {"Toggle Show Thinking Process", [] { blank_prompts(); toggle(show_thinking); return false; }},
-    {"Toggle Alarm",                 [] { blank_prompts(); toggle(alarm_on); return false; }},
-    {"Toggle Think Ahead",           [] { blank_prompts(); toggle(think_ahead); return false; }},
+    {"Toggle Sound",                 [] { blank_prompts(); toggle(user_options.sound_on); return false; }},
+    {"Toggle Show Thinking Process", [] { blank_prompts(); toggle(user_options.show_thinking); return false; }},
+    {"Toggle Alarm",                 [] { blank_prompts(); toggle(user_options.alarm_on); return false; }},
+    {"Toggle Think Ahead",           [] { blank_prompts(); toggle(user_options.think_ahead); return false; }},
     {"Select Input Method",          [] { blank_prompts(); choose_input_method(); return false; }},
     {"Show Principal Variation",     [] { blank_prompts(); show_line_screen(); return false; }},
 });
@@ -156,7 +156,7 @@ void start_up() {
     game_clock.control_minutes = 120;
     game_clock.tournament_mode = 1;
     install_critical_error_handler();
-    std::memcpy(player_name.data(), "Human               ", SAVED_NAME_SIZE + 1);
+    std::memcpy(game_state.player_name.data(), "Human               ", SAVED_NAME_SIZE + 1);
 
     // 2. The title page, then the game screen: the notice, the title lines and the board.
     toolkit_init();
@@ -197,36 +197,37 @@ void name_dialog() {
     print_at(PROMPT_ROW, PANEL_LEFT, "Enter Your Name");
     get_input(NAME_FORM.data(), 2);
     colour_normal();
-    for (int i = 0; i < SAVED_NAME_SIZE; ++i) player_name[i] = input_text[i];
-    player_name[SAVED_NAME_SIZE] = 0;
+    for (int i = 0; i < SAVED_NAME_SIZE; ++i) game_state.player_name[i] = input_text[i];
+    game_state.player_name[SAVED_NAME_SIZE] = 0;
     blanks_at(PROMPT_ROW, PANEL_LEFT, 22);
     blanks_at(INPUT_ROW, PANEL_LEFT, 20);
     show_player_name();
 }
 
 void switch_sides() {
-    computer_side = opponent_of[computer_side];
-    human_side = opponent_of[human_side];
+    game_state.computer_side = opponent_of[game_state.computer_side];
+    game_state.human_side = opponent_of[game_state.human_side];
     turn.search_depth = 0;
     show_title_names();
     game_clock.elapsed = 0;
     clock_poll(1);
     // After a mate, a draw or a resignation nothing more is played: the sides change, the board
     // and the record stay as the game ended.
-    if (game_over == 0) computer_move(computer_side, TURN_PLAY);
+    if (game_state.game_over == 0) computer_move(game_state.computer_side, TURN_PLAY);
 }
 
 void game_loop() {
     clear_area(MENU_TOP, PANEL_LEFT, 9, PANEL_RIGHT);
-    back_to_menu = 0;
-    while (back_to_menu == 0 && game_over == 0) {
-        if (human_turn() == -1) back_to_menu = 1;
-        if (back_to_menu == 0 && game_over == 0) computer_move(computer_side, TURN_PLAY);
+    game_state.back_to_menu = 0;
+    while (game_state.back_to_menu == 0 && game_state.game_over == 0) {
+        if (human_turn() == -1) game_state.back_to_menu = 1;
+        if (game_state.back_to_menu == 0 && game_state.game_over == 0)
+            computer_move(game_state.computer_side, TURN_PLAY);
     }
 }
 
 void resign_game() {
-    game_over = 1;
+    game_state.game_over = 1;
     // A full record cannot take another entry (nor could a saved game hold it): the last move
     // carries the resignation, as when the computer resigns.
     if (last_played + 1 >= MAX_GAME_PLIES) {

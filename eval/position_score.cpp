@@ -7,7 +7,7 @@
 #include "eval/lone_king.h"
 #include "eval/slider_scan.h"
 #include "eval/stage.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/make_unmake.h"
 #include "position/scores.h"
 #include "position/square_sets.h"

@@ -21,8 +21,8 @@ struct engine_guard {
 
 // A pawn that moved sideways onto a square where it took nothing took a pawn en passant.
 bool is_en_passant_entry(const saved_entry& entry, const plain_board& board, int piece_square) {
-    const int from = (entry.move >> 8) & 0xFF;
-    const int to = entry.move & 0xFF;
+    const int from = code_from(entry.move);
+    const int to = code_to(entry.move);
     return board.kind[piece_square] == PAWN && file_of(from) != file_of(to) &&
            entry.captured_kind == NO_PIECE;
 }
@@ -37,8 +37,8 @@ bool unwind(const saved_game& game, int count, game_replay& result, std::string&
     int mover = NEUTRAL;
     for (int i = count - 1; i >= 0; i--) {
         const saved_entry& entry = game.record[i];
-        const int from = (entry.move >> 8) & 0xFF;
-        const int to = entry.move & 0xFF;
+        const int from = code_from(entry.move);
+        const int to = code_to(entry.move);
         const std::string where = "entry " + std::to_string(i + 1);
         if (from >= SQUARE_COUNT || to >= SQUARE_COUNT || from == to || (entry.move & 0xC0C0) != 0) {
             error = where + " holds no move";
@@ -137,15 +137,15 @@ bool replay_entries(const saved_game& game, int count, game_replay& result, std:
     if (count > 0) {
         const saved_entry& first = game.record[0];
         // An en passant capture as the first move needs the square passed over.
-        if (is_en_passant_entry(first, result.start, (first.move >> 8) & 0xFF))
-            result.ep_square = first.move & 0xFF;
+        if (is_en_passant_entry(first, result.start, code_from(first.move)))
+            result.ep_square = code_to(first.move);
     }
     if (!set_up_board(result.start, result.ep_square, error)) return false;
     int side = result.first_mover;
     for (int i = 0; i < count; i++) {
         const saved_entry& entry = game.record[i];
-        const int from = (entry.move >> 8) & 0xFF;
-        const int to = entry.move & 0xFF;
+        const int from = code_from(entry.move);
+        const int to = code_to(entry.move);
         const int promoted = (entry.marks & GM_PROMOTED) >> GM_PROMOTED_SHIFT;
         const std::vector<move_node> moves = legal_moves(side, 1);
         const move_node* chosen = nullptr;

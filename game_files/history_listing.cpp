@@ -31,10 +31,12 @@ const menu_item MEDIA_MENU[] = {
 };
 
 const char* white_name() {
-    return computer_side == WHITE ? computer_name.data() : player_name.data();
+    return game_state.computer_side == WHITE ? game_state.computer_name.data()
+                                             : game_state.player_name.data();
 }
 const char* black_name() {
-    return computer_side == WHITE ? player_name.data() : computer_name.data();
+    return game_state.computer_side == WHITE ? game_state.player_name.data()
+                                             : game_state.computer_name.data();
 }
 
 history_move_text entry_move_text(int i) {
@@ -83,11 +85,11 @@ void put_square(char* out, int square) {
 
 }  // namespace
 
-history_move_text format_history_move(int move, int marks, int captured_kind) {
+history_move_text format_history_move(move_code move, int marks, int captured_kind) {
     history_move_text text{};
-    put_square(&text[0], (move >> 8) & 63);
+    put_square(&text[0], code_from(move));
     text[2] = captured_kind != 0 || (marks & GM_EN_PASSANT) ? 'x' : '-';
-    put_square(&text[3], move & 63);
+    put_square(&text[3], code_to(move));
     // The human's resignation is an entry without a move: no squares, only its mark.
     if (move == 0) std::memset(&text[0], ' ', 5);
     // Promoted kinds: 2 knight, 3 bishop, 4 rook, 5 queen.

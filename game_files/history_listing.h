@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "position/board_model.h"
+
 // The move-history listing of "Print Move History": every entry of the game record with its marks,
 // the computer's score and depth, on the printer or on the screen page by page.
 
@@ -20,7 +22,7 @@ void print_history();
 
 // The twelve-character text of one entry: from-square, '-' or 'x', to-square, promotion letter or a
 // blank, then "Resign", "Draw  ", "+", "++" or blanks by the marks.
-history_move_text format_history_move(int move, int marks, int captured_kind);
+history_move_text format_history_move(move_code move, int marks, int captured_kind);
 
 // The score text of one entry: " Mate %1d   %2d" for a mate score, " %5d    %2d" otherwise.
 history_score_text format_history_score(int score, int depth);

@@ -81,7 +81,7 @@ bool export_pgn(const saved_game& game, const std::string& date, std::string& te
     const char* result = draw ? "1/2-1/2" : winner == WHITE ? "1-0" : winner == BLACK ? "0-1" : "*";
 
     const std::string human = tag_value(game.player_name.data(), game.player_name.size());
-    const std::string computer = tag_value(computer_name.data(), computer_name.size());
+    const std::string computer = tag_value(game_state.computer_name.data(), game_state.computer_name.size());
     text.clear();
     add_tag(text, "Event", "ochess game");
     add_tag(text, "Site", "?");

@@ -12,11 +12,6 @@
 
 namespace {
 
-// Numbers of the fixed part of a file after the name: line 2 (3), line 3 (3), line 4 (4), line 5 (4)
-// and the 64 square lines of two numbers each.
-constexpr int HEADER_NUMBERS = 3 + 3 + 4 + 4 + 64 * 2;
-constexpr int ENTRY_NUMBERS = 8;  // numbers of one entry line
-
 constexpr int SIDE_CODE_EMPTY = 0;  // the side code of an empty square or of no captured piece
 constexpr int KING_KIND = 6;
 constexpr int MAX_PIECES_A_SIDE = 16;
@@ -194,8 +189,8 @@ int parse_saved_game(const char* text, size_t size, saved_game& game, std::strin
     while (!in.at_end()) {
         if (count == MAX_SAVED_ENTRIES) return damaged("the record has more than 500 entries");
         saved_entry& e = game.record[count];
-        e.move = static_cast<int16_t>(in.next(0, 63 * 256 + 63));
-        if ((e.move & 0xFF) > 63) in.failed = true;
+        e.move = static_cast<move_code>(in.next(0, make_move_code(63, 63)));
+        if (code_to(e.move) > 63) in.failed = true;
         e.score = in.next16();
         e.depth = in.next16();
         e.nodes = in.next32();
@@ -226,16 +221,27 @@ void capture_saved_game(saved_game& game, const char* description) {
     game.description.fill(' ');
     game.description[DESCRIPTION_SIZE] = 0;
     for (int i = 0; i < DESCRIPTION_SIZE && description[i] != 0; ++i) game.description[i] = description[i];
+    capture_saved_state(game);
+    game.computer_side = game_state.computer_side;
+    game.human_side = game_state.human_side;
+    game.game_over = game_state.game_over;
+    int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
+    for (int i = 0; i <= last; ++i) {
+        const game_entry& e = game_record[i];
+        game.record[i] = {e.move,    e.score, e.depth,         e.nodes,
+                          e.seconds, e.marks, e.captured_kind, e.captured_side};
+    }
+    game.last_played = static_cast<int16_t>(last);
+}
+
+void capture_saved_state(saved_game& game) {
     for (int i = 0; i < SAVED_NAME_SIZE; ++i) {
-        char c = player_name[i];
+        char c = game_state.player_name[i];
         game.player_name[i] = c == 0 ? ' ' : c;
     }
     game.player_name[SAVED_NAME_SIZE] = 0;
-    game.computer_side = computer_side;
-    game.human_side = human_side;
     game.irreversible_at = irreversible_at;
     game.castled_flag = {position.castled_flag[WHITE], position.castled_flag[BLACK]};
-    game.game_over = game_over;
     game.tournament_mode = game_clock.tournament_mode;
     game.control_minutes = game_clock.control_minutes;
     game.seconds_per_move = game_clock.seconds_per_move;
@@ -247,30 +253,17 @@ void capture_saved_game(saved_game& game, const char* description) {
         game.square_side[square] = position.board[square].side;
         game.touch_count[square] = position.touch_count[square];
     }
-    int last = last_played < MAX_SAVED_ENTRIES ? last_played : MAX_SAVED_ENTRIES - 1;
-    for (int i = 0; i <= last; ++i) {
-        const game_entry& e = game_record[i];
-        game.record[i] = {static_cast<int16_t>(e.move),
-                          e.score,
-                          e.depth,
-                          e.nodes,
-                          e.seconds,
-                          e.marks,
-                          e.captured_kind,
-                          e.captured_side};
-    }
-    game.last_played = static_cast<int16_t>(last);
 }
 
 void install_saved_game(const saved_game& game) {
-    for (int i = 0; i < SAVED_NAME_SIZE; ++i) player_name[i] = game.player_name[i];
-    player_name[SAVED_NAME_SIZE] = 0;
-    computer_side = game.computer_side;
-    human_side = game.human_side;
+    for (int i = 0; i < SAVED_NAME_SIZE; ++i) game_state.player_name[i] = game.player_name[i];
+    game_state.player_name[SAVED_NAME_SIZE] = 0;
+    game_state.computer_side = game.computer_side;
+    game_state.human_side = game.human_side;
     irreversible_at = game.irreversible_at;
     position.castled_flag[WHITE] = game.castled_flag[0];
     position.castled_flag[BLACK] = game.castled_flag[1];
-    game_over = game.game_over;
+    game_state.game_over = game.game_over;
     game_clock.tournament_mode = game.tournament_mode;
     game_clock.control_minutes = game.control_minutes;
     game_clock.seconds_per_move = game.seconds_per_move;
@@ -287,7 +280,7 @@ void install_saved_game(const saved_game& game) {
     for (int i = 0; i <= game.last_played; ++i) {
         const saved_entry& e = game.record[i];
         game_entry& g = game_record[i];
-        g.move = static_cast<move_code>(e.move);
+        g.move = e.move;
         g.score = e.score;
         g.depth = e.depth;
         g.nodes = e.nodes;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "position/board_model.h"
+
 // The text of a saved game file and the game it stands for: a plain copy of everything a file holds
 // (saved_game), made from the game on the board (capture) and put back into it (install), written
 // as the file's text (format) and read from it with a check of its form (parse). Whether the moves
@@ -24,7 +26,7 @@ using saved_name_text = std::array<char, SAVED_NAME_SIZE + 1>;    // blank-padde
 using saved_square_table = std::array<int16_t, 64>;               // indexed by square, a1 = 0 .. h8 = 63
 
 struct saved_entry {
-    int16_t move = 0;           // from << 8 | to; 0 when the entry holds no move
+    move_code move = 0;         // 0 when the entry holds no move
     int16_t score = 0;          // the computer's score for its move; 0 for the human's
     int16_t depth = 0;          // search depth reached; 0 for the human's moves
     int32_t nodes = 0;          // nodes searched for the move
@@ -62,6 +64,11 @@ struct saved_game {
 
 // Copies the current game (names, sides, clocks, board, record) into game, with description.
 void capture_saved_game(saved_game& game, const char* description);
+
+// Copies what a saved game keeps of the game's state but its sides, whether it is over, its
+// description and its record: the player's name, irreversible_at, the castled flags, the clocks and
+// the board. capture_saved_game is this plus the rest; an import that builds the rest itself calls it.
+void capture_saved_state(saved_game& game);
 
 // The text of a saved game file, every line ended by CR LF.
 std::string format_saved_game(const saved_game& game);

@@ -35,13 +35,13 @@ void put_spaces_at(int row, int col, int count) {
 // The name announced last is compared as the text it is: a longer or shorter one differs.
 bool same_opening_name(const char* name) {
     const std::size_t length = std::strlen(name);
-    return std::strlen(opening_shown.data()) == length &&
-           std::memcmp(opening_shown.data(), name, length) == 0;
+    return std::strlen(game_state.opening_shown.data()) == length &&
+           std::memcmp(game_state.opening_shown.data(), name, length) == 0;
 }
 
 void announce_opening(const char* name) {
-    std::strncpy(opening_shown.data(), name, opening_shown.size() - 1);
-    opening_shown.back() = 0;
+    std::strncpy(game_state.opening_shown.data(), name, game_state.opening_shown.size() - 1);
+    game_state.opening_shown.back() = 0;
     save_window(ANNOUNCE_SLOT, ANNOUNCE_FRAME);
     frame_window(ANNOUNCE_FRAME);
     colour_title();
@@ -78,5 +78,6 @@ void read_book() {
 }
 
 void announce_book_opening(const char* name) {
-    if (name != nullptr && announce_openings != 0 && !same_opening_name(name)) announce_opening(name);
+    if (name != nullptr && user_options.announce_openings != 0 && !same_opening_name(name))
+        announce_opening(name);
 }

@@ -8,7 +8,7 @@
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/legal_moves.h"
 #include "position/move_generation.h"
 #include "search/computer_turn.h"
@@ -56,7 +56,7 @@ void computer_move(int side, int mode) {
 
     // 4. A check given, shown for three seconds.
     check_box(1);
-    if (game_over == 0 && is_in_check(human_side)) {
+    if (game_state.game_over == 0 && is_in_check(game_state.human_side)) {
         colour_title();
         print_at(CHECK_ROW, PANEL_LEFT, "Check!");
         colour_normal();

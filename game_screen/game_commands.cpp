@@ -14,7 +14,7 @@
 #include "game_screen/panel.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/game_record.h"
 #include "position/legal_moves.h"
@@ -96,7 +96,7 @@ const char* broken_rule() {
     if (pieces[WHITE] > MAX_PIECES) return "White Has More Than 16 Pieces.";
     if (pieces[BLACK] > MAX_PIECES) return "Black Has More Than 16 Pieces.";
     refresh_position_data();
-    if (is_in_check(computer_side)) {
+    if (is_in_check(game_state.computer_side)) {
         return "My King Is In Check On Your Move.";
     }
     return nullptr;
@@ -122,7 +122,7 @@ void after_edit() {
     // The record that held the mate, draw or resignation is gone: the edited position is played on,
     // and a mate line announced on the old board is no line on this one (following it looks up the
     // last move, and there is none).
-    game_over = 0;
+    game_state.game_over = 0;
     thinking.mate_line = {};
     thinking.mate_moves = -1;
     if (fits_piece_lists()) refresh_position_data();
@@ -138,15 +138,16 @@ void give_hint() {
     // The expected reply and the mating line may come from before a new game, a take back or an
     // edited or restored board: only a move that can be played now is offered.
     move_text[0] = 0;
-    if (is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
-        format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
-    } else if (is_legal(human_side, thinking.mate_line[2], MOVE_ENTRY_PLY)) {
-        format_move(thinking.mate_line[2] >> 8, thinking.mate_line[2] & 0xFF, 0);
+    if (is_legal(game_state.human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
+        format_move(code_from(turn.expected_reply), code_to(turn.expected_reply), 0);
+    } else if (is_legal(game_state.human_side, thinking.mate_line[2], MOVE_ENTRY_PLY)) {
+        format_move(code_from(thinking.mate_line[2]), code_to(thinking.mate_line[2]), 0);
     }
     if (move_text[0] != 0) {
-        std::snprintf(text, sizeof text, "Why don't you try %s, %s.", move_text.data(), player_name.data());
+        std::snprintf(text, sizeof text, "Why don't you try %s, %s.", move_text.data(),
+                      game_state.player_name.data());
     } else {
-        std::snprintf(text, sizeof text, "I have no hint for you %s.", player_name.data());
+        std::snprintf(text, sizeof text, "I have no hint for you %s.", game_state.player_name.data());
     }
     hint_box(text);
 }
@@ -180,15 +181,15 @@ void take_back_ply() {
     if (game_record[last_played].move == 0) {
         game_record[last_played].marks = 0;
         last_played--;
-        game_over = 0;
+        game_state.game_over = 0;
         if (last_played < 0) {
             irreversible_at = 0;
             return;
         }
     }
     game_entry& entry = game_record[last_played];
-    const int from = entry.move >> 8;
-    const int to = entry.move & 0xFF;
+    const int from = code_from(entry.move);
+    const int to = code_to(entry.move);
     int mover = NEUTRAL;  // the side whose move is taken back, which is to move afterwards
 
     // 1. Castling: the king moved two files. The side that castled is the king's: saved games
@@ -226,17 +227,17 @@ void take_back_ply() {
     //    this is the other side each time; it also holds when the human's own move was the only one
     //    left (a mate given from an edited board), where a plain swap would hand the human the side
     //    that is not to move.
-    if (mover != WHITE && mover != BLACK) mover = opponent_of[human_side];
+    if (mover != WHITE && mover != BLACK) mover = opponent_of[game_state.human_side];
     // 4. The period count comes back; the seconds spent stay spent.
     if (game_clock.tournament_mode) game_clock.moves_to_go[mover]++;
     entry.marks = 0;
     last_played--;
     // 5. The repetition and fifty-move tests count from a move that is still in the game.
     irreversible_at = last_irreversible_entry(position.kinds(), game_record, last_played);
-    human_side = static_cast<int16_t>(mover);
-    computer_side = static_cast<int16_t>(opponent_of[mover]);
-    const bool was_over = game_over != 0;
-    game_over = 0;
+    game_state.human_side = static_cast<int16_t>(mover);
+    game_state.computer_side = static_cast<int16_t>(opponent_of[mover]);
+    const bool was_over = game_state.game_over != 0;
+    game_state.game_over = 0;
     turn.search_depth = 0;
     // An announced mate line starts from a position that no longer stands; following it after the
     // first move is taken back looks up the last move of an empty record.

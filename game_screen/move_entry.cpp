@@ -16,7 +16,7 @@
 #include "game_screen/pointer_entry.h"
 #include "game_screen/thinking_display.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
@@ -123,12 +123,12 @@ void read_entry_field(const char* label, candidate_text& text) {
 }
 
 int human_turn() {
-    back_to_menu = 0;
+    game_state.back_to_menu = 0;
     game_clock.ahead_seconds = 0;
-    uint16_t move = 0;
+    move_code move = 0;
 
     // A turn without a legal move would wait for ever for one: the game ends here instead.
-    if (legal_moves(human_side, 2).empty()) {
+    if (legal_moves(game_state.human_side, 2).empty()) {
         announce_human_without_move();
         return 0;
     }
@@ -136,13 +136,14 @@ int human_turn() {
     // 1. Think ahead on the human's time, with the expected reply made silently on the board. A
     // reply expected before a new game, a take back, an edited or a restored board may not fit the
     // board now; trying it would greet the human with an illegal-move box.
-    if (think_ahead && book_open == nullptr && is_legal(human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
+    if (user_options.think_ahead && book_open == nullptr &&
+        is_legal(game_state.human_side, turn.expected_reply, MOVE_ENTRY_PLY)) {
         game_clock.turn_start = calendar_seconds();
-        format_move(turn.expected_reply >> 8, turn.expected_reply & 0xFF, 0);
+        format_move(code_from(turn.expected_reply), code_to(turn.expected_reply), 0);
         candidate_text text{};
         for (int i = 0; i < CANDIDATE_SIZE - 1 && move_text[i] != 0; i++) text[i] = move_text[i];
         if (accept_move(text, ACCEPT_TRY, move) == 1) {
-            computer_move(computer_side, 2);
+            computer_move(game_state.computer_side, 2);
             candidate_text unused{};
             accept_move(unused, ACCEPT_UNDO, move);
             if (turn.search_depth > 0) turn.search_depth--;
@@ -175,15 +176,15 @@ int human_turn() {
     return 0;
 }
 
-int accept_move(candidate_text& text, int mode, uint16_t& move) {
+int accept_move(candidate_text& text, int mode, move_code& move) {
     move = 0;
     if (mode == ACCEPT_UNDO) {
-        retract_move(human_side, tried_move);
+        retract_move(game_state.human_side, tried_move);
         return 0;
     }
 
     // 1. The human's pseudo-legal moves; a match compares the four coordinate characters.
-    list_moves(human_side, MOVE_ENTRY_PLY);
+    list_moves(game_state.human_side, MOVE_ENTRY_PLY);
     const int first = ply_first[MOVE_ENTRY_PLY];
     const int last = ply_first[MOVE_ENTRY_PLY + 1];
     int matches = 0;
@@ -218,9 +219,9 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
 
     // 3. Make it, and take it back when it leaves the human's king attacked.
     tried_move = chosen;
-    apply_move(human_side, chosen);
-    if (is_in_check(human_side)) {
-        retract_move(human_side, chosen);
+    apply_move(game_state.human_side, chosen);
+    if (is_in_check(game_state.human_side)) {
+        retract_move(game_state.human_side, chosen);
         error_box("Illegal Move (Trying To Move Into Check).", 3, 45);
         return 0;
     }
@@ -248,9 +249,9 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
         entry.marks |= GM_EN_PASSANT;
         draw_square(to > from ? to - 8 : to + 8, 0, 0);
     }
-    if (game_over) {
+    if (game_state.game_over) {
         entry.marks |= GM_FINAL;
-    } else if (is_in_check(computer_side)) {
+    } else if (is_in_check(game_state.computer_side)) {
         colour_title();
         print_at(CHECK_ROW, PANEL_LEFT, "Check!");
         colour_normal();
@@ -265,9 +266,9 @@ int accept_move(candidate_text& text, int mode, uint16_t& move) {
     // 5. Charge the human's clock.
     clock_poll(1);
     entry.seconds = static_cast<int16_t>(game_clock.elapsed & 0xFFFF);
-    game_clock.seconds_left[human_side] -= game_clock.elapsed;
-    game_clock.moves_to_go[human_side]--;
-    move = static_cast<uint16_t>(from << 8 | to);
+    game_clock.seconds_left[game_state.human_side] -= game_clock.elapsed;
+    game_clock.moves_to_go[game_state.human_side]--;
+    move = make_move_code(from, to);
     format_move(from, to, 0);
     return 1;
 }
@@ -289,11 +290,11 @@ void check_box(int op) {
 
 void ui_defaults() {
     if (!take_mouse()) move_entry.input_method = INPUT_CURSOR;
-    announce_openings = 1;
-    show_thinking = 1;
-    think_ahead = 0;
-    sound_on = 1;
-    alarm_on = 0;
+    user_options.announce_openings = 1;
+    user_options.show_thinking = 1;
+    user_options.think_ahead = 0;
+    user_options.sound_on = 1;
+    user_options.alarm_on = 0;
 }
 
 void choose_input_method() {

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "game_screen/pointer_entry.h"
+#include "position/board_model.h"
 
 // The human's turn: think-ahead on the human's time, the move instructions, typed entry, and
 // accept_move, which checks a candidate move, plays it on the board and the screen and records it;
@@ -29,8 +30,8 @@ extern move_entry_data move_entry;
 int human_turn();
 
 // Plays text (coordinate notation) for human_side if it names a legal move. Returns 1 when it does,
-// 0 otherwise (with an error box). move gets from << 8 | to of a played move, else 0.
-int accept_move(candidate_text& text, int mode, uint16_t& move);
+// 0 otherwise (with an error box). move gets the code of a played move, else 0.
+int accept_move(candidate_text& text, int mode, move_code& move);
 
 // op 0 shows the "Check!" box over the board, op 1 removes it if it is shown.
 void check_box(int op);

@@ -17,7 +17,7 @@
 #include "game_screen/computer_move.h"
 #include "game_screen/panel.h"
 #include "platform/devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
@@ -46,7 +46,7 @@ void print_in_panel(int row, int col, const char* text) {
 void write_line(const line_table& line, int first_row, int odd_column, int even_column) {
     int row = first_row;
     for (int i = 1; i < LINE_SIZE && i <= MAX_SHOWN_MOVES && line[i] != 0; i++) {
-        format_move(line[i] >> 8, line[i] & 0xFF, 0);
+        format_move(code_from(line[i]), code_to(line[i]), 0);
         if (i % 2 == 1) {
             print_at(row, odd_column, move_text.data());
         } else {
@@ -71,38 +71,38 @@ game_entry& last_entry() {
 
 // The computer has no move. In check it is mated; otherwise it is stalemated, which is a draw.
 bool computer_is_mated() {
-    return is_in_check(computer_side);
+    return is_in_check(game_state.computer_side);
 }
 
 // The computer's move has mated the human: the text, the fallen king and the siren.
 void announce_human_mated() {
     colour_title();
     print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! Orvandelkin Wins!  ");
-    draw_square(position.piece_squares[human_side][0], human_side, SHOW_MATED_KING);
+    draw_square(position.piece_squares[game_state.human_side][0], game_state.human_side, SHOW_MATED_KING);
     colour_normal();
-    if (sound_on) sound_siren();
+    if (user_options.sound_on) sound_siren();
 }
 
 void announce_draw() {
     print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "The Game Is A Draw!           ");
-    if (sound_on) sound_siren();
-    game_over = 1;
+    if (user_options.sound_on) sound_siren();
+    game_state.game_over = 1;
     if (last_played >= 0) last_entry().marks |= GM_DRAW;
 }
 
 void offer_resignation() {
     thinking.resign_offered = 1;
     char text[64];
-    std::snprintf(text, sizeof text, "You have Outplayed Me %s", player_name.data());
+    std::snprintf(text, sizeof text, "You have Outplayed Me %s", game_state.player_name.data());
     constexpr rect OFFER_FRAME = {10, 17, 15, 63};
     save_window(1, OFFER_FRAME);
     frame_window(OFFER_FRAME);
     colour_title();
     print_at(12, 19, text);
     print_at(13, 19, "Will You Accept My Resignation? (Y/N)");
-    if (sound_on) sound_siren();
+    if (user_options.sound_on) sound_siren();
     if (read_yes_no()) {
-        game_over = 1;
+        game_state.game_over = 1;
         last_entry().marks |= GM_RESIGNED;
     }
     restore_window(1, OFFER_FRAME);
@@ -111,8 +111,9 @@ void offer_resignation() {
 void urge_resignation() {
     thinking.resign_urged = 1;
     char text[80];
-    std::snprintf(text, sizeof text, "You're Getting Dusted, Maybe You Should Resign %s", player_name.data());
-    if (sound_on) sound_warning();
+    std::snprintf(text, sizeof text, "You're Getting Dusted, Maybe You Should Resign %s",
+                  game_state.player_name.data());
+    if (user_options.sound_on) sound_warning();
     constexpr rect URGE_FRAME = {10, 5, 12, 75};
     save_window(1, URGE_FRAME);
     frame_window(URGE_FRAME);
@@ -144,11 +145,11 @@ void report_opening(void*, const char* name) {
     announce_book_opening(name);
 }
 
-void report_root_move(void*, int score, const uint16_t* line, char marker) {
+void report_root_move(void*, int score, const move_code* line, char marker) {
     show_iteration(score, line, marker);
 }
 
-void report_iteration(void*, int score, const uint16_t* line) {
+void report_iteration(void*, int score, const move_code* line) {
     show_iteration(score, line, '.');
 }
 
@@ -162,7 +163,7 @@ const search_report screen_report = {nullptr,          report_start,     report_
                                      report_root_move, report_iteration, poll_keyboard};
 
 void show_thinking_header(int side) {
-    if (!show_thinking) return;
+    if (!user_options.show_thinking) return;
     char text[64];
     std::snprintf(text, sizeof text, "M = %d  T = %ld  Clock: %ld",
                   game_clock.control_moves - game_clock.moves_to_go[side] + 1,
@@ -172,10 +173,10 @@ void show_thinking_header(int side) {
     titled_frame(7, 56, 20, 73, "Line Of Play");
 }
 
-void show_iteration(int score, const uint16_t* line, char marker) {
+void show_iteration(int score, const move_code* line, char marker) {
     thinking.shown_score = static_cast<int16_t>(score);
     for (int i = 0; i < LINE_SIZE; i++) thinking.shown_line[i] = line[i];
-    if (!show_thinking) return;
+    if (!user_options.show_thinking) return;
     char text[64];
     std::snprintf(text, sizeof text, "%2d%c   %6d  %4ld  %8ld", static_cast<int>(turn.search_depth), marker,
                   score, static_cast<long>(game_clock.elapsed), static_cast<long>(search.node_count));
@@ -213,7 +214,7 @@ void show_my_move() {
             animate_move(rook.from, rook.to);
         }
     }
-    if (sound_on) sound_move();
+    if (user_options.sound_on) sound_move();
 }
 
 void announce_move() {
@@ -225,9 +226,10 @@ void announce_move() {
     if (score == MATED) {
         if (computer_is_mated()) {
             print_in_panel(REPORT_MIDDLE, PANEL_LEFT, "Checkmate! You Win!           ");
-            draw_square(position.piece_squares[computer_side][0], computer_side, SHOW_MATED_KING);
+            draw_square(position.piece_squares[game_state.computer_side][0], game_state.computer_side,
+                        SHOW_MATED_KING);
             colour_normal();
-            if (sound_on) sound_siren();
+            if (user_options.sound_on) sound_siren();
         } else {
             colour_normal();
             announce_draw();
@@ -260,7 +262,7 @@ void announce_move() {
         print_in_panel(REPORT_MIDDLE, PANEL_LEFT, text);
         colour_normal();
         thinking.mate_line = thinking.shown_line;
-        if (sound_on) sound_warning();
+        if (user_options.sound_on) sound_warning();
     } else if (score < -RESIGN_SCORE && thinking.resign_offered == 0) {
         offer_resignation();
     } else if (score > RESIGN_SCORE && thinking.resign_urged == 0) {
@@ -269,14 +271,15 @@ void announce_move() {
 
     // 4. The alarm, only when the human is not thinking on and the move was searched.
     colour_normal();
-    if (!think_ahead && sound_on && alarm_on && book_open == nullptr) ring_alarm();
+    if (!user_options.think_ahead && user_options.sound_on && user_options.alarm_on && book_open == nullptr)
+        ring_alarm();
 }
 
 void announce_human_without_move() {
     clear_area(REPORT_TOP, PANEL_LEFT, INPUT_ROW, PANEL_RIGHT);
-    if (is_in_check(human_side)) {
+    if (is_in_check(game_state.human_side)) {
         announce_human_mated();
-        game_over = 1;
+        game_state.game_over = 1;
     } else {
         colour_normal();
         announce_draw();
@@ -287,7 +290,7 @@ void announce_human_without_move() {
 }
 
 void show_line_screen() {
-    if (think_ahead) {
+    if (user_options.think_ahead) {
         notice_box("You Must Toggle Think Ahead Off To Use This Option.");
         return;
     }

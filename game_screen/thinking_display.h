@@ -22,7 +22,7 @@ void show_thinking_header(int side);
 
 // Shows one iteration (depth, marker, score, time, nodes and up to 20 moves of line) when the
 // option is on, and always keeps score and line in shown_score and shown_line.
-void show_iteration(int score, const uint16_t* line, char marker);
+void show_iteration(int score, const move_code* line, char marker);
 
 // The three-line report of the computer's move in rows 3 to 5 from move_text, then the animation
 // of the move and its castling rook, then the move sound when sound is on.

@@ -31,14 +31,17 @@ void show_title_lines() {
 
 void show_title_names() {
     colour_normal();
-    const bool computer_white = computer_side == WHITE;
-    print_at(WHITE_ROW, TITLE_TEXT_COL, computer_white ? computer_name.data() : player_name.data());
-    print_at(BLACK_ROW, TITLE_TEXT_COL, computer_white ? player_name.data() : computer_name.data());
+    const bool computer_white = game_state.computer_side == WHITE;
+    print_at(WHITE_ROW, TITLE_TEXT_COL,
+             computer_white ? game_state.computer_name.data() : game_state.player_name.data());
+    print_at(BLACK_ROW, TITLE_TEXT_COL,
+             computer_white ? game_state.player_name.data() : game_state.computer_name.data());
 }
 
 void show_player_name() {
     colour_normal();
-    print_at(computer_side == WHITE ? BLACK_ROW : WHITE_ROW, TITLE_TEXT_COL, player_name.data());
+    print_at(game_state.computer_side == WHITE ? BLACK_ROW : WHITE_ROW, TITLE_TEXT_COL,
+             game_state.player_name.data());
 }
 
 void show_level(bool per_move) {

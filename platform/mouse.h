@@ -16,7 +16,16 @@ struct mouse_state {
     bool operator==(const mouse_state&) const = default;
 };
 
-// The pointing device of the terminal.
+// A tap: a press and a release of a button on one cell while the pointer is hidden, which the
+// toolkit reads as a key (a menu item chosen, a Y/N question answered, a wait ended).
+struct tap_cell {
+    int16_t row = 0;  // the cell tapped
+    int16_t col = 0;
+    bool operator==(const tap_cell&) const = default;
+};
+
+// The pointing device of the terminal. While the pointer is shown (mouse entry) its presses and
+// releases come as states; while it is hidden, as taps.
 struct mouse_device {
     virtual ~mouse_device() = default;
     virtual int reset() = 0;                     // number of buttons; 0 when there is no mouse
@@ -25,4 +34,9 @@ struct mouse_device {
     virtual mouse_state read_state() = 0;  // position and buttons now, after the events that came in
     // Sleeps until a key or a mouse event is waiting or the time is up; true when something is waiting.
     virtual bool wait_event(int32_t milliseconds) = 0;
+    virtual bool take_tap(tap_cell& tap) = 0;  // the oldest tap not yet taken; false when there is none
+    virtual bool reports_taps() = 0;           // taps can come, so a wait for a key waits for them too
+    // The field that typed text goes to now (width 0: none), so that a tap on it can bring up a touch
+    // screen's keyboard.
+    virtual void set_text_field(int row, int col, int width) = 0;
 };

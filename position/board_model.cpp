@@ -50,7 +50,6 @@ constexpr std::array<std::array<char, 3>, SQUARE_COUNT> make_square_names() {
 // below, so that one step of any piece from a real square lands inside the array.
 constexpr int MAILBOX_SIZE = 120;
 constexpr int MAILBOX_FIRST = 21;  // cell of a1; cell = 21 + file + 10 x rank
-constexpr int MAILBOX_LAST = 98;   // cell of h8
 constexpr int DIRECTIONS = 8;
 
 constexpr std::array<int16_t, MAILBOX_SIZE> make_mailbox() {

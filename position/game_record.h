@@ -76,7 +76,7 @@ template <typename entry_table>
 int16_t last_irreversible_entry(square_table kind, const entry_table& record, int last) {
     for (int i = last; i >= 0; i--) {
         const auto& entry = record[i];
-        const move_code move = static_cast<move_code>(entry.move);
+        const move_code move = entry.move;
         const int from = code_from(move) & 63;
         const int to = code_to(move) & 63;
         const int piece = kind[to];

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/move_generation.h"
 
 // The questions about the current position that every part of the program asks the same way:

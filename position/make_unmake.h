@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/game_record.h"
 #include "position/move_generation.h"
 

@@ -5,7 +5,7 @@
 #include <bit>
 #include <utility>
 
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/move_ordering.h"
 #include "position/square_sets.h"
 

@@ -13,11 +13,11 @@
 
 // One entry of the move buffer.
 struct move_node {
-    int16_t from = 0;    // from-square; for castling the king's
-    int16_t to = 0;      // to-square; for castling the king's
-    int16_t score = 0;   // ordering score when generated; the searched score once searched
-    uint16_t reply = 0;  // move_code of the best reply found below this move; 0 when generated
-    uint16_t flags = 0;  // the move flags below
+    int16_t from = 0;     // from-square; for castling the king's
+    int16_t to = 0;       // to-square; for castling the king's
+    int16_t score = 0;    // ordering score when generated; the searched score once searched
+    move_code reply = 0;  // the best reply found below this move; 0 when generated
+    uint16_t flags = 0;   // the move flags below
     bool operator==(const move_node&) const = default;
 };
 

@@ -3,7 +3,7 @@
 
 #include <bit>
 
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake_inline.h"
 #include "position/move_generation.h"

@@ -13,8 +13,8 @@ OCHESS_TEST_PACKAGES="libgtest-dev libgmock-dev libbenchmark-dev cups cups-clien
 util-linux file clang-format lintian desktop-file-utils appstream"
 
 # The browser build and its tests (scripts/web.sh, tests/web/run.sh) add these; fonts for the
-# screenshot the browser test keeps.
-OCHESS_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium fonts-dejavu-core"
+# screenshot the browser test keeps, rsvg-convert for the page's icons.
+OCHESS_WEB_PACKAGES="emscripten chromium chromium-driver python3-selenium fonts-dejavu-core librsvg2-bin"
 
 ochess_missing_packages() {
     local missing="" p

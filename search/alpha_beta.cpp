@@ -6,7 +6,7 @@
 #include "eval/position_score.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
@@ -59,7 +59,7 @@ bool left_own_king_attacked(int mover) {
 
 // A draw is worth the contempt to the computer and its negation to the other side.
 int16_t draw_score(int side) {
-    return static_cast<int16_t>(side == computer_side ? search.contempt : -search.contempt);
+    return static_cast<int16_t>(side == game_state.computer_side ? search.contempt : -search.contempt);
 }
 
 // Moves root entry i to the front, the entries before it keeping their order one place later.
@@ -85,7 +85,7 @@ int16_t walk_repetitions() {
     // never come back to 0, and the walk ends there.
     int i = last_played;
     for (; i > irreversible_at; i--) {
-        const uint16_t move = game_record[i].move;
+        const move_code move = game_record[i].move;
         const int from = code_from(move) & 63;
         const int to = code_to(move) & 63;
         if (++counter[from] == 0)
@@ -101,7 +101,7 @@ int16_t walk_repetitions() {
     }
     if (i == irreversible_at) i++;
     for (int k = last_played; k >= i; k--) {
-        const uint16_t move = game_record[k].move;
+        const move_code move = game_record[k].move;
         counter[code_from(move) & 63] = 0;
         counter[code_to(move) & 63] = 0;
     }
@@ -225,7 +225,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     for (int i = first; i <= last && best <= beta; i++) {
         if (ply > 1) pick_best_keyed(i, last);
         move_node& e = move_buffer[i];
-        const uint16_t code = static_cast<uint16_t>((e.from << 8) | e.to);
+        const move_code code = make_move_code(e.from, e.to);
         local[ply + 1] = 0;
         if (futile && e.score + stand < alpha) break;
         if (ply == 1 && i > first) adjust_root_time(best, alpha, e.score);

@@ -17,7 +17,7 @@ using ply_flag_table = std::array<int16_t, MAX_PLY>;
 using ply_score_table = std::array<int16_t, MAX_PLY>;
 // A line of play indexed by ply: a node at ply p writes its move at p and the line below it after,
 // ended by a 0.
-using search_line = std::array<uint16_t, MAX_PLY>;
+using search_line = std::array<move_code, MAX_PLY>;
 
 struct search_data {
     ply_score_table move_score_at{};  // the entry's score just before the move at that ply was searched

@@ -8,7 +8,7 @@
 #include "eval/stage.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
@@ -207,8 +207,8 @@ bool computer_move_played() {
 }
 
 void settle_game_end() {
-    if (turn.root_score == MATED || turn.root_score == MATES_AT_ONCE) game_over = 1;
-    if (game_over != 0) turn.expected_reply = 0;
+    if (turn.root_score == MATED || turn.root_score == MATES_AT_ONCE) game_state.game_over = 1;
+    if (game_state.game_over != 0) turn.expected_reply = 0;
 }
 
 void record_computer_move(int side) {
@@ -220,9 +220,9 @@ void record_computer_move(int side) {
     }
 
     // 2. The end of the game, or the check given, for the record to show.
-    if (game_over != 0) {
+    if (game_state.game_over != 0) {
         game_record[last_played].marks |= GM_FINAL;
-    } else if (is_in_check(human_side)) {
+    } else if (is_in_check(game_state.human_side)) {
         game_record[last_played].marks |= GM_CHECK;
     }
 
@@ -240,7 +240,7 @@ void record_computer_move(int side) {
     charge_time(side);
 
     // 5. A record that is almost full ends the game.
-    if (last_played > MAX_GAME_PLIES - 2) game_over = 1;
+    if (last_played > MAX_GAME_PLIES - 2) game_state.game_over = 1;
 
     // 6. The next turn starts afresh.
     turn.search_depth = 0;
@@ -261,12 +261,12 @@ void follow_mate_line() {
         return;
     }
     // 2. Put the line's next move first with its mate score, and keep the line for the next turn.
-    const uint16_t next = line[3];
+    const move_code next = line[3];
     turn.expected_reply = line[4];
     const int16_t score = static_cast<int16_t>(MATE_MOVES_BASE - 2 * thinking.mate_moves);
     for (int i = root_first(); i <= root_last(); i++) {
         move_node& e = move_buffer[i];
-        if (((e.from << 8) | e.to) == next) {
+        if (make_move_code(e.from, e.to) == next) {
             e.score = score;
             thinking.shown_score = score;
         }
@@ -274,6 +274,18 @@ void follow_mate_line() {
     pick_best(root_first(), root_last());
     thinking.mate_moves--;
     for (int i = 2; i < LINE_SIZE; i++) thinking.shown_line[i - 2] = line[i];
+}
+
+void set_up_headless_game() {
+    thinking = {};
+    thinking.resign_offered = 1;
+    thinking.resign_urged = 1;
+    book_open = nullptr;
+    user_options.show_thinking = 0;
+    user_options.sound_on = 0;
+    user_options.alarm_on = 0;
+    user_options.announce_openings = 0;
+    user_options.think_ahead = 0;
 }
 
 void reset_search() {

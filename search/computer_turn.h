@@ -27,7 +27,7 @@ struct turn_data {
     int16_t score_margin = 20;                    // |score_average / 12| + 20
     int32_t base_time = 0;                        // seconds allotted to this turn
     int32_t extra_time = 0;                       // seconds added (or taken) by the search; may be negative
-    uint16_t expected_reply = 0;                  // the opponent's expected next move; 0 if none
+    move_code expected_reply = 0;                 // the opponent's expected next move; 0 if none
     int16_t window_below = 90;                    // aspiration window below the expected score
     int16_t window_above = 90;                    // aspiration window above the expected score
     bool operator==(const turn_data&) const = default;
@@ -68,3 +68,10 @@ void reset_search();
 // offered or urged yet, and no mating line, which belonged to the game on the board before (followed,
 // it would play its next move without a search, or look up the last move of an empty record).
 void reset_search_for_restore();
+
+// Makes the game one that nobody watches, for the headless tool and the tests, after the resets of
+// a new game or a set-up position: nothing drawn and nothing waited for. The thinking display,
+// sounds, the alarm, opening announcements and thinking ahead go off; the resignation counts as
+// offered and urged already, as either would wait for an answer; no mating line or shown line is
+// carried into the next turn; and the book is off until the caller switches it on.
+void set_up_headless_game();

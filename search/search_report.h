@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "position/board_model.h"
+
 // What the search tells whoever runs it, and how it is told to stop. The caller sets reporting
 // once for a computer's turn; every hook may be null. None is called per node: the lines come
 // from the root, and the poll runs every POLL_INTERVAL nodes, as the clock is read.
@@ -17,17 +19,17 @@ struct search_report {
     // The root move being searched became the best from iteration 5 on: its score, the line of
     // play it leads (entry 1 the root move, a 0 ends it), and '+', '-' or '&' for above, below or
     // inside the window.
-    void (*root_move)(void* context, int score, const uint16_t* line, char marker) = nullptr;
+    void (*root_move)(void* context, int score, const move_code* line, char marker) = nullptr;
     // An iteration ended with the root's score and the line of play.
-    void (*iteration)(void* context, int score, const uint16_t* line) = nullptr;
+    void (*iteration)(void* context, int score, const move_code* line) = nullptr;
     // Reads the turn's clock (poll_turn_clock) and whatever else may stop the search; reset 1
     // starts timing a new turn. Null: the clock alone.
     void (*poll)(void* context, int reset) = nullptr;
 };
 extern search_report reporting;
 
-inline constexpr int LINE_SIZE = 30;                 // move codes in a line of play; a 0 ends it
-using line_table = std::array<uint16_t, LINE_SIZE>;  // move codes from << 8 | to; entry 0 unused
+inline constexpr int LINE_SIZE = 30;                  // move codes in a line of play; a 0 ends it
+using line_table = std::array<move_code, LINE_SIZE>;  // entry 0 unused
 
 // What the computer's thinking leaves for the screen and for its next turn.
 struct thinking_data {

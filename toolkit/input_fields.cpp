@@ -1,15 +1,87 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/input_fields.h"
 
+#include <array>
 #include <cstring>
 
 #include "platform/devices.h"
 #include "toolkit/messages.h"
+#include "toolkit/screen.h"
 #include "toolkit/windows.h"
 
 input_buffer input_text{};
+tap_data last_tap;
 
 namespace {
+
+constexpr int32_t TAP_WAIT_MS = 1000;  // one wait for a key or a tap; either ends it at once
+
+// The raw key a tap at (row, col) stands for: the letter of a "(Y/N)" question when the tap is on
+// its "(Y" or its "N)", else 0 (a plain tap).
+int yes_no_at(int row, int col) {
+    static constexpr char QUESTION[] = "(Y/N)";
+    constexpr int LENGTH = sizeof QUESTION - 1;
+    const auto at = [row](int c) {
+        return static_cast<char>(
+            screen_state.screen_image[static_cast<size_t>((row * SCREEN_COLUMNS + c) * CELL_BYTES)]);
+    };
+    for (int start = col - LENGTH + 1; start <= col; start++) {
+        if (start < 0 || start + LENGTH > SCREEN_COLUMNS) continue;
+        bool match = true;
+        for (int k = 0; k < LENGTH && match; k++) match = at(start + k) == QUESTION[k];
+        if (!match) continue;
+        if (col <= start + 1) return 'Y';
+        if (col >= start + 3) return 'N';
+    }
+    return 0;
+}
+
+// The keyboard the program reads: the back end's keys first, then the mouse's taps as keys. The
+// bytes of one tap are read together, before any key typed meanwhile.
+struct tap_keyboard : keyboard_device {
+    keyboard_device* keys = nullptr;   // the back end's keyboard
+    std::array<uint8_t, 2> pending{};  // the raw bytes of the tap being read
+    int pending_at = 0;                // the next of them to read
+    int pending_count = 0;             // how many there are
+    tap_cell pending_cell{};           // where that tap was
+
+    bool tap_pending() const { return pending_at < pending_count; }
+
+    // Turns the mouse's next tap, if any, into its pending bytes.
+    bool load_tap() {
+        tap_cell tap;
+        if (devices.mouse == nullptr || !devices.mouse->take_tap(tap)) return false;
+        if (tap.row < 0 || tap.row >= SCREEN_ROWS || tap.col < 0 || tap.col >= SCREEN_COLUMNS) return false;
+        const int letter = yes_no_at(tap.row, tap.col);
+        pending = {static_cast<uint8_t>(letter), static_cast<uint8_t>(SCAN_TAP)};
+        pending_count = letter != 0 ? 1 : 2;
+        pending_at = 0;
+        pending_cell = tap;
+        return true;
+    }
+    bool taps_can_come() const { return devices.mouse != nullptr && devices.mouse->reports_taps(); }
+
+    bool key_waiting() override { return tap_pending() || keys->key_waiting() || load_tap(); }
+    int read_raw() override {
+        for (;;) {
+            if (!tap_pending() && keys->key_waiting()) return keys->read_raw();
+            if (tap_pending() || load_tap()) {
+                const int byte = pending[static_cast<size_t>(pending_at++)];
+                if (!tap_pending()) last_tap = {pending_cell.row, pending_cell.col};
+                return byte;
+            }
+            if (!taps_can_come()) return keys->read_raw();
+            devices.mouse->wait_event(TAP_WAIT_MS);
+        }
+    }
+    bool wait_key(int32_t milliseconds) override {
+        if (key_waiting()) return true;
+        if (!taps_can_come()) return keys->wait_key(milliseconds);
+        devices.mouse->wait_event(milliseconds);
+        return key_waiting();
+    }
+};
+tap_keyboard the_tap_keyboard;
 
 inline constexpr int FIRST_TEXT_KEY = 32;  // the characters a text field takes: 32 ...
 inline constexpr int LAST_TEXT_KEY = 125;  // ... to 125; '~' (126) counts as Enter
@@ -28,6 +100,14 @@ void close_gap(int i, int last) {
 }
 
 }  // namespace
+
+void install_tap_keys() {
+    if (devices.keyboard == &the_tap_keyboard) return;
+    the_tap_keyboard = {};
+    the_tap_keyboard.keys = devices.keyboard;
+    devices.keyboard = &the_tap_keyboard;
+    last_tap = {};
+}
 
 int get_key() {
     for (;;) {
@@ -59,6 +139,8 @@ int get_input(const input_field* fields, int index) {
     input_text[INPUT_TEXT_SIZE - 1] = 0;
     const input_buffer start_text = input_text;
     const int last = static_cast<int>(std::strlen(input_text.data())) - 1;
+    // A tap on the field's row brings up a touch screen's keyboard for it.
+    if (devices.mouse != nullptr) devices.mouse->set_text_field(row, text_col, last + 1);
     int i = 0;
     bool insert_mode = false;
     bool text_changed = true;
@@ -98,6 +180,8 @@ int get_input(const input_field* fields, int index) {
             insert_mode = !insert_mode;
             continue;
         }
+        // A tap only brings up a keyboard (the device does that itself); the text stays as it is.
+        if (key == KEY_TAP) continue;
 
         insert_mode = false;
         switch (key) {
@@ -168,6 +252,7 @@ int get_input(const input_field* fields, int index) {
     }
 
     // 4. Back to the pair's own colour, and the result shown in it.
+    if (devices.mouse != nullptr) devices.mouse->set_text_field(0, 0, 0);
     set_colour(window_state.pair.fg, window_state.pair.bg);
     print_at(row, text_col, input_text.data());
     return field.id;

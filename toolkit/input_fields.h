@@ -28,6 +28,10 @@ inline constexpr int KEY_DOWN = -80;
 inline constexpr int KEY_PGDN = -81;
 inline constexpr int KEY_INS = -82;
 inline constexpr int KEY_DEL = -83;
+// A tap on the screen (a click or a touch while the pointer is hidden) that stands for no key of its
+// own: an extended key that no keyboard has. Every wait for any key takes it; last_tap says where.
+inline constexpr int SCAN_TAP = 0xF0;
+inline constexpr int KEY_TAP = -SCAN_TAP;
 
 // The description of a field's label and value.
 struct field_spec {
@@ -54,6 +58,19 @@ struct input_field {
 inline constexpr int INPUT_TEXT_SIZE = 81;
 using input_buffer = std::array<char, INPUT_TEXT_SIZE>;
 extern input_buffer input_text;
+
+// Where the tap whose key was read last was.
+struct tap_data {
+    int16_t row = -1;  // the cell tapped; -1 before any tap
+    int16_t col = -1;
+};
+extern tap_data last_tap;
+
+// Makes devices.keyboard give the mouse's taps as keys too, after the keys typed before them: a tap
+// on the Y or the N of a "(Y/N)" question on the screen types that letter, any other tap is KEY_TAP
+// (0 and SCAN_TAP as raw bytes). The raw console reads of the game screens then answer taps as
+// they answer keys. Called by toolkit_init; installing it again only takes in a new keyboard.
+void install_tap_keys();
 
 // Waits for a key and returns its code. F1 is never returned: it opens the help viewer (unless it is
 // showing already) and the wait goes on.

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "toolkit/menus.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
@@ -23,6 +26,19 @@ void move_bar(int i) {
     draw_item(i);
     colour_normal();
     menu_state.highlighted = static_cast<int16_t>(i);
+}
+
+// The item whose line holds the cell: from the frame's side to one cell past the longest label
+// (the bar's reach, with a cell's give on either side for a finger); -1 for none.
+int item_at(int row, int col) {
+    const int item = row - menu_state.first_row;
+    if (item < 0 || item >= menu_state.count) return -1;
+    size_t widest = 0;
+    for (int i = 0; i < menu_state.count; i++)
+        if (menu_state.items[i].label != nullptr)
+            widest = std::max(widest, std::strlen(menu_state.items[i].label));
+    if (col < menu_state.first_col - 1 || col > menu_state.first_col + static_cast<int>(widest)) return -1;
+    return item;
 }
 
 }  // namespace
@@ -67,6 +83,13 @@ int choose_menu(int initial) {
                 break;
             case KEY_SHIFT_TAB:
                 s = count - 1;
+                break;
+            case KEY_TAP:
+                // A tap on an item moves the bar there and chooses it.
+                if (const int item = item_at(last_tap.row, last_tap.col); item >= 0) {
+                    move_bar(item);
+                    return menu_state.items[item].id;
+                }
                 break;
             default:
                 break;

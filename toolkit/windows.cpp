@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/devices.h"
+#include "toolkit/input_fields.h"
 
 window_data window_state;
 window_buffer_table window_buffers;
@@ -76,6 +77,7 @@ window_buffer& slot_buffer(int slot) {
 int toolkit_init() {
     display_init();
     show_screen();
+    install_tap_keys();
     window_state.scheme = SCHEME_PAIRS;
     colour_normal();
     cursor_off();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The page around the game: draws the 80 x 25 screen as text, queues the keys and pointer presses
-// for the program, plays its tones, keeps its files in IndexedDB, and shows the move listing. The
-// program (ochess.js, compiled from the C++ sources) calls the functions of `page` below; the page
+// The page around the game: draws the 80 x 25 screen as text, queues the keys, taps and pointer
+// presses for the program, plays its tones, keeps its files in IndexedDB, and shows the move listing.
+// The program (ochess.js, compiled from the C++ sources) calls the functions of `page` below; the page
 // never calls the program, it only wakes it when an event arrives during one of its waits.
 (function () {
   'use strict';
@@ -26,6 +26,14 @@
 
   const screen = document.getElementById('screen');
   const statusLine = document.getElementById('status');
+  const typing = document.getElementById('typing');
+  const keyStrip = document.getElementById('key-strip');
+  const turnHint = document.getElementById('turn-hint');
+  // A touch screen gets the key strip under the screen; ?keys=1 asks for it anywhere.
+  const touchLayout = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0 ||
+    new URLSearchParams(location.search).get('keys') === '1';
+  keyStrip.hidden = !touchLayout;
+  document.body.classList.toggle('touch', touchLayout);
   const rows = [];
   for (let r = 0; r < ROWS; ++r) {
     const row = document.createElement('div');
@@ -37,21 +45,140 @@
 
   // ---- Fitting the screen to the window, keeping its 80 x 25 shape ----
 
+  let turnHintShown = false; // the hint that turning the phone gives larger text, said once a visit
+
+  function outerHeight(element) {
+    if (element.hidden || element.offsetHeight === 0) return 0;
+    const style = getComputedStyle(element);
+    return element.offsetHeight + parseFloat(style.marginTop) + parseFloat(style.marginBottom);
+  }
+
   function fitScreen() {
+    const upright = touchLayout && window.innerHeight > window.innerWidth;
+    if (upright && !turnHintShown) {
+      turnHint.hidden = false;
+      turnHintShown = true;
+    } else if (!upright) {
+      turnHint.hidden = true;
+    }
     const probe = document.createElement('span');
     probe.textContent = '0'.repeat(COLUMNS);
     probe.style.cssText = 'position:absolute;visibility:hidden;white-space:pre;font-size:100px';
     screen.appendChild(probe);
     const emPerRow = probe.getBoundingClientRect().width / 100;
     screen.removeChild(probe);
-    const others = statusLine.offsetHeight + document.getElementById('tools').offsetHeight + 24;
-    const width = document.documentElement.clientWidth - 8;
-    const height = window.innerHeight - others;
-    const size = Math.max(6, Math.min(width / emPerRow, height / (ROWS * ROW_HEIGHT_EM)));
-    screen.style.fontSize = (Math.floor(size * 100) / 100) + 'px';
+    let others = 0;
+    for (const element of [keyStrip, turnHint, statusLine, document.getElementById('tools')]) {
+      others += outerHeight(element);
+    }
+    // A touch screen gives the grid every pixel it has; a desktop window keeps a small margin.
+    const margin = touchLayout ? 2 : 24;
+    const width = document.documentElement.clientWidth - (touchLayout ? 0 : 8);
+    const height = window.innerHeight - others - margin;
+    const size = Math.floor(Math.max(4, Math.min(width / emPerRow, height / (ROWS * ROW_HEIGHT_EM))) * 100) / 100;
+    screen.style.fontSize = size + 'px';
+    // Each row a whole number of the display's pixels high, so that rows meet on a pixel's edge and
+    // no row of the background shows between them at any zoom.
+    const ratio = window.devicePixelRatio || 1;
+    const rowPixels = Math.max(1, Math.floor(size * ROW_HEIGHT_EM * ratio));
+    screen.style.setProperty('--row-height', (rowPixels / ratio) + 'px');
   }
+  // A phone turned, a window resized or zoomed: the root element takes the window's size.
   window.addEventListener('resize', fitScreen);
+  if (window.ResizeObserver) new ResizeObserver(function () { fitScreen(); }).observe(document.documentElement);
   fitScreen();
+
+  // ---- Line, block and shade characters ----
+
+  // The PC palette, as in ochess.css.
+  const PALETTE = ['#000000', '#0000aa', '#00aa00', '#00aaaa', '#aa0000', '#aa00aa', '#aa5500', '#aaaaaa',
+    '#555555', '#5555ff', '#55ff55', '#55ffff', '#ff5555', '#ff55ff', '#ffff55', '#ffffff'];
+
+  // The arms of each line character: up, right, down, left; 1 a single line, 2 a double one.
+  const BOX_ARMS = new Map([
+    [0x2500, [0, 1, 0, 1]], [0x2502, [1, 0, 1, 0]], [0x250c, [0, 1, 1, 0]], [0x2510, [0, 0, 1, 1]],
+    [0x2514, [1, 1, 0, 0]], [0x2518, [1, 0, 0, 1]], [0x251c, [1, 1, 1, 0]], [0x2524, [1, 0, 1, 1]],
+    [0x252c, [0, 1, 1, 1]], [0x2534, [1, 1, 0, 1]], [0x253c, [1, 1, 1, 1]],
+    [0x2550, [0, 2, 0, 2]], [0x2551, [2, 0, 2, 0]], [0x2552, [0, 2, 1, 0]], [0x2553, [0, 1, 2, 0]],
+    [0x2554, [0, 2, 2, 0]], [0x2555, [0, 0, 1, 2]], [0x2556, [0, 0, 2, 1]], [0x2557, [0, 0, 2, 2]],
+    [0x2558, [1, 2, 0, 0]], [0x2559, [2, 1, 0, 0]], [0x255a, [2, 2, 0, 0]], [0x255b, [1, 0, 0, 2]],
+    [0x255c, [2, 0, 0, 1]], [0x255d, [2, 0, 0, 2]], [0x255e, [1, 2, 1, 0]], [0x255f, [2, 1, 2, 0]],
+    [0x2560, [2, 2, 2, 0]], [0x2561, [1, 0, 1, 2]], [0x2562, [2, 0, 2, 1]], [0x2563, [2, 0, 2, 2]],
+    [0x2564, [0, 2, 1, 2]], [0x2565, [0, 1, 2, 1]], [0x2566, [0, 2, 2, 2]], [0x2567, [1, 2, 0, 2]],
+    [0x2568, [2, 1, 0, 1]], [0x2569, [2, 2, 0, 2]], [0x256a, [1, 2, 1, 2]], [0x256b, [2, 1, 2, 1]],
+    [0x256c, [2, 2, 2, 2]],
+  ]);
+  const SHADES = new Map([[0x2591, 0.25], [0x2592, 0.5], [0x2593, 0.75], [0x2588, 1]]);
+  // Characters that look the same stretched over several cells: drawn as one piece per run.
+  const STRETCHED = new Set([0x2500, 0x2550, 0x2580, 0x2584, 0x2588, 0x2591, 0x2592, 0x2593]);
+  const HALF_BLOCKS = new Map([[0x2580, 'to bottom'], [0x2584, 'to top'], [0x258c, 'to right'], [0x2590, 'to left']]);
+
+  // A cell 100 units wide and 200 high, stretched over the character's box: lines T thick, the two
+  // lines of a double one G either side of the middle.
+  const CELL_W = 100, CELL_H = 200, MID_X = 50, MID_Y = 100, LINE = 14, GAP = 22;
+
+  // One arm of a line character as rectangles from where it starts near the middle to the cell's
+  // edge. A single arm that goes on through the middle, or meets single lines, starts half a line
+  // before the middle; one that ends on a double line stops at its near line when that line goes on
+  // through, else at its far one (a corner). Each line of a double arm stops at the crossing line
+  // on its own side, or runs to the far line of a corner.
+  function armRects(style, opposite, negative, positive, forward, horizontal, rects) {
+    if (style === 0) return;
+    const across = Math.max(negative, positive);
+    for (const offset of style === 2 ? [-GAP, GAP] : [0]) {
+      let start = -LINE / 2;
+      if (across === 2 && style === 1 && !opposite) start = negative && positive ? GAP - LINE / 2 : -(GAP + LINE / 2);
+      if (across === 2 && style === 2) start = (offset < 0 ? negative : positive) ? GAP - LINE / 2 : -(GAP + LINE / 2);
+      const middle = horizontal ? MID_X : MID_Y;
+      const end = horizontal ? CELL_W : CELL_H;
+      const from = forward ? middle + start : 0;
+      const to = forward ? end : middle - start;
+      const side = (horizontal ? MID_Y : MID_X) + offset - LINE / 2;
+      rects.push(horizontal ? [from, side, to - from, LINE] : [side, from, LINE, to - from]);
+    }
+  }
+
+  function boxImage(arms, colour) {
+    const [up, right, down, left] = arms;
+    const rects = [];
+    armRects(right, left, up, down, true, true, rects);
+    armRects(left, right, up, down, false, true, rects);
+    armRects(down, up, left, right, true, false, rects);
+    armRects(up, down, left, right, false, false, rects);
+    const path = rects.map(function (r) { return 'M' + r[0] + ' ' + r[1] + 'h' + r[2] + 'v' + r[3] + 'h' + (-r[2]) + 'z'; }).join('');
+    const svg = "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 " + CELL_W + ' ' + CELL_H +
+      "' preserveAspectRatio='none' shape-rendering='crispEdges'><path fill='" + colour + "' d='" + path + "'/></svg>";
+    return 'url("data:image/svg+xml,' + encodeURIComponent(svg) + '")';
+  }
+
+  function mixColour(foreground, background, share) {
+    const f = parseInt(foreground.slice(1), 16);
+    const b = parseInt(background.slice(1), 16);
+    let out = '#';
+    for (const shift of [16, 8, 0]) {
+      const value = Math.round(((f >> shift) & 255) * share + ((b >> shift) & 255) * (1 - share));
+      out += value.toString(16).padStart(2, '0');
+    }
+    return out;
+  }
+
+  // The font's line and shade characters stop short of their cell at some sizes and zooms, which
+  // leaves seams between rows; they are drawn as the cell's own background instead, the character
+  // itself kept (transparent) for copying and reading aloud. null for every other character.
+  const glyphCache = new Map();
+  function glyphBackground(code, attribute) {
+    if (!BOX_ARMS.has(code) && !SHADES.has(code) && !HALF_BLOCKS.has(code)) return null;
+    const key = code * 256 + attribute;
+    let background = glyphCache.get(key);
+    if (background !== undefined) return background;
+    const foreground = PALETTE[attribute & 15];
+    const back = PALETTE[(attribute >> 4) & 15];
+    if (SHADES.has(code)) background = mixColour(foreground, back, SHADES.get(code));
+    else if (HALF_BLOCKS.has(code)) background = 'linear-gradient(' + HALF_BLOCKS.get(code) + ', ' + foreground + ' 50%, ' + back + ' 50%)';
+    else background = boxImage(BOX_ARMS.get(code), foreground) + ' 0 0 / 100% 100% no-repeat ' + back;
+    glyphCache.set(key, background);
+    return background;
+  }
 
   // ---- Sound ----
 
@@ -157,15 +284,23 @@
         let c = 0;
         while (c < COLUMNS) {
           const attribute = attributes[base + c];
+          const code = text[base + c];
+          const drawn = glyphBackground(code, attribute);
           const isCursor = r === cursorRow && c === cursorCol;
           let end = c + 1;
-          if (!isCursor) {
+          // A run is one colour and either plain text or one drawn character that stretches.
+          if (!isCursor && (drawn === null || STRETCHED.has(code))) {
             while (end < COLUMNS && attributes[base + end] === attribute &&
-                   !(r === cursorRow && end === cursorCol)) ++end;
+                   !(r === cursorRow && end === cursorCol) &&
+                   (drawn === null ? glyphBackground(text[base + end], attribute) === null : text[base + end] === code)) ++end;
           }
           const span = document.createElement('span');
           span.className = 'f' + (attribute & 15) + ' b' + ((attribute >> 4) & 15) +
-            (isCursor ? ' ' + CURSOR_CLASSES[cursorKind] : '');
+            (drawn !== null ? ' drawn' : '') + (isCursor ? ' ' + CURSOR_CLASSES[cursorKind] : '');
+          if (drawn !== null) {
+            span.style.background = drawn;
+            span.style.width = (end - c) + 'ch';
+          }
           span.textContent = String.fromCharCode.apply(null, text.subarray(base + c, base + end));
           spans.push(span);
           c = end;
@@ -202,6 +337,18 @@
     setPointerVisible(visible) {
       this.pointerVisible = visible;
       screen.classList.toggle('pointer', visible);
+    },
+
+    // Where the game takes typed text now (width 0: nowhere): a tap on that row brings up the
+    // device's keyboard, and the typing field sits over it so that the browser keeps it in view.
+    textField: {row: 0, col: 0, width: 0},
+    setTextField(row, col, width) {
+      this.textField = {row: row, col: col, width: width};
+      if (width > 0) {
+        typing.style.top = (row / ROWS * 100) + '%';
+      } else if (document.activeElement === typing) {
+        screen.focus();
+      }
     },
 
     fileSize(name) {
@@ -315,9 +462,31 @@
     if (event.metaKey || ((event.ctrlKey || event.altKey) && !altGraph)) return;
     if (BROWSER_KEYS.has(event.key) || MODIFIER_KEYS.has(event.key)) return;
     event.preventDefault();
-    if (document.activeElement !== screen) screen.focus();
+    if (document.activeElement !== screen && document.activeElement !== typing) screen.focus();
     page.push({kind: 1, key: event.key, shift: event.shiftKey});
   });
+
+  // A touch screen's keyboard types into the typing field, often without telling which key it was
+  // (composed text, "Unidentified" keys): what arrives there goes to the game as keys.
+  function takeTyped() {
+    const typed = typing.value;
+    typing.value = '';
+    if (!page.started || dialogOpen()) return;
+    for (const character of typed) page.push({kind: 1, key: character === '\n' ? 'Enter' : character, shift: false});
+  }
+  typing.addEventListener('input', function (event) {
+    if (event.isComposing) return;
+    if (event.inputType === 'deleteContentBackward' && typing.value === '') {
+      if (page.started && !dialogOpen()) page.push({kind: 1, key: 'Backspace', shift: false});
+      return;
+    }
+    takeTyped();
+  });
+  typing.addEventListener('compositionend', takeTyped);
+
+  function openTyping() {
+    typing.focus({preventScroll: true});
+  }
 
   function cellEvent(event, pressed) {
     const box = screen.getBoundingClientRect();
@@ -332,22 +501,68 @@
     };
   }
 
+  // Outside mouse entry a press and its release on one cell are a tap, which the game reads as a key
+  // (a menu item, a Y/N answer, the end of a wait); a drag selects text as on any page.
+  let tapStart = null;
+
+  function onTextField(cell) {
+    return page.textField.width > 0 && cell.row === page.textField.row;
+  }
+
   screen.addEventListener('pointerdown', function (event) {
     unlockAudio();
+    if (!page.pointerVisible) {
+      const cell = cellEvent(event, true);
+      tapStart = {id: event.pointerId, row: cell.row, col: cell.col};
+      // A tap on the field keeps the device's keyboard up instead of moving the focus to the grid.
+      if (onTextField(cell)) event.preventDefault();
+      else if (document.activeElement !== typing) screen.focus();
+      return;
+    }
     screen.focus();
-    if (!page.pointerVisible) return;
     event.preventDefault();
     screen.setPointerCapture(event.pointerId);
     page.push(cellEvent(event, true));
   });
   screen.addEventListener('pointerup', function (event) {
-    if (!page.pointerVisible) return;
-    page.push(cellEvent(event, false));
+    if (page.pointerVisible) {
+      page.push(cellEvent(event, false));
+      return;
+    }
+    const start = tapStart;
+    tapStart = null;
+    if (start === null || start.id !== event.pointerId || !page.started || dialogOpen()) return;
+    const cell = cellEvent(event, false);
+    if (cell.row !== start.row || cell.col !== start.col) return;
+    const selection = window.getSelection();
+    if (selection !== null && !selection.isCollapsed && screen.contains(selection.anchorNode)) return;
+    if (onTextField(cell)) openTyping();
+    page.push({kind: 3, row: cell.row, col: cell.col});
   });
+  screen.addEventListener('pointercancel', function () { tapStart = null; });
   screen.addEventListener('contextmenu', function (event) {
     if (page.pointerVisible) event.preventDefault();
   });
   document.addEventListener('pointerdown', unlockAudio);
+
+  // ---- The key strip ----
+
+  for (const button of keyStrip.querySelectorAll('button[data-key]')) {
+    // The focus (and with it the device's keyboard) stays where it is.
+    button.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+    button.addEventListener('click', function () {
+      unlockAudio();
+      if (!page.started || dialogOpen()) return;
+      page.push({kind: 1, key: button.dataset.key, shift: false});
+    });
+  }
+  const keyboardButton = document.getElementById('keyboard-button');
+  keyboardButton.addEventListener('pointerdown', function (event) { event.preventDefault(); });
+  keyboardButton.addEventListener('click', function () {
+    unlockAudio();
+    if (document.activeElement === typing) screen.focus();
+    else openTyping();
+  });
 
   // ---- Saved games: IndexedDB, download and upload ----
 
@@ -533,6 +748,12 @@
       statusLine.textContent = 'The game stopped because of an internal error (' + what + '). Reload the page to start again.';
     },
   };
+
+  // The page and the program are kept by a service worker, so that the game loads and plays offline
+  // and can be installed; a new build comes with a service worker and a cache of its own.
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('service-worker.js').catch(function () {});
+  }
 
   async function start() {
     page.database = await openDatabase();

@@ -12,8 +12,9 @@ import sys
 
 
 class GameRequestHandler(http.server.SimpleHTTPRequestHandler):
-    """Static files with the WebAssembly type browsers require, never cached, so that a rebuilt game
-    is what a reload shows."""
+    """Static files with the WebAssembly type browsers require. The browser may keep them but asks
+    again each time (no-cache, answered 304 when unchanged), so that a rebuilt game is what a reload
+    shows and the service worker's copy of an unchanged file is not downloaded twice."""
 
     extensions_map = {
         **http.server.SimpleHTTPRequestHandler.extensions_map,
@@ -21,10 +22,11 @@ class GameRequestHandler(http.server.SimpleHTTPRequestHandler):
         ".js": "text/javascript",
         ".html": "text/html; charset=utf-8",
         ".css": "text/css",
+        ".webmanifest": "application/manifest+json",
     }
 
     def end_headers(self):
-        self.send_header("Cache-Control", "no-store")
+        self.send_header("Cache-Control", "no-cache")
         self.send_header("X-Content-Type-Options", "nosniff")
         super().end_headers()
 
@@ -33,9 +35,9 @@ class GameRequestHandler(http.server.SimpleHTTPRequestHandler):
             super().log_message(format, *args)
 
 
-def make_server(directory, port=0):
+def make_server(directory, port=0, handler_class=GameRequestHandler):
     """A server for directory on 127.0.0.1; port 0 takes any free port (server.server_port)."""
-    handler = functools.partial(GameRequestHandler, directory=directory)
+    handler = functools.partial(handler_class, directory=directory)
     return http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
 
 

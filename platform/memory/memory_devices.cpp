@@ -187,13 +187,22 @@ mouse_state memory_mouse::read_state() {
 }
 
 bool memory_mouse::wait_event(int32_t milliseconds) {
-    if ((keyboard != nullptr && keyboard->key_waiting()) || (buttons_present != 0 && !script.empty())) {
+    if ((keyboard != nullptr && keyboard->key_waiting()) || (buttons_present != 0 && !script.empty()) ||
+        !taps.empty()) {
         empty_waits = 0;
         return true;
     }
     if (++empty_waits > MAX_EMPTY_WAITS) throw keyboard_exhausted();
     if (clock != nullptr) clock->sleep_ms(milliseconds);
     return false;
+}
+
+bool memory_mouse::take_tap(tap_cell& tap) {
+    if (taps.empty()) return false;
+    tap = taps.front();
+    taps.pop_front();
+    empty_waits = 0;
+    return true;
 }
 
 void memory_mouse::push_click(int row, int col, int buttons) {

@@ -117,26 +117,34 @@ struct memory_speaker : speaker_device {
 };
 
 // A mouse that plays a script of states: each read_state takes the next queued state, if any, as the
-// current one. With buttons_present 0 it is no mouse.
+// current one. With buttons_present 0 it is no mouse. Taps come from a queue of their own.
 struct memory_mouse : mouse_device {
-    int buttons_present = 2;                    // what reset reports; 0 no mouse
-    std::deque<mouse_state> script;             // states still to come
-    mouse_state current{};                      // the last state read
-    bool visible = false;                       // pointer shown
-    int32_t reads = 0;                          // read_state calls
-    std::array<int, 4> limits{0, 639, 0, 199};  // horizontal min, max, vertical min, max (driver units)
-    memory_keyboard* keyboard = nullptr;        // a waiting key also ends wait_event
-    memory_clock* clock = nullptr;              // advanced by waits that find nothing
-    int32_t empty_waits = 0;                    // waits in a row that found nothing
+    int buttons_present = 2;                      // what reset reports; 0 no mouse
+    std::deque<mouse_state> script;               // states still to come
+    mouse_state current{};                        // the last state read
+    bool visible = false;                         // pointer shown
+    int32_t reads = 0;                            // read_state calls
+    std::array<int, 4> limits{0, 639, 0, 199};    // horizontal min, max, vertical min, max (driver units)
+    memory_keyboard* keyboard = nullptr;          // a waiting key also ends wait_event
+    memory_clock* clock = nullptr;                // advanced by waits that find nothing
+    int32_t empty_waits = 0;                      // waits in a row that found nothing
+    std::deque<tap_cell> taps;                    // taps still to come
+    std::vector<std::array<int, 3>> text_fields;  // each set_text_field: row, column, width
 
     int reset() override;
     void set_visible(bool shown) override { visible = shown; }
     void set_limits(bool vertical, int min, int max) override;
     mouse_state read_state() override;
     bool wait_event(int32_t milliseconds) override;  // throws keyboard_exhausted when stuck
+    bool take_tap(tap_cell& tap) override;
+    bool reports_taps() override { return !taps.empty(); }  // a test that queued none reads keys only
+    void set_text_field(int row, int col, int width) override { text_fields.push_back({row, col, width}); }
 
     // Queues a press at a cell (left button) and its release at the same cell.
     void push_click(int row, int col, int buttons = MOUSE_LEFT_BUTTON);
+    void push_tap(int row, int col) {
+        taps.push_back({static_cast<int16_t>(row), static_cast<int16_t>(col)});
+    }
     void push_state(int y, int x, int buttons) {
         script.push_back({static_cast<int16_t>(y), static_cast<int16_t>(x), static_cast<int16_t>(buttons)});
     }

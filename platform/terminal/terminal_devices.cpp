@@ -57,7 +57,11 @@ struct terminal_data {
     mouse_state mouse{};                        // the last mouse state read
     int mouse_buttons = 0;                      // buttons held according to the events so far
     std::array<int, 4> limits{0, 639, 0, 199};  // horizontal min, max, vertical min, max
-    bool mouse_reporting = false;               // the terminal sends clicks
+    bool mouse_reporting = false;               // the terminal sends the mouse's presses and releases
+    bool pointer_shown = false;                 // they are mouse states (mouse entry); otherwise taps
+    std::deque<tap_cell> taps;                  // taps not yet taken, in order
+    tap_cell tap_press{};                       // where the press of a coming tap was
+    bool tap_pressed = false;                   // a button is down for a tap
 };
 terminal_data terminal;
 
@@ -198,6 +202,24 @@ void push_mouse_event(const MEVENT& event) {
     terminal.mouse_buttons = after;
 }
 
+// A press and its release on the same cell make a tap; a release elsewhere (a drag) makes none.
+void push_tap_event(const MEVENT& event) {
+    const tap_cell cell{static_cast<int16_t>(event.y), static_cast<int16_t>(event.x)};
+    if ((event.bstate & (BUTTON1_CLICKED | BUTTON3_CLICKED)) != 0) {
+        terminal.taps.push_back(cell);
+        terminal.tap_pressed = false;
+        return;
+    }
+    if ((event.bstate & (BUTTON1_PRESSED | BUTTON3_PRESSED)) != 0) {
+        terminal.tap_press = cell;
+        terminal.tap_pressed = true;
+    }
+    if ((event.bstate & (BUTTON1_RELEASED | BUTTON3_RELEASED)) != 0) {
+        if (terminal.tap_pressed && terminal.tap_press == cell) terminal.taps.push_back(cell);
+        terminal.tap_pressed = false;
+    }
+}
+
 void take_one(int result, wint_t character) {
     raw_key key;
     if (result == KEY_CODE_YES) {
@@ -214,7 +236,13 @@ void take_one(int result, wint_t character) {
             while (getmouse(&event) == OK)
                 if (count < burst.size()) burst[count++] = event;
             if (!terminal.mouse_reporting || terminal.too_small) return;
-            while (count > 0) push_mouse_event(burst[--count]);
+            while (count > 0) {
+                const MEVENT& next = burst[--count];
+                if (terminal.pointer_shown)
+                    push_mouse_event(next);
+                else
+                    push_tap_event(next);
+            }
             return;
         }
         key = raw_key_for_curses_key(static_cast<int>(character));
@@ -327,17 +355,14 @@ struct terminal_mouse_device : mouse_device {
         terminal.mouse_buttons = 0;
         if (!terminal.started) return 0;
         // The terminal has a mouse when ncurses can switch its reporting on.
-        const bool present = mousemask(MOUSE_EVENTS, nullptr) != 0;
-        if (!terminal.mouse_reporting) mousemask(0, nullptr);
-        return present ? 2 : 0;
+        if (!terminal.mouse_reporting) terminal.mouse_reporting = mousemask(MOUSE_EVENTS, nullptr) != 0;
+        return terminal.mouse_reporting ? 2 : 0;
     }
     void set_visible(bool visible) override {
-        if (!terminal.started || visible == terminal.mouse_reporting) return;
-        terminal.mouse_reporting = visible && mousemask(MOUSE_EVENTS, nullptr) != 0;
-        if (!visible) {
-            mousemask(0, nullptr);
-            terminal.mouse_buttons = 0;
-        }
+        if (!terminal.started || visible == terminal.pointer_shown) return;
+        terminal.pointer_shown = visible && terminal.mouse_reporting;
+        if (!visible) terminal.mouse_buttons = 0;
+        terminal.tap_pressed = false;
     }
     void set_limits(bool vertical, int min, int max) override {
         const size_t base = vertical ? 2 : 0;
@@ -356,9 +381,19 @@ struct terminal_mouse_device : mouse_device {
         return state;
     }
     bool wait_event(int32_t milliseconds) override {
-        return wait_for_input(milliseconds,
-                              [] { return !terminal.keys.empty() || !terminal.mouse_events.empty(); });
+        return wait_for_input(milliseconds, [] {
+            return !terminal.keys.empty() || !terminal.mouse_events.empty() || !terminal.taps.empty();
+        });
     }
+    bool take_tap(tap_cell& tap) override {
+        if (terminal.taps.empty()) take_input(0);
+        if (terminal.taps.empty()) return false;
+        tap = terminal.taps.front();
+        terminal.taps.pop_front();
+        return true;
+    }
+    bool reports_taps() override { return terminal.started && terminal.mouse_reporting; }
+    void set_text_field(int, int, int) override {}
 };
 
 // Calendar time and ticks as the system gives them; a timed wait (a box held up for a few seconds, a
@@ -465,7 +500,9 @@ bool start_terminal(FILE* output, FILE* input, const char* terminal_type) {
     keypad(stdscr, TRUE);
     define_other_key_forms();
     mouseinterval(0);
-    mousemask(0, nullptr);
+    // The mouse reports from the start: a click chooses a menu item or answers a wait, and mouse
+    // entry takes the squares. Most terminals still select text with Shift held.
+    terminal.mouse_reporting = mousemask(MOUSE_EVENTS, nullptr) != 0;
     terminal.mode = choose_colour_mode();
     define_colour_pairs();
     emergency_reset_length = 0;
@@ -495,6 +532,7 @@ void restore_terminal() {
     terminal.started = false;
     terminal.keys.clear();
     terminal.mouse_events.clear();
+    terminal.taps.clear();
 }
 
 display_device& terminal_display() {

@@ -13,17 +13,19 @@ namespace {
 constexpr int EVENT_NONE = 0;
 constexpr int EVENT_KEY = 1;
 constexpr int EVENT_POINTER = 2;
+constexpr int EVENT_TAP = 3;
 constexpr int KEY_NAME_SIZE = 64;          // room for the longest DOM key name in UTF-8
 constexpr double YIELD_INTERVAL_MS = 250;  // the longest a computation keeps the page from painting
+constexpr double FRAME_MS = 1000.0 / 60;   // how often a browser paints
 
 struct web_input_data {
     double last_yield_ms = 0;  // performance.now() when the browser last had control
 };
 web_input_data web_input;
 
-// One event from the page's queue: a key (its name into key_name, shift into values[0]) or a
-// pointer press or release (row, column, button, pressed into values[0..3]); EVENT_NONE when the
-// queue is empty.
+// One event from the page's queue: a key (its name into key_name, shift into values[0]), a
+// pointer press or release (row, column, button, pressed into values[0..3]) or a tap (row, column
+// into values[0..1]); EVENT_NONE when the queue is empty.
 EM_JS(int, take_page_event, (char* key_name, int key_name_size, int* values), {
     var event = Module.ochessPage.takeEvent();
     if (!event) return 0;
@@ -34,6 +36,7 @@ EM_JS(int, take_page_event, (char* key_name, int key_name_size, int* values), {
     }
     HEAP32[values >> 2] = event.row;
     HEAP32[(values >> 2) + 1] = event.col;
+    if (event.kind == 3) return 3;
     HEAP32[(values >> 2) + 2] = event.button;
     HEAP32[(values >> 2) + 3] = event.pressed ? 1 : 0;
     return 2;
@@ -55,6 +58,7 @@ void take_web_events() {
         if (kind == EVENT_NONE) return;
         if (kind == EVENT_KEY) take_web_key(key_name.data(), values[0] != 0);
         if (kind == EVENT_POINTER) take_web_pointer(values[0], values[1], values[2], values[3] != 0);
+        if (kind == EVENT_TAP) take_web_tap(values[0], values[1]);
     }
 }
 
@@ -62,6 +66,15 @@ bool wait_web_input(int32_t milliseconds, bool (*ready)()) {
     take_web_events();
     if (ready()) return true;
     const double deadline = emscripten_get_now() + std::max<int32_t>(milliseconds, 0);
+    // A wait shorter than a frame (the steps of the move's flicker) hands the browser control only
+    // when it has not painted for a frame: painting every step would make the flicker take a frame
+    // a step, while the screen shows no more than a frame's worth of it anyway.
+    if (milliseconds < FRAME_MS && emscripten_get_now() - web_input.last_yield_ms < FRAME_MS) {
+        while (emscripten_get_now() < deadline) {
+        }
+        take_web_events();
+        return ready();
+    }
     for (;;) {
         show_web_screen();
         const double left = deadline - emscripten_get_now();

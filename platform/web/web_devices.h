@@ -59,6 +59,9 @@ bool web_key_queued();
 // the mouse's queue while the mouse reports (web_mouse.cpp).
 void take_web_pointer(int row, int col, int button, bool pressed);
 
+// A tap on a cell of the grid while the pointer is hidden, into the mouse's taps (web_mouse.cpp).
+void take_web_tap(int row, int col);
+
 // The raw console bytes for a DOM key name: count 0 for a key the PC keyboard has no code for.
 struct web_raw_key {
     int count = 0;       // 0, 1 or 2

@@ -18,6 +18,7 @@ struct web_mouse_data {
     int buttons = 0;                            // buttons held according to the events so far
     std::array<int, 4> limits{0, 639, 0, 199};  // horizontal min, max, vertical min, max
     bool reporting = false;                     // the page passes presses on the grid
+    std::deque<tap_cell> taps;                  // taps the page passed while the pointer was hidden
 };
 web_mouse_data web_pointer;
 
@@ -25,8 +26,12 @@ web_mouse_data web_pointer;
 // over the grid selects text as on any page.
 EM_JS(void, show_page_pointer, (int visible), { Module.ochessPage.setPointerVisible(visible != 0); });
 
+// The page opens the device's keyboard when the field's row is tapped.
+EM_JS(void, set_page_text_field, (int row, int col, int width),
+      { Module.ochessPage.setTextField(row, col, width); });
+
 bool has_key_or_event() {
-    return !web_pointer.events.empty() || web_key_queued();
+    return !web_pointer.events.empty() || !web_pointer.taps.empty() || web_key_queued();
 }
 
 struct web_mouse_device : mouse_device {
@@ -65,6 +70,16 @@ struct web_mouse_device : mouse_device {
         return state;
     }
     bool wait_event(int32_t milliseconds) override { return wait_web_input(milliseconds, has_key_or_event); }
+    bool take_tap(tap_cell& tap) override {
+        if (web_pointer.taps.empty()) take_web_events();
+        if (web_pointer.taps.empty()) return false;
+        tap = web_pointer.taps.front();
+        web_pointer.taps.pop_front();
+        return true;
+    }
+    // A page always has a pointer, and the page passes its taps from the start.
+    bool reports_taps() override { return true; }
+    void set_text_field(int row, int col, int width) override { set_page_text_field(row, col, width); }
 };
 
 web_mouse_device the_mouse;
@@ -83,6 +98,11 @@ void take_web_pointer(int row, int col, int button, bool pressed) {
     state.x = static_cast<int16_t>(std::clamp(col, 0, DISPLAY_COLUMNS - 1) * MOUSE_UNITS_PER_CELL);
     state.buttons = static_cast<int16_t>(web_pointer.buttons);
     web_pointer.events.push_back(state);
+}
+
+void take_web_tap(int row, int col) {
+    web_pointer.taps.push_back({static_cast<int16_t>(std::clamp(row, 0, DISPLAY_ROWS - 1)),
+                                static_cast<int16_t>(std::clamp(col, 0, DISPLAY_COLUMNS - 1))});
 }
 
 mouse_device& web_mouse() {

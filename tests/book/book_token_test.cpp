@@ -13,7 +13,7 @@ namespace {
 // What one call of read_book_token gave.
 struct token_result {
     int code;          // TOKEN_END_OF_FILE .. TOKEN_TITLE
-    uint16_t move;     // with TOKEN_MOVE
+    move_code move;    // with TOKEN_MOVE
     std::string name;  // with TOKEN_TITLE
     std::string kind;  // with TOKEN_TITLE
     bool operator==(const token_result&) const = default;
@@ -29,7 +29,7 @@ std::vector<token_result> tokens_of(const std::string& text, int side) {
     book_file file{text.data(), text.size(), 0};
     std::vector<token_result> results;
     for (int guard = 0; guard < 100; ++guard) {
-        uint16_t move = 0;
+        move_code move = 0;
         opening_name name{};
         kind_text kind{};
         const int code = read_book_token(file, move, side, name, kind);
@@ -45,15 +45,15 @@ std::vector<token_result> tokens_of(const std::string& text, int side) {
     return results;
 }
 
-inline constexpr uint16_t E2E4 = "e2e4"_move;
-inline constexpr uint16_t E7E5 = "e7e5"_move;
+inline constexpr move_code E2E4 = "e2e4"_move;
+inline constexpr move_code E7E5 = "e7e5"_move;
 const token_result END{TOKEN_END_OF_FILE, 0, "", ""};
 const token_result ENDING{TOKEN_ENDING, 0, "", ""};
 // The move code of two squares as the reader forms it, unchecked, for malformed tokens.
-uint16_t coded(int from, int to) {
-    return static_cast<uint16_t>(from * 256 + to);
+move_code coded(int from, int to) {
+    return static_cast<move_code>(from * 256 + to);
 }
-token_result move_of(uint16_t move) {
+token_result move_of(move_code move) {
     return {TOKEN_MOVE, move, "", ""};
 }
 token_result title_of(const std::string& name, const std::string& kind) {

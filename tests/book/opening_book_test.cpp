@@ -22,12 +22,12 @@
 
 namespace {
 
-uint16_t code(const char* text) {
+move_code code(const char* text) {
     return make_move_code(square_at(text[1] - '1', text[0] - 'a'), square_at(text[3] - '1', text[2] - 'a'));
 }
 
-std::vector<uint16_t> moves_of(const opening_entry& entry) {
-    std::vector<uint16_t> moves;
+std::vector<move_code> moves_of(const opening_entry& entry) {
+    std::vector<move_code> moves;
     for (std::size_t i = 0; entry.moves[i] != 0; ++i) moves.push_back(entry.moves[i]);
     return moves;
 }
@@ -50,7 +50,7 @@ class opening_book_test : public ::testing::Test {
         build_ray_tables();
         reset_game_state();
         reset_book();
-        announce_openings = 1;
+        user_options.announce_openings = 1;
         game_clock.turn_start = 1000;
     }
 
@@ -63,9 +63,9 @@ class opening_book_test : public ::testing::Test {
 
     // The computer's turn as far as the book goes: the sorted root list, then book_move. Returns the
     // book's move (root entry 0) and plays it, or 0 when the book is off.
-    uint16_t computer_turn_in_book(int side) {
-        computer_side = static_cast<int16_t>(side);
-        human_side = opponent_of[side];
+    move_code computer_turn_in_book(int side) {
+        game_state.computer_side = static_cast<int16_t>(side);
+        game_state.human_side = opponent_of[side];
         ply_first[1] = 0;
         list_moves(side, 1);
         for (int i = 0; i < ply_first[2]; ++i) pick_best(i, ply_first[2] - 1);
@@ -115,13 +115,13 @@ TEST_F(opening_book_test, stores_openings_at_the_front_with_name_kind_and_moves)
     EXPECT_STREQ(entries[0]->name.data(), "Ruy Lopez");
     EXPECT_EQ(entries[0]->kind, BOOK_WHITE_MAIN);
     EXPECT_EQ(moves_of(*entries[0]),
-              (std::vector<uint16_t>{code("e2e4"), code("e7e5"), code("g1f3"), code("b8c6"), code("f1b5")}));
+              (std::vector<move_code>{code("e2e4"), code("e7e5"), code("g1f3"), code("b8c6"), code("f1b5")}));
     EXPECT_STREQ(entries[1]->name.data(), "Petrov");
     EXPECT_EQ(entries[1]->kind, BOOK_BLACK);
     // A title holds for the openings after it until the next title.
     EXPECT_STREQ(entries[2]->name.data(), "Petrov");
     EXPECT_EQ(entries[2]->kind, BOOK_BLACK);
-    EXPECT_EQ(moves_of(*entries[2]), (std::vector<uint16_t>{code("e2e4"), code("c7c5")}));
+    EXPECT_EQ(moves_of(*entries[2]), (std::vector<move_code>{code("e2e4"), code("c7c5")}));
     EXPECT_EQ(book_open, book_all);
     EXPECT_EQ(book_all, entries[2]);
 }
@@ -131,9 +131,9 @@ TEST_F(opening_book_test, castling_tokens_cast_for_the_side_to_move_in_each_open
     read("T C\nW\ne2e4\n#\no-o o-o-o\n#\ne2e4 o-o-o o-o\n#\no-o-o o-o\n#\n");
     const std::vector<const opening_entry*> entries = openings_in_file_order();
     ASSERT_EQ(entries.size(), 4u);
-    EXPECT_EQ(moves_of(*entries[1]), (std::vector<uint16_t>{code("e1g1"), code("e8c8")}));
-    EXPECT_EQ(moves_of(*entries[2]), (std::vector<uint16_t>{code("e2e4"), code("e8c8"), code("e1g1")}));
-    EXPECT_EQ(moves_of(*entries[3]), (std::vector<uint16_t>{code("e1c1"), code("e8g8")}));
+    EXPECT_EQ(moves_of(*entries[1]), (std::vector<move_code>{code("e1g1"), code("e8c8")}));
+    EXPECT_EQ(moves_of(*entries[2]), (std::vector<move_code>{code("e2e4"), code("e8c8"), code("e1g1")}));
+    EXPECT_EQ(moves_of(*entries[3]), (std::vector<move_code>{code("e1c1"), code("e8g8")}));
 }
 
 TEST_F(opening_book_test, last_opening_without_an_ending_token_is_lost) {
@@ -152,11 +152,11 @@ TEST_F(opening_book_test, carriage_returns_before_line_feeds_read_as_line_ends) 
     std::string crlf;
     for (const char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     read(lf);
-    std::vector<std::pair<std::string, std::vector<uint16_t>>> with_lf;
+    std::vector<std::pair<std::string, std::vector<move_code>>> with_lf;
     for (const opening_entry* e : openings_in_file_order()) with_lf.push_back({e->name.data(), moves_of(*e)});
     reset_book();
     read(crlf);
-    std::vector<std::pair<std::string, std::vector<uint16_t>>> with_crlf;
+    std::vector<std::pair<std::string, std::vector<move_code>>> with_crlf;
     for (const opening_entry* e : openings_in_file_order())
         with_crlf.push_back({e->name.data(), moves_of(*e)});
     ASSERT_EQ(with_lf.size(), 2u);
@@ -176,7 +176,7 @@ TEST_F(opening_book_test, long_names_and_lines_are_cut_to_their_capacities) {
     EXPECT_EQ(moves_of(*entries[0]).size(), static_cast<std::size_t>(MAX_OPENING_MOVES));
     EXPECT_EQ(entries[0]->moves[MAX_OPENING_MOVES - 1], code("g1f3"));
     EXPECT_STREQ(entries[1]->name.data(), "Next");
-    EXPECT_EQ(moves_of(*entries[1]), std::vector<uint16_t>{code("d2d4")});
+    EXPECT_EQ(moves_of(*entries[1]), std::vector<move_code>{code("d2d4")});
 }
 
 TEST_F(opening_book_test, kind_text_of_neither_colour_is_played_by_no_side) {
@@ -224,7 +224,7 @@ TEST_F(opening_book_test, follows_the_chosen_line_for_either_side_with_its_expec
         reset_book();
         reset_game_state();
         read(std::string("T Line\n") + (side == WHITE ? "W" : "B") + "\n" + line + "\n#\n");
-        const std::vector<uint16_t> moves = moves_of(*book_all);
+        const std::vector<move_code> moves = moves_of(*book_all);
         ASSERT_EQ(moves.size(), 16u);
         for (std::size_t ply = 0; ply < moves.size(); ++ply) {
             if (static_cast<int>(ply % 2) != side) {
@@ -271,7 +271,7 @@ TEST_F(opening_book_test, ordinary_line_after_a_main_line_needs_a_higher_draw) {
         seed_random(static_cast<uint16_t>(start * 331));
         const int d1 = next_random();
         const int d2 = next_random();
-        const uint16_t move = computer_turn_in_book(WHITE);
+        const move_code move = computer_turn_in_book(WHITE);
         if (d1 == 0) continue;  // First not taken: Main is then drawn like any line
         EXPECT_EQ(move, d2 > d1 ? code("c2c4") : code("d2d4"));
         (d2 > d1 ? last_taken : main_taken) += 1;
@@ -283,7 +283,7 @@ TEST_F(opening_book_test, ordinary_line_after_a_main_line_needs_a_higher_draw) {
 TEST_F(opening_book_test, leaving_the_line_searches_the_whole_book_then_switches_it_off) {
     read("T Open\nB\ne2e4 e7e5 g1f3 b8c6\n#\nT Sicilian\nB\ne2e4 c7c5 d2d4 c5d4\n#\n");
     human_plays(WHITE, "e2e4");
-    const uint16_t reply = computer_turn_in_book(BLACK);
+    const move_code reply = computer_turn_in_book(BLACK);
     ASSERT_TRUE(reply == code("e7e5") || reply == code("c7c5"));
     const bool open_game = reply == code("e7e5");
     // The human leaves the chosen line for the other one: the book moves with the game.
@@ -299,7 +299,7 @@ TEST_F(opening_book_test, human_switching_to_another_line_of_the_book_is_followe
     read("T Open\nB\ne2e4 e7e5 g1f3 b8c6\n#\nT Open\nB\ne2e4 e7e5 f1c4 f8c5\n#\n");
     human_plays(WHITE, "e2e4");
     EXPECT_EQ(computer_turn_in_book(BLACK), code("e7e5"));
-    const uint16_t expected = turn.expected_reply;
+    const move_code expected = turn.expected_reply;
     human_plays(WHITE, expected == code("g1f3") ? "f1c4" : "g1f3");
     EXPECT_EQ(computer_turn_in_book(BLACK), expected == code("g1f3") ? code("f8c5") : code("b8c6"));
     EXPECT_NE(book_open, nullptr);
@@ -312,15 +312,15 @@ TEST_F(opening_book_test, line_ending_at_the_current_move_switches_the_book_off)
     EXPECT_EQ(turn.expected_reply, code("g1f3"));
     human_plays(WHITE, "g1f3");
     // The line is taken again in the whole-book search; with no move left it marks no entry.
-    opening_shown.fill(' ');
-    opening_shown.back() = 0;
+    game_state.opening_shown.fill(' ');
+    game_state.opening_shown.back() = 0;
     const int64_t before = slept();
     EXPECT_EQ(computer_turn_in_book(BLACK), 0);
     EXPECT_EQ(book_open, nullptr);
     EXPECT_EQ(book_line, book_all);
     EXPECT_LT(move_buffer[0].score, 0);
     // Its name differs from the one shown last, so it is announced all the same.
-    EXPECT_STREQ(opening_shown.data(), "Short");
+    EXPECT_STREQ(game_state.opening_shown.data(), "Short");
     EXPECT_GE(slept() - before, 5000);
 }
 
@@ -329,7 +329,7 @@ TEST_F(opening_book_test, announces_a_newly_chosen_name_only_when_it_differs) {
     const std::string screen_before = machine->display.screen_text();
     int64_t before = slept();
     EXPECT_EQ(computer_turn_in_book(WHITE), code("e2e4"));
-    EXPECT_STREQ(opening_shown.data(), "Vienna");
+    EXPECT_STREQ(game_state.opening_shown.data(), "Vienna");
     EXPECT_GE(slept() - before, 5000);
     // The box is gone again: the screen is as it was.
     EXPECT_EQ(machine->display.screen_text(), screen_before);
@@ -346,7 +346,7 @@ TEST_F(opening_book_test, announces_a_newly_chosen_name_only_when_it_differs) {
 }
 
 TEST_F(opening_book_test, announce_openings_off_shows_nothing) {
-    announce_openings = 0;
+    user_options.announce_openings = 0;
     read("T Vienna\nW\ne2e4 e7e5 b1c3\n#\n");
     const std::string before = machine->display.screen_text();
     const int64_t slept_before = slept();

@@ -15,7 +15,7 @@
 #include "game/game_state.h"
 #include "game_screen/book_notices.h"
 #include "platform/memory/memory_devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
@@ -47,10 +47,10 @@ std::vector<move_node> legal_moves(int side) {
 
 // Plays the line from the initial position; false at the first move that is not legal. mated is
 // the side mated at the end, or -1.
-bool replays_legally(const std::vector<uint16_t>& moves, int& mated) {
+bool replays_legally(const std::vector<move_code>& moves, int& mated) {
     reset_game_state();
     int side = WHITE;
-    for (const uint16_t move : moves) {
+    for (const move_code move : moves) {
         const std::vector<move_node> legal = legal_moves(side);
         const auto found = std::find_if(legal.begin(), legal.end(), [move](const move_node& node) {
             return make_move_code(node.from, node.to) == move;
@@ -85,7 +85,7 @@ TEST(shipped_book, reads_whole_and_every_line_replays_legally) {
         EXPECT_LE(row.size() - 2, static_cast<std::size_t>(MAX_OPENING_NAME)) << row;
     }
 
-    std::vector<std::set<std::vector<uint16_t>>> lines(2);
+    std::vector<std::set<std::vector<move_code>>> lines(2);
     std::size_t entries = 0;
     for (const opening_entry* e = book_all; e != nullptr; e = e->next) {
         ++entries;
@@ -95,7 +95,7 @@ TEST(shipped_book, reads_whole_and_every_line_replays_legally) {
         EXPECT_GT(std::strlen(e->name.data()), 0u);
         // Letters the screen lacks were replaced by plain ones, never by a question mark.
         EXPECT_EQ(std::strchr(e->name.data(), '?'), nullptr);
-        std::vector<uint16_t> moves;
+        std::vector<move_code> moves;
         for (std::size_t i = 0; e->moves[i] != 0; ++i) moves.push_back(e->moves[i]);
         int mated = -1;
         ASSERT_TRUE(replays_legally(moves, mated));
@@ -110,8 +110,8 @@ TEST(shipped_book, reads_whole_and_every_line_replays_legally) {
     // at its end while the longer line goes on. In sorted order a line comes just before its
     // continuations.
     for (int side : {WHITE, BLACK}) {
-        const std::vector<uint16_t>* previous = nullptr;
-        for (const std::vector<uint16_t>& moves : lines[side]) {
+        const std::vector<move_code>* previous = nullptr;
+        for (const std::vector<move_code>& moves : lines[side]) {
             if (previous != nullptr) {
                 EXPECT_FALSE(std::equal(previous->begin(), previous->end(), moves.begin(), moves.end()) ||
                              (previous->size() < moves.size() &&

@@ -67,17 +67,17 @@ TEST_F(main_menu_test, opens_on_make_a_move_with_every_label) {
 }
 
 TEST_F(main_menu_test, the_bar_stays_on_the_last_choice_and_esc_toggles_announce_openings) {
-    int16_t before = announce_openings;
+    int16_t before = user_options.announce_openings;
     keys({KEY_HOME, KEY_ENTER});  // Announce Openings
     EXPECT_EQ(run_menu(), -1);
-    EXPECT_EQ(announce_openings, before ? 0 : 1);
+    EXPECT_EQ(user_options.announce_openings, before ? 0 : 1);
     EXPECT_EQ(main_menu_state.highlight, 0);
     EXPECT_TRUE(bar_on(7));
     EXPECT_FALSE(bar_on(10));
 
     keys({KEY_DOWN, KEY_DOWN, KEY_ESC});  // Esc chooses the first item wherever the bar is
     EXPECT_EQ(run_menu(), -1);
-    EXPECT_EQ(announce_openings, before);
+    EXPECT_EQ(user_options.announce_openings, before);
     EXPECT_TRUE(bar_on(7));
 }
 
@@ -114,29 +114,29 @@ TEST_F(main_menu_test, new_game_answered_no_changes_nothing) {
     keys({KEY_ENTER, 'y'});
     EXPECT_EQ(run_menu(), -1);
     EXPECT_EQ(last_played, -1);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
 }
 
 TEST_F(main_menu_test, the_name_goes_to_the_row_of_the_humans_side) {
     keys({KEY_UP, KEY_ENTER, 'A', 'n', 'n', KEY_ENTER});
     EXPECT_EQ(run_menu(), -1);
-    EXPECT_STREQ(player_name.data(), "Ann                 ");
+    EXPECT_STREQ(game_state.player_name.data(), "Ann                 ");
     EXPECT_EQ(text_at(0, 57, 20), "Ann                 ");
     EXPECT_EQ(text_at(21, 50, 22), std::string(22, ' '));
     EXPECT_EQ(text_at(22, 50, 20), std::string(20, ' '));
 
-    computer_side = WHITE;
-    human_side = BLACK;
+    game_state.computer_side = WHITE;
+    game_state.human_side = BLACK;
     keys({KEY_ENTER, 'B', 'o', KEY_ENTER});  // the bar is still on the name item
     EXPECT_EQ(run_menu(), -1);
-    EXPECT_STREQ(player_name.data(), "Bo                  ");
+    EXPECT_STREQ(game_state.player_name.data(), "Bo                  ");
     EXPECT_EQ(text_at(1, 57, 20), "Bo                  ");
 }
 
 TEST_F(main_menu_test, resigning_ends_the_game_with_a_resignation_entry) {
     keys({-15, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, 'x', 'Y'});  // Shift-Tab: the last item
     EXPECT_EQ(run_menu(), -1);
-    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(game_state.game_over, 1);
     EXPECT_EQ(last_played, 0);
     EXPECT_EQ(game_record[0].marks, GM_RESIGNED);
     EXPECT_EQ(main_menu_state.highlight, 12);
@@ -153,7 +153,7 @@ TEST_F(main_menu_test, resigning_ends_the_game_with_a_resignation_entry) {
 TEST_F(main_menu_test, switching_sides_after_a_resignation_plays_nothing) {
     keys({-15, KEY_ENTER, KEY_DOWN, KEY_DOWN, KEY_ENTER, 'Y'});
     EXPECT_EQ(run_menu(), -1);
-    ASSERT_EQ(game_over, 1);
+    ASSERT_EQ(game_state.game_over, 1);
     ASSERT_EQ(last_played, 0);
     const position_data before = position;
     machine->clock.advance_per_read_ms = 5;               // a search, if one were started, ends soon
@@ -163,12 +163,13 @@ TEST_F(main_menu_test, switching_sides_after_a_resignation_plays_nothing) {
     EXPECT_EQ(last_played, 0);
     EXPECT_EQ(position.kinds(), before.kinds());
     EXPECT_EQ(position.sides(), before.sides());
-    EXPECT_EQ(computer_side, WHITE);
+    EXPECT_EQ(game_state.computer_side, WHITE);
     EXPECT_EQ(text_at(0, 50, 18), "White: Orvandelkin");
 }
 
 TEST_F(main_menu_test, the_secondary_menu_toggles_and_returns_on_esc) {
-    int16_t sound = sound_on, thinking = show_thinking, alarm = alarm_on, ahead = think_ahead;
+    int16_t sound = user_options.sound_on, thinking = user_options.show_thinking,
+            alarm = user_options.alarm_on, ahead = user_options.think_ahead;
     keys({-15,      KEY_ENTER,                                             // the secondary menu
           KEY_DOWN, KEY_DOWN,  KEY_DOWN, KEY_DOWN,  KEY_ENTER,             // Toggle Sound
           KEY_DOWN, KEY_DOWN,  KEY_DOWN, KEY_DOWN,  KEY_DOWN,  KEY_ENTER,  // Toggle Show Thinking
@@ -176,10 +177,10 @@ TEST_F(main_menu_test, the_secondary_menu_toggles_and_returns_on_esc) {
           -15,      KEY_UP,    KEY_UP,   KEY_ENTER,                        // Toggle Think Ahead
           KEY_ESC});
     EXPECT_EQ(run_menu(), -1);
-    EXPECT_EQ(sound_on, sound ? 0 : 1);
-    EXPECT_EQ(show_thinking, thinking ? 0 : 1);
-    EXPECT_EQ(alarm_on, alarm ? 0 : 1);
-    EXPECT_EQ(think_ahead, ahead ? 0 : 1);
+    EXPECT_EQ(user_options.sound_on, sound ? 0 : 1);
+    EXPECT_EQ(user_options.show_thinking, thinking ? 0 : 1);
+    EXPECT_EQ(user_options.alarm_on, alarm ? 0 : 1);
+    EXPECT_EQ(user_options.think_ahead, ahead ? 0 : 1);
     EXPECT_NE(machine->display.row_bytes(6).find("Main Menu"), std::string::npos);
     EXPECT_TRUE(bar_on(19));  // back on "Go To Secondary Menu"
 }

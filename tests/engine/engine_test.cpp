@@ -36,11 +36,9 @@ int set_up(const char* fen, int depth) {
     int side = WHITE;
     std::string error;
     EXPECT_TRUE(read_fen(fen, side, error)) << error;
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
-    book_open = nullptr;
-    thinking.resign_offered = 1;
-    thinking.resign_urged = 1;
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
+    set_up_headless_game();
     game_clock.tournament_mode = 0;
     game_clock.seconds_per_move = 99999;
     turn.search_depth = 0;
@@ -81,7 +79,7 @@ TEST(engine_test, search_reports_each_iteration_and_asks_its_poll) {
     report_counts counts;
     reporting = {};
     reporting.context = &counts;
-    reporting.iteration = [](void* context, int, const uint16_t*) {
+    reporting.iteration = [](void* context, int, const move_code*) {
         static_cast<report_counts*>(context)->iterations++;
     };
     reporting.poll = [](void* context, int) { static_cast<report_counts*>(context)->polls++; };

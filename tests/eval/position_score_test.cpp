@@ -5,7 +5,7 @@
 
 #include "eval/lone_king.h"
 #include "eval/stage.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/board_model.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"

@@ -30,8 +30,8 @@ class history_listing_test : public ::testing::Test {
         new_game();
         machine->clock.set_local(2026, 3, 7, 9, 5, 30);
         last_played = -1;
-        computer_side = BLACK;
-        human_side = WHITE;
+        game_state.computer_side = BLACK;
+        game_state.human_side = WHITE;
         game_clock.control_moves = 40;
         game_clock.control_minutes = 120;
         game_clock.seconds_per_move = 0;

@@ -57,10 +57,10 @@ game_snapshot snapshot() {
     for (int i = 0; i <= last_played; i++) s.record.push_back(game_record[i]);
     s.last = last_played;
     s.irreversible = irreversible_at;
-    s.computer = computer_side;
-    s.human = human_side;
-    s.over = game_over;
-    s.name = player_name;
+    s.computer = game_state.computer_side;
+    s.human = game_state.human_side;
+    s.over = game_state.game_over;
+    s.name = game_state.player_name;
     s.clock = game_clock;
     return s;
 }
@@ -113,10 +113,10 @@ class restore_test : public ::testing::Test {
             candidate_text candidate{};
             for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
             machine->keyboard.push_key(KEY_ENTER);  // used only by a promotion
-            uint16_t move = 0;
+            move_code move = 0;
             ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
             machine->keyboard.raw.clear();
-            std::swap(human_side, computer_side);
+            std::swap(game_state.human_side, game_state.computer_side);
         }
     }
 
@@ -138,7 +138,7 @@ class restore_test : public ::testing::Test {
     // Another game on the board, so that nothing of the saved one is left to find.
     void play_something_else() {
         new_game();
-        std::memcpy(player_name.data(), "Somebody else       ", NAME_SIZE + 1);
+        std::memcpy(game_state.player_name.data(), "Somebody else       ", NAME_SIZE + 1);
         play({"d2d4", "g8f6"});
     }
 };
@@ -205,7 +205,7 @@ TEST_F(restore_test, every_game_the_program_saves_restores_whole) {
              last_played++;
              game_record[last_played] = game_entry{};
              game_record[last_played].marks = GM_RESIGNED;
-             game_over = 1;
+             game_state.game_over = 1;
          }},
         {"moves from an edited board",
          [](restore_test& t) {
@@ -225,14 +225,15 @@ TEST_F(restore_test, every_game_the_program_saves_restores_whole) {
              t.keys({KEY_ENTER});
              edit_board();
              t.play({"a1a8"});
-             std::swap(human_side, computer_side);  // the human's move alone, the game over
-             game_over = 1;
+             std::swap(game_state.human_side,
+                       game_state.computer_side);  // the human's move alone, the game over
+             game_state.game_over = 1;
          }},
     };
     for (const written_case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        std::memcpy(player_name.data(), "Ann                 ", NAME_SIZE + 1);
+        std::memcpy(game_state.player_name.data(), "Ann                 ", NAME_SIZE + 1);
         c.make(*this);
         machine->keyboard.raw.clear();
         const game_snapshot saved = snapshot();
@@ -243,7 +244,8 @@ TEST_F(restore_test, every_game_the_program_saves_restores_whole) {
         play_something_else();
         ASSERT_EQ(restore(0), 0);
         expect_same_game(snapshot(), saved);
-        EXPECT_EQ(machine->display.row_bytes(0).substr(57, 3), computer_side == WHITE ? "Orv" : "Ann");
+        EXPECT_EQ(machine->display.row_bytes(0).substr(57, 3),
+                  game_state.computer_side == WHITE ? "Orv" : "Ann");
     }
 }
 
@@ -468,9 +470,9 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
 TEST_F(restore_test, a_restored_game_whose_human_is_mated_ends_on_the_human_s_turn) {
     files()["ocsavgm.000"] = read_fixture("human_mated_not_over.sav");
     ASSERT_EQ(restore(0), 0);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
     EXPECT_EQ(human_turn(), 0);  // no key is read
-    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(game_state.game_over, 1);
     EXPECT_EQ(machine->display.row_bytes(4).substr(50, 28), "Checkmate! Orvandelkin Wins!");
 }
 

@@ -99,9 +99,9 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     std::string fixture = read_fixture("two_moves.sav");
     ASSERT_EQ(parse_saved_game(fixture.data(), fixture.size(), restore_scratch), SAVED_GAME_OK);
     install_saved_game(restore_scratch);
-    std::memcpy(player_name.data(), "Ann                 ", NAME_SIZE + 1);
-    computer_side = WHITE;
-    human_side = BLACK;
+    std::memcpy(game_state.player_name.data(), "Ann                 ", NAME_SIZE + 1);
+    game_state.computer_side = WHITE;
+    game_state.human_side = BLACK;
     // The computer's 2. Nf3: the game is saved on the human's turn.
     move_node knight{};
     knight.from = "g1"_sq;
@@ -117,11 +117,11 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     position = {};
     game_record = {};
     last_played = -1;
-    computer_side = BLACK;
-    human_side = WHITE;
+    game_state.computer_side = BLACK;
+    game_state.human_side = WHITE;
     game_clock.seconds_left = {0, 0};
     game_clock.moves_to_go = {0, 0};
-    std::memcpy(player_name.data(), "Somebody else       ", NAME_SIZE + 1);
+    std::memcpy(game_state.player_name.data(), "Somebody else       ", NAME_SIZE + 1);
     thinking.mate_moves = 1;  // a mate announced in the game that was on the board
     thinking.mate_line[2] = saved_record[1].move;
     keys({KEY_ENTER});  // the first and only file
@@ -133,9 +133,9 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     EXPECT_EQ(position.touch_count, saved_position.touch_count);
     EXPECT_EQ(last_played, 2);
     for (int i = 0; i <= 2; ++i) EXPECT_EQ(game_record[i], saved_record[i]);
-    EXPECT_STREQ(player_name.data(), "Ann                 ");
-    EXPECT_EQ(computer_side, WHITE);
-    EXPECT_EQ(human_side, BLACK);
+    EXPECT_STREQ(game_state.player_name.data(), "Ann                 ");
+    EXPECT_EQ(game_state.computer_side, WHITE);
+    EXPECT_EQ(game_state.human_side, BLACK);
     EXPECT_EQ(game_clock.seconds_left, saved_clock.seconds_left);
     EXPECT_EQ(game_clock.moves_to_go, saved_clock.moves_to_go);
     EXPECT_EQ(row(0).substr(57, 20), "Orvandelkin         ");
@@ -240,7 +240,7 @@ TEST_F(saved_games_test, a_damaged_file_leaves_the_game_unchanged) {
     files.files["ocsavgm.000"] = damaged;
     const position_data before = position;
     const game_record_table record = game_record;
-    const name_text name = player_name;
+    const name_text name = game_state.player_name;
     const int16_t last = last_played;
     keys({KEY_ENTER});
     EXPECT_THROW(restore_game(), keyboard_exhausted);
@@ -250,7 +250,7 @@ TEST_F(saved_games_test, a_damaged_file_leaves_the_game_unchanged) {
     EXPECT_EQ(restore_game(), -1);
     EXPECT_EQ(position, before);
     EXPECT_EQ(game_record, record);
-    EXPECT_EQ(player_name, name);
+    EXPECT_EQ(game_state.player_name, name);
     EXPECT_EQ(last_played, last);
 }
 
@@ -322,7 +322,7 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
     auto human = [&](const char* text) {
         candidate_text candidate{};
         for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
-        uint16_t move = 0;
+        move_code move = 0;
         ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
         boards.push_back(position);
     };
@@ -330,7 +330,7 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
         move_node node{};
         node.from = static_cast<int16_t>(from);
         node.to = static_cast<int16_t>(to);
-        apply_move(computer_side, node);
+        apply_move(game_state.computer_side, node);
         boards.push_back(position);
     };
     human("e2e4");

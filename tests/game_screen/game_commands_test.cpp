@@ -23,7 +23,7 @@ class game_commands_test : public game_screen_test {
     void play(const char* text) {
         candidate_text candidate{};
         for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
-        uint16_t move = 0;
+        move_code move = 0;
         ASSERT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 1) << text;
     }
     // The computer's reply, made as its turn makes it.
@@ -32,7 +32,7 @@ class game_commands_test : public game_screen_test {
         node.from = static_cast<int16_t>(from);
         node.to = static_cast<int16_t>(to);
         node.flags = flags;
-        apply_move(computer_side, node);
+        apply_move(game_state.computer_side, node);
         animate_move(from, to);
     }
     std::string board_text() const {
@@ -101,7 +101,7 @@ TEST_F(game_commands_test, a_hint_that_captures_leaves_the_next_search_as_it_was
         play("g1f3");
         game_clock.seconds_per_move = 99999;
         turn.max_search_depth = 3;
-        computer_move(computer_side, 1);
+        computer_move(game_state.computer_side, 1);
         return search.node_count;
     };
     const int32_t asked = next_search(true);
@@ -124,12 +124,12 @@ TEST_F(game_commands_test, take_back_two_plies_restores_the_start) {
     EXPECT_EQ(position.sides(), start.sides());
     EXPECT_EQ(position.touch_count, start.touch_count);
     EXPECT_EQ(last_played, -1);
-    EXPECT_EQ(human_side, WHITE);
-    EXPECT_EQ(computer_side, BLACK);
+    EXPECT_EQ(game_state.human_side, WHITE);
+    EXPECT_EQ(game_state.computer_side, BLACK);
     EXPECT_EQ(game_record[0].marks, 0);
     take_back_ply();  // nothing left: nothing happens
     EXPECT_EQ(last_played, -1);
-    EXPECT_EQ(human_side, WHITE);
+    EXPECT_EQ(game_state.human_side, WHITE);
 }
 
 // Take back leaves irreversible_at on the last capture, pawn move or castling still in the record:
@@ -175,9 +175,9 @@ TEST_F(game_commands_test, take_back_after_a_resignation_takes_back_the_moves_be
     EXPECT_EQ(position.sides(), start.sides());
     EXPECT_EQ(position.touch_count, start.touch_count);
     EXPECT_EQ(last_played, -1);
-    EXPECT_EQ(human_side, WHITE);
-    EXPECT_EQ(computer_side, BLACK);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.human_side, WHITE);
+    EXPECT_EQ(game_state.computer_side, BLACK);
+    EXPECT_EQ(game_state.game_over, 0);
     for (int i = 0; i < 3; i++) EXPECT_EQ(game_record[i].marks, 0) << i;
 }
 
@@ -197,7 +197,7 @@ TEST_F(game_commands_test, resignation_after_a_take_back_keeps_no_old_move) {
     EXPECT_EQ(position.kinds(), start.kinds());
     EXPECT_EQ(position.sides(), start.sides());
     EXPECT_EQ(last_played, -1);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
 
     // With the record full, the last move carries the resignation.
     last_played = MAX_GAME_PLIES - 1;
@@ -216,7 +216,7 @@ TEST_F(game_commands_test, resignation_after_a_take_back_keeps_no_old_move) {
 TEST_F(game_commands_test, take_back_of_the_humans_only_move_keeps_the_humans_side) {
     place("7k/6pp/8/8/8/8/8/R3K3");
     play("a1a8");
-    game_over = 1;
+    game_state.game_over = 1;
     const std::string standing = square_rows(dev->display, 63);
     draw_square("h8"_sq, BLACK, SHOW_MATED_KING);  // as the mate announcement leaves it
     take_back_ply();
@@ -224,21 +224,21 @@ TEST_F(game_commands_test, take_back_of_the_humans_only_move_keeps_the_humans_si
     EXPECT_EQ(square_rows(dev->display, 63), standing);  // the king stands again
     EXPECT_EQ(position.board["a1"_sq].kind, ROOK);
     EXPECT_EQ(last_played, -1);
-    EXPECT_EQ(human_side, WHITE);
-    EXPECT_EQ(computer_side, BLACK);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.human_side, WHITE);
+    EXPECT_EQ(game_state.computer_side, BLACK);
+    EXPECT_EQ(game_state.game_over, 0);
 }
 
 TEST_F(game_commands_test, take_back_of_one_ply_hands_the_human_the_other_side) {
     game_clock.tournament_mode = 1;
     game_clock.moves_to_go = {40, 39};
     reply("e7"_sq, "e5"_sq);  // the computer's first move only
-    game_over = 1;
+    game_state.game_over = 1;
     take_back_ply();
     EXPECT_EQ(position.board["e7"_sq].kind, PAWN);
-    EXPECT_EQ(human_side, BLACK);
-    EXPECT_EQ(computer_side, WHITE);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.human_side, BLACK);
+    EXPECT_EQ(game_state.computer_side, WHITE);
+    EXPECT_EQ(game_state.game_over, 0);
     EXPECT_EQ(game_clock.moves_to_go[BLACK], 40);
 }
 
@@ -258,8 +258,8 @@ TEST_F(game_commands_test, take_back_of_castling_puts_king_and_rook_back) {
 // A castling entry restored from a file that did not name the side that castled.
 TEST_F(game_commands_test, take_back_of_castling_without_the_side_in_the_entry) {
     place("r3k3/8/8/8/8/8/8/4K3");
-    human_side = BLACK;
-    computer_side = WHITE;
+    game_state.human_side = BLACK;
+    game_state.computer_side = WHITE;
     const std::string before = board_text();
     play("e8c8");
     game_record[0].captured_side = NEUTRAL;
@@ -271,7 +271,7 @@ TEST_F(game_commands_test, take_back_of_castling_without_the_side_in_the_entry) 
     EXPECT_EQ(position.board["c8"_sq].kind, NO_PIECE);
     EXPECT_EQ(position.board["d8"_sq].kind, NO_PIECE);
     EXPECT_EQ(position.castled_flag[BLACK], 0);
-    EXPECT_EQ(human_side, BLACK);
+    EXPECT_EQ(game_state.human_side, BLACK);
     EXPECT_EQ(board_text(), before);
 }
 
@@ -333,12 +333,12 @@ void edit_square(memory_keyboard& keyboard, const char* square, int colour, int 
 TEST_F(game_commands_test, edit_board_return_at_once_empties_the_record) {
     play("e2e4");
     book_open = reinterpret_cast<opening_entry*>(&dev);
-    game_over = 1;            // a game that had ended: the edited position is played on
-    thinking.mate_moves = 1;  // a mate announced on the old board
+    game_state.game_over = 1;  // a game that had ended: the edited position is played on
+    thinking.mate_moves = 1;   // a mate announced on the old board
     thinking.mate_line[2] = static_cast<move_code>("e2e4"_move);
     dev->keyboard.push_char(13);
     edit_board();
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
     EXPECT_EQ(thinking.mate_moves, -1);
     EXPECT_EQ(thinking.mate_line, line_table{});
     EXPECT_EQ(last_played, -1);
@@ -347,7 +347,7 @@ TEST_F(game_commands_test, edit_board_return_at_once_empties_the_record) {
     EXPECT_EQ(position.touch_count["e2"_sq], 10);  // empty now, a pawn there at the start
     EXPECT_EQ(position.touch_count["e4"_sq], 10);
     EXPECT_EQ(position.touch_count["e1"_sq], 0);
-    EXPECT_EQ(human_side, WHITE);
+    EXPECT_EQ(game_state.human_side, WHITE);
 }
 
 TEST_F(game_commands_test, edit_board_places_pieces_and_esc_picks_white_and_queen) {

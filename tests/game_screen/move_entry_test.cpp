@@ -67,7 +67,7 @@ TEST_F(move_entry_test, a_turn_without_a_legal_move_ends_the_game) {
         turn.expected_reply = "a1a2"_move;
         EXPECT_EQ(human_turn(), 0);  // no key is read
         EXPECT_EQ(panel_row(4), c.text);
-        EXPECT_EQ(game_over, 1);
+        EXPECT_EQ(game_state.game_over, 1);
         EXPECT_EQ(game_record[0].marks, c.marks);
         EXPECT_EQ(last_played, 0);
         EXPECT_EQ(turn.expected_reply, 0);
@@ -106,7 +106,7 @@ TEST_F(move_entry_test, illegal_texts_show_the_box_and_change_nothing) {
         dev->speaker.tones.clear();
         candidate_text candidate{};
         for (int i = 0; text[i] != 0; i++) candidate[i] = text[i];
-        uint16_t move = 1;
+        move_code move = 1;
         EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
         EXPECT_EQ(move, 0);
         EXPECT_TRUE(seen("╔═════════════╗"));
@@ -124,7 +124,7 @@ TEST_F(move_entry_test, move_into_check_is_taken_back) {
     watch_screen();
     const position_data before = position;
     candidate_text candidate = {'e', '2', 'd', '3'};
-    uint16_t move = 0;
+    move_code move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
     EXPECT_TRUE(seen("║Illegal Move (Trying To Move Into Check).║"));
     EXPECT_EQ(position.kinds(), before.kinds());
@@ -179,10 +179,10 @@ TEST_F(move_entry_test, en_passant_capture_clears_the_taken_pawn) {
 TEST_F(move_entry_test, trying_the_expected_reply_keeps_the_en_passant_capture) {
     place("4k3/8/8/3pP3/8/8/1n6/4K3");
     position.ep_target = "d6"_sq;  // black has just played d7d5
-    EXPECT_TRUE(is_legal(human_side, "e1e2"_move, MOVE_ENTRY_PLY));
+    EXPECT_TRUE(is_legal(game_state.human_side, "e1e2"_move, MOVE_ENTRY_PLY));
     EXPECT_EQ(position.ep_target, "d6"_sq);
     candidate_text into_check = {'e', '1', 'd', '1'};
-    uint16_t move = 0;
+    move_code move = 0;
     EXPECT_EQ(accept_move(into_check, ACCEPT_PLAY, move), 0);
     EXPECT_EQ(position.ep_target, "d6"_sq);
     type("e5d6");
@@ -209,7 +209,7 @@ TEST_F(move_entry_test, check_is_shown_on_the_panel_and_in_a_box_for_three_secon
 // back) is not tried: the human's turn starts without an illegal-move box and without thinking.
 TEST_F(move_entry_test, think_ahead_skips_an_expected_reply_that_does_not_fit_the_board) {
     place("4k3/8/8/8/8/8/8/4K2R");
-    think_ahead = 1;
+    user_options.think_ahead = 1;
     book_open = nullptr;
     watch_screen();
     for (const move_code stale : {"e2e4"_move, "e8e7"_move}) {
@@ -229,7 +229,7 @@ TEST_F(move_entry_test, think_ahead_skips_an_expected_reply_that_does_not_fit_th
 TEST_F(move_entry_test, try_and_undo_leave_the_position_as_it_was) {
     const position_data before = position;
     candidate_text candidate = {'e', '2', 'e', '4'};
-    uint16_t move = 0;
+    move_code move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_TRY, move), 1);
     EXPECT_EQ(position.board["e4"_sq].kind, PAWN);
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn
@@ -246,11 +246,11 @@ TEST_F(move_entry_test, defaults_follow_the_mouse) {
     dev->mouse.buttons_present = 0;
     ui_defaults();
     EXPECT_EQ(move_entry.input_method, INPUT_CURSOR);
-    EXPECT_EQ(announce_openings, 1);
-    EXPECT_EQ(show_thinking, 1);
-    EXPECT_EQ(think_ahead, 0);
-    EXPECT_EQ(sound_on, 1);
-    EXPECT_EQ(alarm_on, 0);
+    EXPECT_EQ(user_options.announce_openings, 1);
+    EXPECT_EQ(user_options.show_thinking, 1);
+    EXPECT_EQ(user_options.think_ahead, 0);
+    EXPECT_EQ(user_options.sound_on, 1);
+    EXPECT_EQ(user_options.alarm_on, 0);
     dev->mouse.buttons_present = 2;
     ui_defaults();
     EXPECT_EQ(move_entry.input_method, INPUT_MOUSE);

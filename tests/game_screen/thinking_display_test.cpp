@@ -130,7 +130,7 @@ TEST_F(thinking_display_test, large_numbers_stay_in_the_panel) {
 }
 
 TEST_F(thinking_display_test, thinking_off_draws_nothing_but_keeps_the_line) {
-    show_thinking = 0;
+    user_options.show_thinking = 0;
     const std::string before = dev->display.screen_text();
     show_thinking_header(BLACK);
     const line_table line = line_of(5);
@@ -155,7 +155,7 @@ TEST_F(thinking_display_test, move_line_score_and_counters) {
     ASSERT_EQ(dev->speaker.tones.size(), 2u);
     EXPECT_EQ(dev->speaker.tones[0].frequency, 440);
     EXPECT_NEAR(dev->speaker.tones[1].frequency, 880, 1);  // the timer's divisor may round the pitch
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
 }
 
 TEST_F(thinking_display_test, castling_move_animates_the_rook_too) {
@@ -197,7 +197,7 @@ TEST_F(thinking_display_test, computer_stalemated_is_a_draw) {
     announce_move();
     EXPECT_EQ(panel_row(4), "The Game Is A Draw!");
     EXPECT_EQ(square_rows(dev->display, 63), "▒ ┼ ▒▒|▒║K║▒▒|▒╚═╝▒▒");
-    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(game_state.game_over, 1);
     EXPECT_EQ(game_record[4].marks & GM_DRAW, GM_DRAW);
     EXPECT_EQ(dev->speaker.tones.size(), 36u);
 }
@@ -238,7 +238,7 @@ TEST_F(thinking_display_test, announcement_by_score) {
         announce_move();
         EXPECT_EQ(panel_row(4), c.row4);
         EXPECT_EQ(thinking.mate_moves, c.mate_moves);
-        EXPECT_EQ(game_over, c.game_over);
+        EXPECT_EQ(game_state.game_over, c.game_over);
         EXPECT_EQ(tones_at(600) - (c.flags & DRAWN ? 1 : 0), c.warning_tones);
         if (c.mate_moves > 0) {
             EXPECT_EQ(thinking.mate_line, line);
@@ -254,7 +254,7 @@ TEST_F(thinking_display_test, resignation_offered_once_and_refused) {
     dev->keyboard.push_text("xN");
     announce_move();
     EXPECT_EQ(thinking.resign_offered, 1);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
     EXPECT_TRUE(dev->keyboard.raw.empty());
     EXPECT_EQ(board_row(12).find("You have"), std::string::npos);  // the box is gone
 
@@ -262,7 +262,7 @@ TEST_F(thinking_display_test, resignation_offered_once_and_refused) {
     computer_moved(36, 28, -2500);
     announce_move();
     EXPECT_EQ(panel_row(3), "My Move: Pawn   From e5 To e4.");
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
 }
 
 TEST_F(thinking_display_test, resignation_accepted) {
@@ -270,7 +270,7 @@ TEST_F(thinking_display_test, resignation_accepted) {
     last_played = 7;
     dev->keyboard.push_char('y');
     announce_move();
-    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(game_state.game_over, 1);
     EXPECT_EQ(game_record[7].marks & GM_RESIGNED, GM_RESIGNED);
 }
 
@@ -287,14 +287,14 @@ TEST_F(thinking_display_test, getting_dusted_shown_for_seven_seconds_once) {
 }
 
 TEST_F(thinking_display_test, alarm_rings_until_a_key_only_when_allowed) {
-    alarm_on = 1;
+    user_options.alarm_on = 1;
     computer_moved(52, 36, 0);
     dev->keyboard.push_char(' ');
     announce_move();
     EXPECT_TRUE(dev->keyboard.raw.empty());
     EXPECT_EQ(tones_at(1200), 5);  // one round of the alarm, ten tones
 
-    think_ahead = 1;
+    user_options.think_ahead = 1;
     dev->speaker.tones.clear();
     dev->keyboard.push_char(' ');
     announce_move();
@@ -346,7 +346,7 @@ TEST_F(thinking_display_test, notice_box_puts_back_what_it_covered) {
 }
 
 TEST_F(thinking_display_test, principal_variation_needs_think_ahead_off) {
-    think_ahead = 1;
+    user_options.think_ahead = 1;
     EXPECT_THROW(show_line_screen(), keyboard_exhausted);
     EXPECT_EQ(dev->display.beeps, 2);
     EXPECT_EQ(row(11), " ▒▒▒▒║           You Must Toggle Think Ahead Off To Use This Option.           ║");

@@ -16,7 +16,7 @@
 #include "game_screen/move_entry.h"
 #include "game_screen/pointer_entry.h"
 #include "game_screen/thinking_display.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/notation.h"
@@ -42,7 +42,7 @@ class whole_game_test : public game_screen_test {
     void SetUp() override {
         game_screen_test::SetUp();
         board_display.pace_ms = 0;
-        sound_on = 0;
+        user_options.sound_on = 0;
         book_open = nullptr;
         game_clock.tournament_mode = 0;
         game_clock.seconds_per_move = 1;
@@ -57,12 +57,12 @@ class whole_game_test : public game_screen_test {
     // The legal moves of the human, in list order.
     std::vector<move_node> legal_moves() {
         std::vector<move_node> moves;
-        list_moves(human_side, 2);
+        list_moves(game_state.human_side, 2);
         const int first = ply_first[2];
         const int last = ply_first[3];
         std::vector<move_node> listed(move_buffer.begin() + first, move_buffer.begin() + last);
         for (const move_node& node : listed) {
-            if (try_move(human_side, node)) moves.push_back(node);
+            if (try_move(game_state.human_side, node)) moves.push_back(node);
         }
         return moves;
     }
@@ -102,7 +102,7 @@ class whole_game_test : public game_screen_test {
 TEST_F(whole_game_test, played_to_its_end_with_every_way_of_entering_a_move) {
     int human_moves = 0;
     bool took_back = false;
-    while (game_over == 0 && human_moves < 250) {
+    while (game_state.game_over == 0 && human_moves < 250) {
         const std::vector<move_node> moves = legal_moves();
         ASSERT_FALSE(moves.empty());  // the computer's turn ends the game before the human is mated
         const move_node chosen = moves[(human_moves * 7) % moves.size()];
@@ -112,21 +112,21 @@ TEST_F(whole_game_test, played_to_its_end_with_every_way_of_entering_a_move) {
         ASSERT_TRUE(dev->keyboard.raw.empty());
         ASSERT_EQ(last_played, played_before + 1);
         EXPECT_EQ(game_record[last_played].move, make_move_code(chosen.from, chosen.to));
-        EXPECT_EQ(position.board[chosen.to].side, human_side);
+        EXPECT_EQ(position.board[chosen.to].side, game_state.human_side);
         human_moves++;
-        if (game_over != 0) break;
-        computer_move(computer_side, 1);
+        if (game_state.game_over != 0) break;
+        computer_move(game_state.computer_side, 1);
         if (!took_back && human_moves == 6) {
             // Take both plies back, ask for a hint, and go on from there.
             take_back_ply();
             take_back_ply();
             EXPECT_EQ(last_played, played_before);
-            EXPECT_EQ(human_side, WHITE);
+            EXPECT_EQ(game_state.human_side, WHITE);
             give_hint();
             took_back = true;
         }
     }
-    ASSERT_EQ(game_over, 1) << dev->display.screen_text();
+    ASSERT_EQ(game_state.game_over, 1) << dev->display.screen_text();
     EXPECT_GT(human_moves, 10);
     std::cout << "game over after " << human_moves << " human moves: " << panel_row(4) << "\n";
     const std::string panel = panel_row(4);
@@ -150,10 +150,10 @@ TEST_F(whole_game_test, played_to_its_end_with_every_way_of_entering_a_move) {
 }
 
 TEST_F(whole_game_test, think_ahead_searches_until_a_key_and_takes_the_reply_back) {
-    think_ahead = 1;
+    user_options.think_ahead = 1;
     type("e2e4");
     ASSERT_EQ(human_turn(), 0);
-    computer_move(computer_side, 1);
+    computer_move(game_state.computer_side, 1);
     ASSERT_NE(turn.expected_reply, 0);
     const position_data before = position;
     const int16_t played = last_played;

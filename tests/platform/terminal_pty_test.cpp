@@ -175,8 +175,8 @@ TEST_F(terminal_pty_test, waiting_for_a_key_sleeps_until_the_time_is_up) {
 TEST_F(terminal_pty_test, sgr_mouse_reports_become_driver_units) {
     mouse_device& mouse = terminal_mouse();
     ASSERT_EQ(mouse.reset(), 2);
+    EXPECT_TRUE(mouse.reports_taps());
     mouse.set_visible(true);
-    EXPECT_NE(pty.read_output().find("\033[?1006"), std::string::npos);
     // Press at column 5, row 3 (1-based), release at column 7: the press is seen first.
     pty.type("\033[<0;5;3M\033[<0;7;3m");
     ASSERT_TRUE(mouse.wait_event(500));
@@ -192,8 +192,14 @@ TEST_F(terminal_pty_test, sgr_mouse_reports_become_driver_units) {
     ASSERT_TRUE(mouse.wait_event(500));
     EXPECT_EQ(mouse.read_state(), (mouse_state{184, 384, 2}));
     EXPECT_EQ(mouse.read_state().buttons, 0);
+    // With the pointer hidden, a press and its release on one cell are a tap; a drag is none.
     mouse.set_visible(false);
-    EXPECT_NE(pty.read_output().find("1000l"), std::string::npos);
+    pty.type("\033[<0;5;3M\033[<0;7;3m\033[<0;52;8M\033[<0;52;8m");
+    ASSERT_TRUE(mouse.wait_event(500));
+    tap_cell tap;
+    ASSERT_TRUE(mouse.take_tap(tap));
+    EXPECT_EQ(tap, (tap_cell{7, 51}));
+    EXPECT_FALSE(mouse.take_tap(tap));
 }
 
 TEST_F(terminal_pty_test, too_small_window_shows_a_notice_then_repaints) {

@@ -7,7 +7,7 @@
 
 #include "eval/stage.h"
 #include "game/game_state.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/move_generation.h"
 #include "tests/position/position_fixture.h"
 

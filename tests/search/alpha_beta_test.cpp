@@ -73,8 +73,8 @@ TEST_F(search_test, a_repeated_placement_reached_by_an_illegal_move_is_not_a_dra
     last_played = 3;
     irreversible_at = 0;
     think(BLACK, 2);
-    EXPECT_EQ(position.board[parse_move("c7c7") >> 8].kind, KING);
-    EXPECT_EQ(position.board[parse_move("c7c7") >> 8].side, BLACK);
+    EXPECT_EQ(position.board[code_from(parse_move("c7c7"))].kind, KING);
+    EXPECT_EQ(position.board[code_from(parse_move("c7c7"))].side, BLACK);
 }
 
 // A move that brings a placement about for the third time is a draw worth the contempt to the
@@ -82,7 +82,7 @@ TEST_F(search_test, a_repeated_placement_reached_by_an_illegal_move_is_not_a_dra
 TEST_F(search_test, a_third_occurrence_is_a_decided_draw_at_the_root) {
     place(START_BOARD, "KQkq", WHITE);
     play("g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1 f6g8 g1f3 g8f6 f3g1", WHITE);
-    computer_side = BLACK;
+    game_state.computer_side = BLACK;
     search.contempt = 25;
     prepare_inner_node(1);
     list_moves(BLACK, 1);
@@ -172,7 +172,7 @@ TEST_F(search_test, a_move_into_check_is_refused_where_the_record_says_draw) {
             last_played = static_cast<int16_t>(irreversible_at + c.fifty_plies - 1);
             for (int i = irreversible_at + 1; i <= last_played; i++) game_record[i].move = "a1b1"_move;
         }
-        computer_side = static_cast<int16_t>(c.side);
+        game_state.computer_side = static_cast<int16_t>(c.side);
         search.contempt = 30;
         prepare_inner_node(1);
         list_moves(c.side, 1);
@@ -296,7 +296,7 @@ TEST_F(search_test, mates_score_by_their_length) {
         EXPECT_NE(std::string(c.moves).find(text), std::string::npos) << text;
         // A mate at once ends the game with the computer's move.
         if (c.score == 29998) {
-            EXPECT_EQ(game_over, 1);
+            EXPECT_EQ(game_state.game_over, 1);
             EXPECT_NE(game_record[last_played].marks & GM_FINAL, 0);
         }
     }

@@ -33,6 +33,25 @@ TEST_F(search_test, same_search_same_nodes_after_a_new_game) {
     EXPECT_EQ(game_record[last_played].move, move);
 }
 
+// A headless game set up over a watched one draws no thinking, plays no sound and waits for
+// nothing: here the computer is lost, which in a watched game offers the resignation and waits for
+// the answer.
+TEST_F(search_test, a_headless_game_draws_no_thinking_and_waits_for_no_key) {
+    place("7k/8/8/8/8/8/QRR5/K7", "-", BLACK);
+    user_options.show_thinking = 1;
+    user_options.sound_on = 1;
+    user_options.announce_openings = 1;
+    thinking.resign_offered = 0;
+    thinking.resign_urged = 0;
+    set_up_headless_game();
+    think(BLACK, 2);
+    EXPECT_EQ(last_played, 0);
+    EXPECT_LT(game_record[0].score, -2000);
+    EXPECT_TRUE(dev->speaker.tones.empty());
+    EXPECT_EQ(dev->display.row_text(7).find("Line Of Play"), std::string::npos);
+    EXPECT_EQ(game_state.game_over, 0);
+}
+
 // The computer's move is played and recorded with its score, depth and nodes, and the next turn
 // starts afresh.
 TEST_F(search_test, the_move_is_played_and_recorded) {
@@ -65,7 +84,7 @@ TEST_F(search_test, a_checking_move_is_marked) {
     EXPECT_EQ(game_record[last_played].move, parse_move("d1d4"));
     EXPECT_NE(game_record[last_played].marks & GM_CHECK, 0);
     EXPECT_EQ(game_record[last_played].marks & GM_FINAL, 0);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.game_over, 0);
 }
 
 // With a clock that moves on during the search, the allotted time stops it, never in the first
@@ -109,8 +128,8 @@ TEST_F(search_test, thinking_ahead_is_continued_by_the_next_turn) {
 TEST_F(search_test, the_mating_line_is_followed_without_a_search) {
     place("6k1/5ppp/8/8/8/8/8/R5K1", "-", BLACK);
     play("a1a2", WHITE);
-    computer_side = BLACK;
-    human_side = WHITE;
+    game_state.computer_side = BLACK;
+    game_state.human_side = WHITE;
     thinking.mate_moves = 2;
     thinking.mate_line = {};
     thinking.mate_line[1] = parse_move("g8f8");
@@ -141,13 +160,13 @@ TEST_F(search_test, irreversible_at_moves_only_when_a_move_is_played) {
     ASSERT_EQ(last_played, played);
     ASSERT_NE(move_buffer[ply_first[1]].flags & CAPTURING, 0);  // Kxb7, refused
     EXPECT_EQ(irreversible_at, 1);
-    EXPECT_EQ(game_over, 1);
+    EXPECT_EQ(game_state.game_over, 1);
 
     // A capture that is played counts.
     place("k7/1Q6/8/8/8/8/8/7K", "-", BLACK);
     last_played = 3;
     irreversible_at = 1;
-    game_over = 0;
+    game_state.game_over = 0;
     think(BLACK, 3);
     EXPECT_EQ(game_record[last_played].move, parse_move("a8b7"));
     EXPECT_EQ(irreversible_at, last_played);

@@ -29,14 +29,7 @@ void search_test::SetUp() {
     turn = {};
     search = {};
     search.move_score_at[0] = 32000;
-    book_open = nullptr;
-    thinking = {};
-    thinking.resign_offered = 1;
-    thinking.resign_urged = 1;
-    show_thinking = 0;
-    sound_on = 0;
-    alarm_on = 0;
-    think_ahead = 0;
+    set_up_headless_game();
     reporting = {};
 }
 
@@ -67,8 +60,8 @@ void search_test::place(const char* board, const char* rights, int side) {
         if (std::strchr(rights, letter) == nullptr) position.touch_count[square] = 1;
     }
     refresh_position_data();
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
     last_played = -1;
     irreversible_at = 0;
 }

@@ -167,4 +167,36 @@ TEST_F(input_fields_test, key_waiting_reads_one_character_of_a_pending_key) {
     EXPECT_EQ(key_waiting(), 0);
 }
 
+// Taps reach every wait: a tap while a field is edited keeps the text (the device brings up its
+// keyboard for the field it was told of, if it has one); a tap on the Y or the N of a "(Y/N)" question types
+// that letter for a raw console read; any other tap is KEY_TAP with its cell, after the keys typed first.
+TEST_F(input_fields_test, taps_come_as_keys) {
+    set_text("ab   ");
+    dev->mouse.push_tap(22, 52);
+    EXPECT_THROW(get_input(FORM.data(), 2), keyboard_exhausted);  // the tap was read and changed nothing
+    EXPECT_EQ(text(), "ab   ");
+    EXPECT_EQ(dev->display.beeps, 0);
+    type("c");
+    keys({KEY_ENTER});
+    EXPECT_EQ(get_input(FORM.data(), 2), 2);
+    EXPECT_EQ(text(), "c    ");
+    // The field is where typed text goes while it is edited, and nowhere afterwards.
+    EXPECT_EQ(dev->mouse.text_fields, (std::vector<std::array<int, 3>>{{22, 50, 5}, {22, 50, 5}, {0, 0, 0}}));
+
+    print_at(21, 50, "New Game ?    Confirm (Y/N)");
+    for (const int col : {72, 73, 75, 76, 74, 10}) dev->mouse.push_tap(21, col);
+    std::string typed;
+    for (int i = 0; i < 4; i++) typed += static_cast<char>(devices.keyboard->read_raw());
+    EXPECT_EQ(typed, "YYNN");
+    type("x");
+    EXPECT_EQ(get_key(), 'x');  // a key typed meanwhile comes before the taps still queued
+    EXPECT_EQ(get_key(), KEY_TAP);
+    EXPECT_EQ(last_tap.row, 21);
+    EXPECT_EQ(last_tap.col, 74);
+    EXPECT_EQ(key_waiting(), 1);  // one byte of the last tap, as of an extended key
+    EXPECT_EQ(devices.keyboard->read_raw(), SCAN_TAP);
+    EXPECT_EQ(last_tap.col, 10);
+    EXPECT_FALSE(devices.keyboard->key_waiting());
+}
+
 }  // namespace

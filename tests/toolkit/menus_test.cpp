@@ -117,4 +117,31 @@ TEST_F(menus_test, f1_opens_help_and_the_menu_goes_on) {
     EXPECT_EQ(bar_item(), 1);
 }
 
+// A tap on an item's line chooses it at once, with the bar there; taps off the items (the frame's
+// title, the blank part of the line past the longest label, below the list) change nothing.
+TEST_F(menus_test, a_tap_on_an_item_chooses_it) {
+    struct tap_case {
+        int row, col, start, id;
+    };
+    const tap_case cases[] = {
+        {10, 51, 0, 4},   // "Make A Move"
+        {19, 60, 3, 13},  // "Go To Secondary Menu", in the middle of the label
+        {7, 50, 5, 1},    // on the frame's side, beside the first item
+        {8, 77, 0, 2},    // one cell past the longest label
+    };
+    for (const tap_case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << c.row << " col " << c.col);
+        open(THIRTEEN.data(), 20);
+        dev->mouse.push_tap(c.row, c.col);
+        EXPECT_EQ(choose_menu(c.start), c.id);
+        EXPECT_EQ(bar_item(), c.id - 1);
+    }
+    open(THIRTEEN.data(), 20);
+    for (const auto& [row, col] : {std::pair{6, 60}, std::pair{8, 78}, std::pair{20, 55}, std::pair{3, 10}})
+        dev->mouse.push_tap(row, col);
+    EXPECT_THROW(choose_menu(3), keyboard_exhausted);
+    EXPECT_TRUE(dev->mouse.taps.empty());
+    EXPECT_EQ(bar_item(), 3);
+}
+
 }  // namespace

@@ -155,6 +155,23 @@ TEST_F(tool_test, refusals_exit_with_status_two_and_one_line) {
     }
 }
 
+// Asked for, the usage and the version go to standard output with status 0, as the game's do.
+TEST_F(tool_test, help_and_version_print_to_standard_output) {
+    const tool_run help = run_tool("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_EQ(help.out.rfind("usage: ochess-tool COMMAND", 0), 0u) << help.out;
+    for (const char* command : {"\n  perft FEN DEPTH\n", "\n  uci\n", "ochess-tool(6)"}) {
+        EXPECT_NE(help.out.find(command), std::string::npos) << command;
+    }
+    const tool_run version = run_tool("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.err, "");
+    EXPECT_EQ(version.out.rfind("ochess-tool ", 0), 0u) << version.out;
+    EXPECT_EQ(version.out.find_first_not_of("0123456789.", 12), version.out.size() - 1) << version.out;
+    EXPECT_EQ(run_tool("--help me").status, 2);
+}
+
 // Moves after the FEN are played as game moves: the position reached scores as the same position
 // given by its own FEN, castling rights, en passant and promotions included.
 TEST_F(tool_test, eval_plays_the_moves_after_the_fen) {

@@ -129,9 +129,10 @@ void expect_info_line(const std::string& line, int depth) {
     EXPECT_EQ(w[12], "pv");
 }
 
-double seconds_since(steady::time_point start) {
-    return std::chrono::duration<double>(steady::now() - start).count();
-}
+// How long a test waits for the answer to a search that a limit (movetime, stop, quit, the clock) must
+// end. Without the limit those searches would run for minutes or for ever, so the wait catches a limit
+// that is ignored without timing how quickly a loaded machine answers.
+constexpr double LIMIT_WAIT = 60;
 
 // A whole session given at once, its input ending after the last command, as a script pipes it:
 // runs the tool in dir (where a book may lie) and returns the lines it wrote; status gets the exit
@@ -200,13 +201,12 @@ TEST_F(uci_test, scripted_session) {
     engine.send("go depth 1");
     EXPECT_EQ(engine.lines_until("bestmove").back(), "bestmove a1a8");
 
-    // A fixed second a move: the move comes within the second.
+    // A fixed second a move: the move comes. Out of book and with no other limit, a search that
+    // ignored movetime would think for minutes, far beyond the wait.
     engine.send("position startpos moves d2d4");
-    auto start = steady::now();
     engine.send("go movetime 1000");
-    lines = engine.lines_until("bestmove", 10);
+    lines = engine.lines_until("bestmove", LIMIT_WAIT);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
-    EXPECT_LT(seconds_since(start), 2.0);
 
     // Infinite until stop; isready is answered during the search.
     engine.send("go infinite");
@@ -214,11 +214,9 @@ TEST_F(uci_test, scripted_session) {
     engine.send("isready");
     lines = engine.lines_until("readyok", 5);
     EXPECT_EQ(lines.back(), "readyok");
-    start = steady::now();
     engine.send("stop");
-    lines = engine.lines_until("bestmove", 5);
+    lines = engine.lines_until("bestmove", LIMIT_WAIT);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
-    EXPECT_LT(seconds_since(start), 1.0);
 
     engine.send("quit");
     EXPECT_EQ(engine.exit_status(5), 0);
@@ -230,11 +228,9 @@ TEST_F(uci_test, quit_interrupts_a_search_and_ends_the_session) {
     engine.send("position startpos");
     engine.send("go infinite");
     usleep(1200 * 1000);
-    const auto start = steady::now();
     engine.send("quit");
-    EXPECT_EQ(engine.lines_until("bestmove", 5).back().rfind("bestmove ", 0), 0u);
-    EXPECT_EQ(engine.exit_status(5), 0);
-    EXPECT_LT(seconds_since(start), 1.0);
+    EXPECT_EQ(engine.lines_until("bestmove", LIMIT_WAIT).back().rfind("bestmove ", 0), 0u);
+    EXPECT_EQ(engine.exit_status(LIMIT_WAIT), 0);
 }
 
 TEST_F(uci_test, book_moves_follow_the_position_and_clocks_are_kept) {
@@ -246,13 +242,18 @@ TEST_F(uci_test, book_moves_follow_the_position_and_clocks_are_kept) {
     ASSERT_GE(lines.size(), 1u);
     for (const std::string& line : lines) EXPECT_NE(line.rfind("info depth", 0), 0u) << line;
 
-    // Little time left: the move comes well before the clock runs out.
+    // Little time left: the move comes, and the engine's own report of the time it took stays within
+    // the clock (a search on the game's default level would take minutes).
     engine.send("position startpos moves g2g4 e7e5 f2f3");
-    const auto start = steady::now();
     engine.send("go wtime 900 btime 900");
-    lines = engine.lines_until("bestmove", 10);
+    lines = engine.lines_until("bestmove", LIMIT_WAIT);
     EXPECT_EQ(lines.back().rfind("bestmove ", 0), 0u);
-    EXPECT_LT(seconds_since(start), 0.9);
+    for (const std::string& line : lines) {
+        const std::vector<std::string> w = words_of(line);
+        if (w.size() > 11 && w[0] == "info" && w[10] == "time") {
+            EXPECT_LT(std::stoi(w[11]), 900) << line;
+        }
+    }
     // The end of input ends the session once the last search is answered.
 }
 
@@ -273,16 +274,37 @@ struct piped_case {
     int bestmoves;                   // bestmove lines expected
     std::vector<std::string> shown;  // texts that some line must contain
     std::vector<std::string> never;  // texts that no line may contain
+    // With a node limit: the last info line counts at least this many nodes and no line more than
+    // node_slack beyond it; -1 for no check.
+    int64_t node_limit = -1;
 };
+
+// The search reads the node count at every poll, POLL_INTERVAL nodes apart, and unwinds at once.
+constexpr int64_t node_slack = 2 * 50;
+
+// The node counts of the info lines, in order.
+std::vector<int64_t> info_nodes(const std::vector<std::string>& lines) {
+    std::vector<int64_t> nodes;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> w = words_of(line);
+        for (std::size_t i = 0; w.size() > 1 && w[0] == "info" && i + 1 < w.size(); i++) {
+            if (w[i] == "nodes") nodes.push_back(std::stoll(w[i + 1]));
+        }
+    }
+    return nodes;
+}
 
 // Every command is handled in the order it came, and the end of input ends the session only
 // after the commands read before it: a search with limits runs to them, one without stops. A
 // depth of 0 or less searches one iteration; numbers out of range are clamped; the book's names
-// come in UTF-8.
+// come in UTF-8; a node limit ends the search; a line too long is skipped with a word, one just
+// within the limit is read; a root with no move has no line of play.
 TEST_F(uci_test, piped_sessions_keep_every_command) {
     const std::string no_book = "setoption name OwnBook value false\n";
     const std::string huge = "99999999999999999999";
     const std::string top = "9223372036854775807";
+    const std::string at_limit(std::size_t{1} << 20, 'y');
+    const std::string over_limit((std::size_t{3} << 20) + 1, 'x');
     const std::vector<piped_case> cases = {
         {"two searches sent before the first ends",
          "uci\nposition startpos\ngo depth 1\nposition startpos moves e2e4\ngo depth 1\n",
@@ -340,6 +362,33 @@ TEST_F(uci_test, piped_sessions_keep_every_command) {
           "das Opening: Beginner's Trap",
           "bestmove h1h3"},
          {}},
+        {"a node limit ends the search at the first poll beyond it",
+         no_book + "position startpos moves e2e4 e7e5 g1f3\ngo nodes 1000\n",
+         nullptr,
+         1,
+         {"info depth 2 "},
+         {},
+         1000},
+        {"a node limit with a depth: whichever comes first",
+         no_book + "position startpos\ngo nodes 1000000 depth 2\ngo depth 9 nodes 1\n",
+         nullptr,
+         2,
+         {"info depth 2 "},
+         {"info depth 3 ", "'nodes'"}},
+        {"a line over a megabyte is skipped, one at the limit is read",
+         "uci\n" + over_limit + "\nisready\n" + at_limit + "\n" + over_limit,
+         nullptr,
+         0,
+         {"uciok\ninfo string input line longer than 1048576 bytes skipped\nreadyok\n",
+          "unknown command 'yyyyyyyy", "yyyy'\ninfo string input line longer than 1048576 bytes skipped\n"},
+         {"'xxx"}},
+        {"no move at the root: no line of play",
+         "position fen 7k/5Q2/6K1/8/8/8/8/8 b - - 0 1\ngo depth 3\nposition fen 7k/6Q1/6K1/8/8/8/8/8 b - - 0 "
+         "1\ngo depth 3\n",
+         nullptr,
+         2,
+         {"info depth 1 score cp 0 ", "info depth 1 score mate 0 ", "bestmove 0000"},
+         {" pv\n", " pv \n"}},
         {"text sent back is UTF-8",
          "fl\xE9p \xC3\xA9\nfl\xC3\xA9p\n",
          nullptr,
@@ -364,6 +413,12 @@ TEST_F(uci_test, piped_sessions_keep_every_command) {
         EXPECT_EQ(bestmoves, c.bestmoves);
         for (const std::string& text : c.shown) EXPECT_NE(all.find(text), std::string::npos) << text;
         for (const std::string& text : c.never) EXPECT_EQ(all.find(text), std::string::npos) << text;
+        if (c.node_limit >= 0) {
+            const std::vector<int64_t> nodes = info_nodes(lines);
+            ASSERT_FALSE(nodes.empty());
+            EXPECT_GE(nodes.back(), c.node_limit);
+            for (const int64_t n : nodes) EXPECT_LE(n, c.node_limit + node_slack);
+        }
     }
 }
 

@@ -2,20 +2,28 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """The web build in a real browser: headless Chromium, driven through chromium-driver, loads the page
 from a server on 127.0.0.1 and plays through it, checking the text of the screen's grid. Every wait
-is for text on the page; the time-outs only bound a run that has already gone wrong.
+is for text on the page; the time-outs only bound a run that has already gone wrong. A first session
+plays from a desktop's keyboard and mouse, a second one from a phone's touch screen (Chrome's mobile
+emulation, held sideways and upright), which also reads the pixels of the board and a frame at four
+page zooms and plays offline from the service worker's cache once the server has stopped.
 
 Usage: browser_test.py SITE_DIR ARTIFACT_DIR"""
 
 import os
 import re
 import shutil
+import base64
+import socket
+import struct
 import sys
 import tempfile
 import threading
+import time
 import traceback
+import zlib
 
 from selenium import webdriver
-from selenium.common.exceptions import TimeoutException
+from selenium.common.exceptions import TimeoutException, WebDriverException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.actions.action_builder import ActionBuilder
@@ -31,6 +39,10 @@ SCREEN_COLUMNS = 80
 WAIT_LIMIT = 60  # seconds; only a broken run comes near it
 DESCRIPTION = "Browser test game"
 UPLOADED_GAME = os.path.join(ROOT, "tests", "game_files", "data", "two_moves.sav")
+PHONE_SIDEWAYS = (844, 390)
+PHONE_UPRIGHT = (390, 844)
+STRIP_NAMES = ["Esc", "Enter", "Space", "Up", "Down", "Left", "Right", "Y", "N", "Backspace", "Keyboard"]
+ZOOMS = (1, 1.25, 1.5, 2)
 
 
 class Check:
@@ -86,6 +98,28 @@ class Check:
         actions.pointer_action.pointer_down()
         actions.pointer_action.pointer_up()
         actions.perform()
+
+    def cell_point(self, row, col):
+        box = self.driver.execute_script(
+            "const b = document.getElementById('screen').getBoundingClientRect();"
+            "return [b.left, b.top, b.width, b.height];")
+        return box[0] + (col + 0.5) * box[2] / SCREEN_COLUMNS, box[1] + (row + 0.5) * box[3] / SCREEN_ROWS
+
+    def touch(self, x, y):
+        """A finger put down and lifted again at one point of the page."""
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                    {"type": "touchStart", "touchPoints": [{"x": x, "y": y}]})
+        self.driver.execute_cdp_cmd("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
+
+    def tap_cell(self, row, col):
+        self.touch(*self.cell_point(row, col))
+
+    def tap_key(self, name):
+        """A tap on the key strip's button of that accessible name."""
+        x, y = self.driver.execute_script(
+            "const b = document.querySelector(`#key-strip button[aria-label=\"${arguments[0]}\"]`)"
+            ".getBoundingClientRect(); return [b.left + b.width / 2, b.top + b.height / 2];", name)
+        self.touch(x, y)
 
     def start_page(self):
         self.driver.get(self.base_url)
@@ -300,6 +334,275 @@ class Check:
             "return document.getElementById('status').textContent;"), "the page's notice that the game ended")
 
 
+def read_png(data):
+    """Width, height, channels and the rows of bytes of an 8-bit, non-interlaced RGB or RGBA PNG, as
+    Chromium's screenshots are."""
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        at += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+    assert depth == 8 and colour in (2, 6) and interlace == 0, "an unexpected PNG form"
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous, at = [], bytearray(stride), 0
+    for _ in range(height):
+        kind, line = raw[at], bytearray(raw[at + 1:at + 1 + stride])
+        at += 1 + stride
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                corner = previous[x - channels] if x >= channels else 0
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                line[x] = (line[x] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        rows.append(line)
+        previous = line
+    return width, height, channels, rows
+
+
+def near(a, b, tolerance=24):
+    return all(abs(x - y) <= tolerance for x, y in zip(a, b))
+
+
+def between(colour, one, other, tolerance=8):
+    """One of two colours, or a blend of them where two squares meet; never the cells' background."""
+    return all(min(a, b) - tolerance <= c <= max(a, b) + tolerance for c, a, b in zip(colour, one, other))
+
+
+class TouchCheck(Check):
+    """The checks on a phone, each going on from where the one before left."""
+
+    def metrics(self, size, scale=1, mobile=True):
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": size[0], "height": size[1], "deviceScaleFactor": scale, "mobile": mobile})
+        self.wait_until(lambda: self.driver.execute_script("return window.innerWidth;") == size[0],
+                        f"a window {size[0]} wide")
+        # The page fits the screen on the resize event; one frame later it is drawn.
+        self.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]));")
+
+    def boxes(self):
+        return self.driver.execute_script("""
+            const box = id => { const b = document.getElementById(id).getBoundingClientRect();
+                                return {left: b.left, top: b.top, right: b.right, bottom: b.bottom}; };
+            return {screen: box('screen'), strip: box('key-strip'), hint: !document.getElementById('turn-hint').hidden,
+                    width: innerWidth, height: innerHeight,
+                    scrollWidth: document.documentElement.scrollWidth,
+                    scrollHeight: document.documentElement.scrollHeight};""")
+
+    def wait_bar(self, label):
+        """Until a menu waits for its choice: its bar (bright white on red) stands on that label."""
+        self.wait_until(lambda: self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#screen .row span.b4')).some(s => s.textContent === arguments[0]);",
+            label), f'the bar on "{label}"')
+
+    def tap_leaves_title_page(self):
+        self.served.reset()
+        self.start_page()
+        self.metrics(PHONE_SIDEWAYS)
+        names = self.driver.execute_script(
+            "return Array.from(document.querySelectorAll('#key-strip button')).map(b => b.getAttribute('aria-label'));")
+        assert names == STRIP_NAMES, f"the key strip has {names}"
+        self.tap_cell(10, 40)
+        self.wait_bar("Make A Move")
+        # What a first visit downloads: the page, its script, style, icon and program, and the
+        # service worker's copies (answered "not modified" where the browser has the file).
+        self.driver.execute_async_script("navigator.serviceWorker.ready.then(() => arguments[0]());")
+        print(f"first visit: {self.served.total} bytes in {self.served.count} answers", flush=True)
+
+    def sideways_fits_without_scrolling(self):
+        b = self.boxes()
+        assert b["scrollWidth"] <= b["width"] and b["scrollHeight"] <= b["height"], f"the page scrolls: {b}"
+        for name in ("screen", "strip"):
+            box = b[name]
+            assert box["left"] >= 0 and box["top"] >= 0 and box["right"] <= b["width"] and box["bottom"] <= b["height"], \
+                f"the {name} is not wholly in view: {b}"
+        assert b["strip"]["top"] >= b["screen"]["bottom"] - 1, f"the key strip is not under the screen: {b}"
+        assert not b["hint"], "the hint to turn the phone shows while it is sideways"
+
+    def upright_takes_the_full_width(self):
+        self.metrics(PHONE_UPRIGHT)
+        b = self.boxes()
+        assert b["screen"]["right"] - b["screen"]["left"] >= 0.97 * b["width"], f"the screen is narrower than the phone: {b}"
+        assert b["scrollWidth"] <= b["width"], f"the page scrolls sideways: {b}"
+        assert b["strip"]["top"] >= b["screen"]["bottom"] - 1, f"the key strip is not under the screen: {b}"
+        assert b["hint"], "no hint that turning the phone gives larger text"
+        text = self.driver.execute_script("return document.getElementById('turn-hint').textContent;")
+        assert "larger text" in text, f'the hint says "{text}"'
+        self.metrics(PHONE_SIDEWAYS)
+        assert not self.boxes()["hint"], "the hint stays once the phone is turned"
+        self.metrics(PHONE_UPRIGHT)
+        assert not self.boxes()["hint"], "the hint comes a second time"
+        self.metrics(PHONE_SIDEWAYS)
+
+    def taps_play_a_move(self):
+        # The page starts with mouse entry: taps on e2 and e4, then the computer's reply from the book.
+        # The opening's name would hold the reply up for the five seconds its box shows; without
+        # it the time is the book's and the page's own.
+        self.tap_cell(7, 55)  # "Announce Openings (Toggle)": off
+        self.wait_bar("Announce Openings (Toggle)")
+        self.tap_cell(10, 55)
+        self.wait_for("To Move With Mouse:")
+        self.tap_cell(19, 27)
+        self.wait_for("Your Move Is: e2")
+        self.tap_cell(13, 27)
+        start = time.monotonic()
+        self.wait_until(lambda: self.rows()[3][50:58] == "My Move:", "the computer's reply")
+        print(f"book reply: {time.monotonic() - start:.2f} s after the tap on e4 (openings not announced)", flush=True)
+        self.expect_at(12, 26, " P ")
+        self.wait_for("To Move With Mouse:")
+        self.tap_key("Esc")
+        self.wait_bar("Make A Move")
+
+    def yes_no_by_tap(self):
+        # "Start A New Game", answered N with a tap: the game goes on.
+        self.tap_cell(16, 55)
+        self.wait_for("New Game ?    Confirm (Y/N)")
+        self.tap_cell(21, 75)
+        self.wait_bar("Start A New Game")
+        self.expect_at(12, 26, " P ")
+
+    def save_and_restore_by_taps_and_keys(self):
+        self.tap_cell(14, 55)  # "Save The Current Game"
+        self.wait_for("Select File Type")
+        self.tap_cell(8, 55)  # "Save To New File"
+        self.wait_for("Saved Game Description")
+        self.wait_until(lambda: self.driver.execute_script("return window.ochessPage.textField.width;") > 0,
+                        "the description field")
+        row = self.driver.execute_script("return window.ochessPage.textField.row;")
+        self.tap_cell(row, 30)
+        self.wait_until(lambda: self.driver.execute_script(
+            "return document.activeElement === document.getElementById('typing');"), "the device's keyboard")
+        # A touch screen's keyboard types text into the focused field, as an input method does.
+        self.driver.execute_cdp_cmd("Input.insertText", {"text": "Phone game"})
+        self.wait_for("Phone game")
+        self.tap_key("Enter")
+        self.wait_gone("Saved Game Description")
+        self.wait_bar("Save The Current Game")
+        names = self.driver.execute_script("return window.ochessPage.fileNames();")
+        assert names == ["ocsavgm.000"], f"the page holds {names}"
+        board = [r[:50] for r in self.rows()]
+        # A new game (Y by a tap), then "Restore A Saved Game" with the strip's Up and Enter.
+        self.tap_cell(16, 55)
+        self.wait_for("New Game ?    Confirm (Y/N)")
+        self.tap_cell(21, 73)
+        self.wait_bar("Start A New Game")
+        self.expect_at(12, 26, "▓▓▓")
+        self.tap_cell(13, 55)  # "Restore A Saved Game", past the bar on "Start A New Game"
+        self.wait_for("Select Game To Restore")
+        self.expect_at(6, 20, "Phone game")
+        self.tap_cell(6, 25)
+        self.wait_gone("Select Game To Restore")
+        self.wait_until(lambda: [r[:50] for r in self.rows()] == board, "the saved board")
+        self.wait_bar("Restore A Saved Game")
+        # The strip's arrows and Enter work the menus as the keyboard's do; Esc in the list of games
+        # chooses its first one.
+        self.tap_key("Down")
+        self.tap_key("Up")
+        self.tap_key("Enter")
+        self.wait_for("Select Game To Restore")
+        self.tap_key("Esc")
+        self.wait_gone("Select Game To Restore")
+        self.wait_bar("Restore A Saved Game")
+        # A new game again, so that the middle ranks are empty for the seams.
+        self.tap_cell(16, 55)
+        self.wait_for("New Game ?    Confirm (Y/N)")
+        self.tap_cell(21, 73)
+        self.wait_bar("Start A New Game")
+        self.expect_at(12, 26, "▓▓▓")
+
+    def no_seams_at_any_zoom(self):
+        for zoom in ZOOMS:
+            self.metrics((round(800 / zoom), round(560 / zoom)), zoom, mobile=False)
+            self.expect_no_seams(zoom)
+
+    def expect_no_seams(self, zoom):
+        box = self.driver.execute_script(
+            "const b = document.getElementById('screen').getBoundingClientRect();"
+            "return [b.left, b.top, b.width, b.height];")
+        cell_w, cell_h = box[2] / SCREEN_COLUMNS, box[3] / SCREEN_ROWS
+        # The middle ranks (rows 6 to 17, the files on columns 1 to 48) and the main menu's frame.
+        clip = {"x": box[0], "y": box[1] + 6 * cell_h, "width": 52 * cell_w, "height": 14 * cell_h, "scale": zoom}
+        shot = self.driver.execute_cdp_cmd("Page.captureScreenshot", {"format": "png", "clip": clip})
+        png = base64.b64decode(shot["data"])
+        with open(os.path.join(self.artifacts, f"seams-{zoom}.png"), "wb") as file:
+            file.write(png)
+        width, height, channels, rows = read_png(png)
+        sx, sy = width / clip["width"], height / clip["height"]
+
+        def pixel(x, y):
+            line = rows[min(int(y), height - 1)]
+            at = min(int(x), width - 1) * channels
+            return tuple(line[at:at + 3])
+
+        def cell_x(col, share=0.5):
+            return (col + share) * cell_w * sx
+
+        def cell_y(row, share=0.5):
+            return (row - 6 + share) * cell_h * sy
+
+        light, dark = pixel(cell_x(1), cell_y(6)), pixel(cell_x(7), cell_y(6))
+        assert not near(light, dark, 8), f"at {zoom}: the squares are one colour {light}"
+        # Down through the middle of each file and across the middle of each row, only the two
+        # squares' colours: a seam would show the cells' background between them.
+        top, bottom = int(cell_y(6, 0)) + 3, int(cell_y(18, 0)) - 3
+        for file in range(8):
+            x = cell_x(1 + 6 * file + 2)
+            for y in range(top, bottom):
+                got = pixel(x, y)
+                assert between(got, light, dark), \
+                    f"at {zoom} zoom: a seam on file {'abcdefgh'[file]}, {y - top} px down the middle ranks: {got} between {light} and {dark}"
+        left, right = int(cell_x(1, 0)) + 3, int(cell_x(49, 0)) - 3
+        for row in range(6, 18):
+            y = cell_y(row)
+            for x in range(left, right):
+                got = pixel(x, y)
+                assert between(got, light, dark), \
+                    f"at {zoom} zoom: a seam on row {row}, {x - left} px along it: {got}"
+        # The frame's left side (column 50, rows 7 to 19): on every pixel row both of its lines,
+        # each a run of pixels at least a third of the way from the background to the line's colour.
+        line_colour, back = (0xaa, 0xaa, 0xaa), (0x00, 0x00, 0xaa)
+        full = sum(abs(a - b) for a, b in zip(line_colour, back))
+        xs = range(int(cell_x(50, 0)) - 2, int(cell_x(51, 0)) + 1)
+        for y in range(int(cell_y(7, 0)), int(cell_y(20, 0))):
+            lit = [3 * sum(abs(a - b) for a, b in zip(pixel(x, y), back)) >= full for x in xs]
+            runs = sum(1 for i, on in enumerate(lit) if on and (i == 0 or not lit[i - 1]))
+            assert runs >= 2, f"at {zoom} zoom: a gap in the frame's side at pixel row {y}"
+
+    def offline_reload(self):
+        self.metrics(PHONE_SIDEWAYS)
+        cache = self.driver.execute_async_script("""
+            const done = arguments[0];
+            navigator.serviceWorker.ready.then(() => caches.keys()).then(done, () => done(null));""")
+        worker = open(os.path.join(self.site, "service-worker.js"), encoding="utf-8").read()
+        name = re.search(r"const CACHE = '([^']+)'", worker).group(1)
+        assert cache == [name], f"the caches are {cache}, expected [{name}]"
+        self.served.stop()
+        self.driver.refresh()
+        self.wait_for("Hit Any Key To Continue ...")
+        self.tap_cell(10, 40)
+        self.wait_bar("Make A Move")
+        self.tap_cell(10, 55)
+        self.wait_for("To Move With Mouse:")
+        self.tap_cell(19, 21)
+        self.tap_cell(13, 21)
+        self.wait_until(lambda: self.rows()[3][50:58] == "My Move:", "the computer's reply offline")
+        self.expect_at(12, 20, " P ")
+
+
 CHECKS = [
     Check.title_page,
     Check.key_brings_main_menu,
@@ -314,12 +617,68 @@ CHECKS = [
     Check.quit_ends_the_page,
 ]
 
+TOUCH_CHECKS = [
+    TouchCheck.tap_leaves_title_page,
+    TouchCheck.sideways_fits_without_scrolling,
+    TouchCheck.upright_takes_the_full_width,
+    TouchCheck.taps_play_a_move,
+    TouchCheck.yes_no_by_tap,
+    TouchCheck.save_and_restore_by_taps_and_keys,
+    TouchCheck.no_seams_at_any_zoom,
+    TouchCheck.offline_reload,
+]
+
+
+class Served:
+    """The page's own server on 127.0.0.1, counting what it sends; it can be stopped for the offline
+    check and stopped again at the end."""
+
+    def __init__(self, site):
+        self.total = self.count = 0
+        served = self
+
+        class CountingHandler(serve.GameRequestHandler):
+            def copyfile(self, source, outputfile):
+                start = source.tell()
+                super().copyfile(source, outputfile)
+                served.total += source.tell() - start
+
+            def send_response(self, code, message=None):
+                served.count += 1
+                super().send_response(code, message)
+
+        self.server = serve.make_server(site, 0, CountingHandler)
+        self.port = self.server.server_port
+        self.running = True
+        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+
+    def reset(self):
+        self.total = self.count = 0
+
+    def stop(self):
+        if self.running:
+            self.running = False
+            self.server.shutdown()
+            self.server.server_close()
+
+
+class BrowserMissing(Exception):
+    """Why Chromium or its driver could not be started, in one line."""
+
 
 def start_browser(profile, downloads):
     chromium = shutil.which("chromium") or shutil.which("chromium-browser")
     driver_path = shutil.which("chromedriver")
-    if chromium is None or driver_path is None:
-        raise SystemExit("browser tests: chromium and chromedriver must be on PATH (scripts/setup.sh installs them)")
+    if chromium is None:
+        raise BrowserMissing("chromium is not installed (scripts/setup.sh installs the package chromium)")
+    if driver_path is None:
+        raise BrowserMissing("chromedriver is missing (scripts/setup.sh installs the package chromium-driver)")
+    # The driver listens on localhost, and Selenium reaches it by that name.
+    try:
+        socket.getaddrinfo("localhost", None)
+    except socket.gaierror:
+        raise BrowserMissing("the name localhost does not resolve: /etc/hosts has no line "
+                             "\"127.0.0.1 localhost\"; add it and run the tests again") from None
     options = webdriver.ChromeOptions()
     options.binary_location = chromium
     for argument in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -332,7 +691,46 @@ def start_browser(profile, downloads):
     # Chromium's sandbox cannot start as root; any other user keeps it.
     if os.geteuid() == 0:
         options.add_argument("--no-sandbox")
-    return webdriver.Chrome(service=Service(driver_path), options=options)
+    service = Service(driver_path)
+    try:
+        return webdriver.Chrome(service=service, options=options)
+    except WebDriverException as error:
+        text = (error.msg or str(error)).strip()
+        first = text.splitlines()[0] if text else "no reason given"
+        if "Can not connect to the Service" in text or "refused" in text.lower():
+            raise BrowserMissing(f"chromedriver's port {getattr(service, 'port', '?')} on localhost refused the "
+                                 "connection") from None
+        raise BrowserMissing(f"chromedriver could not start Chromium: {first}") from None
+    except (ConnectionError, OSError) as error:
+        port = getattr(service, "port", "?")
+        if isinstance(error, ConnectionRefusedError) or "refused" in str(error).lower():
+            raise BrowserMissing(f"chromedriver's port {port} on localhost refused the connection") from None
+        raise BrowserMissing(f"chromedriver could not be reached on localhost:{port}: {error}") from None
+
+
+def run_checks(check, steps, driver):
+    passed = failed = 0
+    for step in steps:
+        name = step.__name__
+        if failed:
+            print(f"not run: {name} (an earlier check failed)")
+            failed += 1
+            continue
+        try:
+            step(check)
+            passed += 1
+            print(f"ok: {name}", flush=True)
+        except Exception as error:  # noqa: BLE001 - every failure is reported the same way
+            failed += 1
+            print(f"FAIL: {name}: {error}", flush=True)
+            if not isinstance(error, AssertionError):
+                traceback.print_exc()
+            try:
+                print("The screen:\n" + "\n".join(check.rows()))
+                driver.save_screenshot(os.path.join(check.artifacts, f"failed-{name}.png"))
+            except Exception:  # noqa: BLE001 - the browser itself may be gone
+                pass
+    return passed, failed
 
 
 def main():
@@ -343,40 +741,38 @@ def main():
     for old in os.listdir(artifacts):
         if old.startswith("failed-") and old.endswith(".png"):
             os.remove(os.path.join(artifacts, old))
-    server = serve.make_server(site, 0)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    profile = tempfile.mkdtemp(prefix="ochess-chromium-")
+    served = Served(site)
     passed = failed = 0
-    driver = None
+    profiles = []
     try:
-        driver = start_browser(profile, os.path.join(profile, "downloads"))
-        check = Check(driver, f"http://127.0.0.1:{server.server_port}/", artifacts, os.path.join(profile, "downloads"))
-        for step in CHECKS:
-            name = step.__name__
+        # The desktop, then the phone, each in a browser profile of its own.
+        for check_class, steps in ((Check, CHECKS), (TouchCheck, TOUCH_CHECKS)):
             if failed:
-                print(f"not run: {name} (an earlier check failed)")
-                failed += 1
+                failed += len(steps)
                 continue
+            profile = tempfile.mkdtemp(prefix="ochess-chromium-")
+            profiles.append(profile)
+            downloads = os.path.join(profile, "downloads")
             try:
-                step(check)
-                passed += 1
-                print(f"ok: {name}", flush=True)
-            except Exception as error:  # noqa: BLE001 - every failure is reported the same way
-                failed += 1
-                print(f"FAIL: {name}: {error}", flush=True)
-                if not isinstance(error, AssertionError):
-                    traceback.print_exc()
-                try:
-                    print("The screen:\n" + "\n".join(check.rows()))
-                    driver.save_screenshot(os.path.join(artifacts, f"failed-{name}.png"))
-                except Exception:  # noqa: BLE001 - the browser itself may be gone
-                    pass
+                driver = start_browser(profile, downloads)
+            except BrowserMissing as why:
+                print(f"web: the browser tests cannot run: {why}", flush=True)
+                return 1
+            try:
+                check = check_class(driver, f"http://127.0.0.1:{served.port}/", artifacts, downloads)
+                check.served = served
+                check.site = site
+                if check_class is TouchCheck:
+                    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": True, "maxTouchPoints": 5})
+                result = run_checks(check, steps, driver)
+                passed += result[0]
+                failed += result[1]
+            finally:
+                driver.quit()
     finally:
-        if driver is not None:
-            driver.quit()
-        server.shutdown()
-        server.server_close()
-        shutil.rmtree(profile, ignore_errors=True)
+        served.stop()
+        for profile in profiles:
+            shutil.rmtree(profile, ignore_errors=True)
     print(f"web: {passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
 

@@ -26,7 +26,7 @@ namespace {
 struct read_opening {
     std::string name;
     int16_t kind = BOOK_NO_KIND;
-    std::vector<uint16_t> moves;
+    std::vector<move_code> moves;
 };
 
 // The openings of text, collected as read_book collects them.
@@ -35,10 +35,10 @@ std::vector<read_opening> read_back(const std::string& text) {
     book_file file{text.data(), text.size(), 0};
     opening_name name{};
     kind_text kind{};
-    std::vector<uint16_t> moves;
+    std::vector<move_code> moves;
     int side = 0;
     for (;;) {
-        uint16_t move = 0;
+        move_code move = 0;
         const int token = read_book_token(file, move, side, name, kind);
         if (token == TOKEN_END_OF_FILE) break;
         if (token == TOKEN_MOVE) {

@@ -55,7 +55,7 @@ bool replay_san_line(const std::vector<std::string>& san, std::vector<std::strin
     return true;
 }
 
-bool replay_book_line(const std::vector<uint16_t>& moves, std::string& error) {
+bool replay_book_line(const std::vector<move_code>& moves, std::string& error) {
     start_position();
     int side = WHITE;
     for (std::size_t i = 0; i < moves.size(); ++i) {

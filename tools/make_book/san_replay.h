@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "position/board_model.h"
+
 // Playing opening lines on the engine's own board: SAN moves from the source, and the book's move
 // codes read back, each checked for legality with the engine's move generator and attack test.
 
@@ -19,4 +21,4 @@ bool replay_san_line(const std::vector<std::string>& san, std::vector<std::strin
 
 // Plays book move codes (castling as the king's move) from the initial position. Returns false
 // with error set at the first code that is not a legal move.
-bool replay_book_line(const std::vector<uint16_t>& moves, std::string& error);
+bool replay_book_line(const std::vector<move_code>& moves, std::string& error);

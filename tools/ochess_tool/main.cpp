@@ -30,11 +30,19 @@ tool_command_table& commands() {
     return table;
 }
 
-void print_usage() {
-    std::fprintf(stderr, "usage: ochess-tool COMMAND [ARGUMENTS]\ncommands:\n");
+// The usage line and one line per command, on stderr for a wrong call and on stdout when asked for.
+void print_usage(std::FILE* out) {
+    std::fprintf(
+        out, "usage: ochess-tool COMMAND [ARGUMENTS]\n       ochess-tool --help | --version\ncommands:\n");
     const tool_command_table& table = commands();
-    for (int i = 0; i < table.count; i++) std::fprintf(stderr, "  %s\n", table.entries[i].usage);
+    for (int i = 0; i < table.count; i++) std::fprintf(out, "  %s\n", table.entries[i].usage);
 }
+
+constexpr const char* HELP =
+    "\n"
+    "ochess-tool runs the engine of ochess without a screen: for scripts, for tests, and as a UCI\n"
+    "chess engine for chess GUIs. Positions are given in FEN, quoted as one argument. A wrong\n"
+    "argument gives one line on standard error and exit status 2. See ochess-tool(6).\n";
 
 }  // namespace
 
@@ -46,8 +54,18 @@ bool register_tool_command(const char* name, tool_command run, const char* usage
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        print_usage();
+        print_usage(stderr);
         return 2;
+    }
+    // The options only print and leave, as the game's do.
+    if (argc == 2 && std::strcmp(argv[1], "--help") == 0) {
+        print_usage(stdout);
+        std::fputs(HELP, stdout);
+        return 0;
+    }
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+        std::puts("ochess-tool " OCHESS_VERSION);
+        return 0;
     }
     // The engine's start-up: the in-memory devices absorb every screen write and answer every
     // clock and key question, then the screen and the tables the generators walk.

@@ -93,8 +93,8 @@ bool setup_position_from_fen(const char* fen, int& side, std::string& error) {
     // 2. The position of the FEN; a refused one leaves the new game's.
     if (!read_fen(fen, side, error)) return false;
     // 3. The side to move is the computer's.
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
     return true;
 }
 

@@ -6,12 +6,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "book/opening_book.h"
 #include "control/new_game.h"
 #include "eval/position_score.h"
 #include "game/clock.h"
 #include "game/game_state.h"
-#include "game_screen/thinking_display.h"
 #include "position/move_generation.h"
 #include "position/notation.h"
 #include "search/alpha_beta.h"
@@ -26,7 +24,7 @@ inline constexpr int32_t HEADLESS_SECONDS = 99999;  // seconds per move: the clo
 
 // One iteration: depth, root score, counters and the principal line as the thinking display
 // writes its moves.
-void print_iteration(void*, int score, const uint16_t*) {
+void print_iteration(void*, int score, const move_code*) {
     std::printf("depth %d score %d nodes %ld evals %ld pv", turn.search_depth, score,
                 static_cast<long>(search.node_count), static_cast<long>(eval_score.eval_count));
     for (int i = 1; i < MAX_PLY && turn.principal_line[i] != 0; i++) {
@@ -68,8 +66,8 @@ bool set_up_game(const char* fen, std::span<const std::string> moves, int& side,
         reset_game_state();
         return false;
     }
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
     return true;
 }
 
@@ -78,17 +76,7 @@ bool run_headless_search(const char* fen, std::span<const std::string> moves, in
     int side = WHITE;
     if (!set_up_game(fen, moves, side, error)) return false;
 
-    // Nothing drawn, nothing waited for: no book, no mating line, no taunts or alarm that would
-    // wait for a key.
-    book_open = nullptr;
-    thinking.mate_moves = -1;
-    thinking.mate_line = {};
-    thinking.resign_offered = 1;
-    thinking.resign_urged = 1;
-    show_thinking = 0;
-    sound_on = 0;
-    alarm_on = 0;
-    think_ahead = 0;
+    set_up_headless_game();
 
     game_clock.tournament_mode = 0;
     game_clock.seconds_per_move = HEADLESS_SECONDS;

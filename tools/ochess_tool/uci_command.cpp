@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <deque>
 #include <iostream>
 #include <string>
 
@@ -13,50 +15,86 @@
 namespace {
 
 // Standard input read straight from the descriptor, so that the search can ask whether a line is
-// waiting without blocking: a buffered stream could hold the line where poll cannot see it.
+// waiting without blocking: a buffered stream could hold the line where poll cannot see it. Each
+// byte is looked at once as it comes, so a line costs time in proportion to its length, and a line
+// longer than MAX_INPUT_LINE is dropped as it comes in, so that it costs no memory.
 struct descriptor_input : uci_input {
-    int fd = 0;          // the descriptor read
-    std::string buffer;  // bytes read and not yet given out as lines
-    bool ended = false;  // the descriptor reported the end of input or an error
+    struct read_result {
+        int kind = INPUT_LINE;  // INPUT_LINE or INPUT_TOO_LONG
+        std::string text;       // the line without its line end
+    };
+    int fd = 0;                     // the descriptor read
+    std::deque<read_result> lines;  // lines read and not yet given out, in order
+    std::string partial;            // the start of the line being read
+    bool dropping = false;          // the line being read is too long: its bytes are dropped
+    bool ended = false;             // the descriptor reported the end of input or an error
 
-    bool has_line() const { return buffer.find('\n') != std::string::npos; }
+    // Takes the bytes read into lines, the last one unfinished in partial.
+    void take(const char* bytes, std::size_t count) {
+        while (count > 0) {
+            const char* end = static_cast<const char*>(std::memchr(bytes, '\n', count));
+            const std::size_t length = end == nullptr ? count : static_cast<std::size_t>(end - bytes);
+            if (!dropping) {
+                if (partial.size() + length > MAX_INPUT_LINE) {
+                    partial = std::string();
+                    dropping = true;
+                } else {
+                    partial.append(bytes, length);
+                }
+            }
+            if (end == nullptr) return;
+            finish_line();
+            bytes += length + 1;
+            count -= length + 1;
+        }
+    }
+
+    void finish_line() {
+        if (dropping) {
+            lines.push_back({INPUT_TOO_LONG, std::string()});
+        } else {
+            lines.push_back({INPUT_LINE, std::move(partial)});
+        }
+        partial = std::string();
+        dropping = false;
+    }
 
     // Reads what is there; with wait, waits for something first.
     void fill(bool wait) {
         pollfd watched{fd, POLLIN, 0};
         const int ready = poll(&watched, 1, wait ? -1 : 0);
         if (ready < 0) {
-            if (errno != EINTR) ended = true;
+            if (errno != EINTR) end_input();
             return;
         }
         if (ready == 0) return;
-        char chunk[4096];
+        char chunk[65536];
         const ssize_t got = read(fd, chunk, sizeof chunk);
         if (got > 0) {
-            buffer.append(chunk, static_cast<std::size_t>(got));
+            take(chunk, static_cast<std::size_t>(got));
         } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
-            ended = true;
+            end_input();
         }
+    }
+
+    // The last line may lack its line end.
+    void end_input() {
+        if (dropping || !partial.empty()) finish_line();
+        ended = true;
     }
 
     bool line_ready() override {
-        if (!has_line() && !ended) fill(false);
-        return has_line() || ended;
+        if (lines.empty() && !ended) fill(false);
+        return !lines.empty() || ended;
     }
 
-    bool read_line(std::string& line) override {
-        while (!has_line() && !ended) fill(true);
-        const std::size_t end = buffer.find('\n');
-        if (end == std::string::npos) {
-            // The last line may lack its line end.
-            if (buffer.empty()) return false;
-            line = buffer;
-            buffer.clear();
-            return true;
-        }
-        line = buffer.substr(0, end);
-        buffer.erase(0, end + 1);
-        return true;
+    int read_line(std::string& line) override {
+        while (lines.empty() && !ended) fill(true);
+        if (lines.empty()) return INPUT_ENDED;
+        read_result next = std::move(lines.front());
+        lines.pop_front();
+        line = std::move(next.text);
+        return next.kind;
     }
 };
 

@@ -19,12 +19,11 @@
 #include "game/clock.h"
 #include "game/game_state.h"
 #include "game_screen/book_notices.h"
-#include "game_screen/thinking_display.h"
 #include "platform/code_page_437.h"
 #include "platform/data_files.h"
 #include "platform/devices.h"
 #include "platform/memory/memory_devices.h"
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/fen.h"
 #include "position/legal_moves.h"
 #include "position/make_unmake.h"
@@ -35,6 +34,7 @@
 #include "search/computer_turn.h"
 #include "search/search_report.h"
 #include "search/turn_clock.h"
+#include "toolkit/input_fields.h"
 #include "tools/ochess_tool/position_setup.h"
 
 namespace {
@@ -43,7 +43,6 @@ constexpr int32_t UNLIMITED_SECONDS = 99999;  // a move time the clock never rea
 constexpr int DEFAULT_MOVES_TO_GO = 40;       // moves to go when the GUI gives none, as in the game
 constexpr int MAX_MOVES_TO_GO = 1000;
 constexpr int64_t INPUT_POLL_MS = 10;      // how often the search looks for a line from the GUI
-constexpr int64_t STOP_TICK_MS = 10;       // a second of the session's clock while a stop waits
 constexpr int64_t MOVE_OVERHEAD_MS = 50;   // kept back from a fixed move time for sending the move
 constexpr int64_t CLOCK_RESERVE_MS = 100;  // never planned into the last of the clock
 // The largest number a "go" command gives: 2^40 milliseconds are 34 years, and no sum or product
@@ -70,6 +69,7 @@ struct go_request {
     int64_t moves_to_go = -1;       // movestogo
     int64_t move_time = -1;         // movetime, milliseconds
     int64_t depth = -1;             // the last iteration
+    int64_t nodes = -1;             // the nodes after which the search stops
     bool infinite = false;          // until "stop"
 };
 
@@ -89,13 +89,16 @@ struct session_data {
     bool input_ended = false;         // the input has no more lines
     bool deadline_passed = false;     // the move must be sent now
     int64_t deadline_ms = -1;         // steady time by which the search must stop; -1 none
+    int64_t node_limit = -1;          // the search stops at its first poll at this many nodes; -1 none
+    bool node_limit_reached = false;  // a poll found node_limit reached
     int64_t go_start_ms = 0;          // steady time of the "go"
     int64_t last_poll_ms = 0;         // steady time the input was last looked at
 };
 session_data session;
 
 bool stop_pending() {
-    return session.stop_requested || session.quit_requested || session.deadline_passed;
+    return session.stop_requested || session.quit_requested || session.deadline_passed ||
+           session.node_limit_reached;
 }
 
 // The length of the well-formed UTF-8 sequence at text[at], or 0 when the byte there starts none.
@@ -195,10 +198,22 @@ void note_end_of_input() {
     if (session.unbounded) session.stop_requested = true;
 }
 
+// The next line of input, waiting for it; false at the end of input. A line too long to keep is
+// read as an empty line, which every command handler passes over, and the GUI is told.
+bool next_line(std::string& line) {
+    const int got = session.in->read_line(line);
+    if (got == INPUT_ENDED) return false;
+    if (got == INPUT_TOO_LONG) {
+        line.clear();
+        info_string("input line longer than " + std::to_string(MAX_INPUT_LINE) + " bytes skipped");
+    }
+    return true;
+}
+
 void poll_input() {
     while (!session.input_ended && session.in->line_ready()) {
         std::string line;
-        if (!session.in->read_line(line)) {
+        if (!next_line(line)) {
             note_end_of_input();
             break;
         }
@@ -206,45 +221,24 @@ void poll_input() {
     }
 }
 
-// Called from the devices the search reads: looks for the GUI's lines now and then, and notes
-// when the move's time has run out.
-void watch_search(int64_t now, bool force_poll) {
-    if (!session.searching) return;
-    if (force_poll || now - session.last_poll_ms >= INPUT_POLL_MS) {
-        session.last_poll_ms = now;
-        poll_input();
-    }
-    if (session.deadline_ms >= 0 && now >= session.deadline_ms) session.deadline_passed = true;
-}
-
 // The calendar clock of the session: real time in whole seconds, with every turn starting at the
-// start of a second, so that the game's whole-second time rules count from the "go". Sleeps pass at
-// once (nothing waits for a human here), and while a stop is pending a second passes every 10 ms:
-// the search looks at the keyboard only when a new second begins, and should see the stop at once.
+// start of a second, so that the game's whole-second time rules count from the "go". Sleeps pass
+// at once, counted on the clock (nothing waits for a human here).
 struct session_clock : clock_device {
-    int64_t phase_ms = 0;        // steady time at which the turn's first second began
-    int64_t base_seconds = 0;    // the value of that second
-    int64_t skipped_ms = 0;      // time slept, which passes at once
-    int64_t stop_since_ms = -1;  // when a pending stop was first seen; -1 none
-    int64_t last_value = 0;      // the last value given out: the clock never goes back
+    int64_t phase_ms = 0;      // steady time at which the turn's first second began
+    int64_t base_seconds = 0;  // the value of that second
+    int64_t skipped_ms = 0;    // time slept, which passes at once
+    int64_t last_value = 0;    // the last value given out: the clock never goes back
 
     void start_turn() {
         phase_ms = steady_ms();
         skipped_ms = 0;
-        stop_since_ms = -1;
         base_seconds = last_value + 1;
         last_value = base_seconds;
     }
     int64_t milliseconds_now() const { return base_seconds * 1000 + steady_ms() - phase_ms + skipped_ms; }
     int32_t seconds() override {
-        const int64_t now = steady_ms();
-        watch_search(now, false);
-        int64_t value = base_seconds + (now - phase_ms + skipped_ms) / 1000;
-        if (session.searching && stop_pending()) {
-            if (stop_since_ms < 0) stop_since_ms = now;
-            value += 1 + (now - stop_since_ms) / STOP_TICK_MS;
-        }
-        last_value = std::max(last_value, value);
+        last_value = std::max(last_value, milliseconds_now() / 1000);
         return static_cast<int32_t>(last_value);
     }
     int32_t ticks() override {
@@ -266,23 +260,33 @@ struct session_clock : clock_device {
     }
 };
 
-// The keyboard of the session: a key is waiting while a stop is pending, as when the player hits a
-// key to force the computer's move. Reading a key never waits; it answers no to any question.
+// The keyboard of the session: nobody types, so a key is never waiting and a wait for one ends at
+// once. The GUI's lines are no keys: they come through the search's poll. Nothing in a headless
+// game reads a key; should anything, it gets Esc, the key that backs out of a question.
 struct session_keyboard : keyboard_device {
-    bool key_waiting() override {
-        watch_search(steady_ms(), true);
-        return session.searching && stop_pending();
-    }
-    int read_raw() override { return 'n'; }
-    bool wait_key(int32_t) override { return key_waiting(); }
+    bool key_waiting() override { return false; }
+    int read_raw() override { return KEY_ESC; }
+    bool wait_key(int32_t) override { return false; }
 };
 
 session_clock uci_clock;
 session_keyboard uci_keyboard;
 
-// The search's poll: the clock, and a pending stop as the key that forces the move.
+// The search's poll: the turn's clock once a second, as in the game, and on every poll what only
+// the session knows, which stops the search as a key stops it in the game (from the second
+// iteration on, so that the move is always a searched one): a "stop" or "quit" from the GUI, looked
+// for every INPUT_POLL_MS, the move's hard deadline, and the node limit.
 void poll_session(void*, int reset) {
-    if (poll_turn_clock(reset)) stop_on_key(uci_keyboard.key_waiting());
+    poll_turn_clock(reset);
+    if (!session.searching) return;
+    const int64_t now = steady_ms();
+    if (now - session.last_poll_ms >= INPUT_POLL_MS) {
+        session.last_poll_ms = now;
+        poll_input();
+    }
+    if (session.deadline_ms >= 0 && now >= session.deadline_ms) session.deadline_passed = true;
+    if (session.node_limit >= 0 && search.node_count >= session.node_limit) session.node_limit_reached = true;
+    stop_on_key(stop_pending());
 }
 
 // The book text, found where the game looks for it, into the in-memory files that the book reader
@@ -390,6 +394,8 @@ go_request parse_go(const std::vector<std::string>& words) {
             target = &request.move_time;
         else if (word == "depth")
             target = &request.depth;
+        else if (word == "nodes")
+            target = &request.nodes;
         else if (word == "infinite")
             request.infinite = true;
         else if (word == "ponder")
@@ -445,7 +451,7 @@ int64_t set_time(const go_request& request, int side) {
 void write_score(std::ostringstream& line, int score, int& plies) {
     // No legal move at the root: mated when in check, otherwise stalemated, a draw.
     if (score <= MATED) {
-        const int side = computer_side;
+        const int side = game_state.computer_side;
         line << (is_in_check(side) ? "mate 0" : "cp 0");
         plies = 0;
         return;
@@ -467,7 +473,7 @@ void write_score(std::ostringstream& line, int score, int& plies) {
 // One info line per iteration. The line of play stops where a mate ends it (the search's line goes
 // on with the mated side's first move, which is illegal) and gets the promotion letters the move
 // codes lack: the root move's own, a queen for the moves below it.
-void report_iteration(void*, int score, const uint16_t*) {
+void report_iteration(void*, int score, const move_code*) {
     const int64_t elapsed = std::max<int64_t>(steady_ms() - session.go_start_ms, 0);
     const int64_t nodes = search.node_count;
     std::ostringstream line;
@@ -475,7 +481,7 @@ void report_iteration(void*, int score, const uint16_t*) {
     int plies = MAX_PLY;
     write_score(line, score, plies);
     line << " nodes " << nodes << " nps " << nodes * 1000 / std::max<int64_t>(elapsed, 1) << " time "
-         << elapsed << " pv";
+         << elapsed;
     square_table kinds = position.kinds();
     const move_node& root = move_buffer[ply_first[1]];
     for (int i = 1; i < MAX_PLY && i <= plies && turn.principal_line[i] != 0; i++) {
@@ -489,31 +495,18 @@ void report_iteration(void*, int score, const uint16_t*) {
             flags = PROMOTION | (root_move ? (root.flags & PROMO_KIND) : QUEEN);
         }
         format_move(from, to, flags);
-        line << ' ' << move_text.data();
+        // A line of play takes one move or more: with none, the word is left out.
+        line << (i == 1 ? " pv " : " ") << move_text.data();
         kinds[to] = kinds[from];
         kinds[from] = NO_PIECE;
     }
     send(line.str());
 }
 
-// Nothing of the game's screen waits for a human: no taunts, no resignation question, no alarm,
-// no sounds, no opening name box, no thinking display, no mating line carried between turns.
-void quiet_the_game() {
-    thinking.mate_moves = -1;
-    thinking.mate_line = {};
-    thinking.resign_offered = 1;
-    thinking.resign_urged = 1;
-    show_thinking = 0;
-    sound_on = 0;
-    alarm_on = 0;
-    think_ahead = 0;
-    announce_openings = 0;
-}
-
 void wait_for_stop() {
     while (!session.stop_requested && !session.quit_requested) {
         std::string line;
-        if (session.input_ended || !session.in->read_line(line)) {
+        if (session.input_ended || !next_line(line)) {
             note_end_of_input();
             break;
         }
@@ -537,9 +530,9 @@ void go_command(const std::vector<std::string>& words) {
         return;
     }
     const int side = session.side_to_move;
-    computer_side = static_cast<int16_t>(side);
-    human_side = opponent_of[side];
-    quiet_the_game();
+    game_state.computer_side = static_cast<int16_t>(side);
+    game_state.human_side = opponent_of[side];
+    set_up_headless_game();
     // Analysis (infinite) searches; a game follows the book while its moves are in it.
     const bool book_on =
         session.own_book && session.start_is_initial && !session.book_off && !request.infinite;
@@ -550,9 +543,11 @@ void go_command(const std::vector<std::string>& words) {
     // A depth of 0 or less would never end an iteration loop that starts at depth 1.
     turn.max_search_depth = static_cast<int16_t>(
         request.depth >= 0 ? std::clamp<int64_t>(request.depth, 1, MAX_SEARCH_DEPTH) : MAX_SEARCH_DEPTH);
-    session.unbounded = request.infinite || (limit < 0 && request.depth < 0);
+    session.unbounded = request.infinite || (limit < 0 && request.depth < 0 && request.nodes < 0);
+    session.node_limit = request.nodes;
     session.stop_requested = session.unbounded && session.input_ended;
     session.deadline_passed = false;
+    session.node_limit_reached = false;
     // The lines already read behind this "go" come to the search first, in their order: a "stop"
     // among them may be this search's.
     std::deque<std::string> behind;
@@ -575,6 +570,7 @@ void go_command(const std::vector<std::string>& words) {
     session.searching = false;
     session.unbounded = false;
     session.deadline_ms = -1;
+    session.node_limit = -1;
 
     if (book_on) {
         if (book_open == nullptr) {
@@ -668,8 +664,11 @@ bool stream_input::line_ready() {
     return true;
 }
 
-bool stream_input::read_line(std::string& line) {
-    return static_cast<bool>(std::getline(in, line));
+int stream_input::read_line(std::string& line) {
+    if (!std::getline(in, line)) return INPUT_ENDED;
+    if (line.size() <= MAX_INPUT_LINE) return INPUT_LINE;
+    line.clear();
+    return INPUT_TOO_LONG;
 }
 
 int run_uci_session(uci_input& in, std::ostream& out) {
@@ -691,7 +690,7 @@ int run_uci_session(uci_input& in, std::ostream& out) {
         if (!session.pending.empty()) {
             line = session.pending.front();
             session.pending.pop_front();
-        } else if (session.input_ended || !in.read_line(line)) {
+        } else if (session.input_ended || !next_line(line)) {
             break;
         }
         handle_command(line);

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "position/attack_test.h"
+#include "position/attacks.h"
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "position/move_ordering.h"

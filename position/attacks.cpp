@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "position/attack_test.h"
+#include "position/attacks.h"
 
 #include <array>
 #include <cstdint>

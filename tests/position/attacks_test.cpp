@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "position/attack_test.h"
+#include "position/attacks.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +8,9 @@
 
 namespace {
 
-using attack_test = position_test;
+using attacks_test = position_test;
 
-TEST_F(attack_test, cases) {
+TEST_F(attacks_test, cases) {
     struct attack_case {
         const char* name;
         const char* fen;
@@ -44,7 +44,7 @@ TEST_F(attack_test, cases) {
     }
 }
 
-TEST_F(attack_test, kings_side_by_side_attack_each_other) {
+TEST_F(attacks_test, kings_side_by_side_attack_each_other) {
     // No set-up accepts this position, so the kings are put side by side by hand.
     set_fen("8/8/8/3k4/8/8/8/4K3 w - - 0 1");
     position.board[sq("e1")].kind = NO_PIECE;
@@ -57,7 +57,7 @@ TEST_F(attack_test, kings_side_by_side_attack_each_other) {
     EXPECT_EQ(is_attacked(sq("f5"), BLACK), 0);
 }
 
-TEST_F(attack_test, line_through_a_gap) {
+TEST_F(attacks_test, line_through_a_gap) {
     struct line_case {
         const char* name;
         const char* fen;

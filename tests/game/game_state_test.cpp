@@ -29,9 +29,9 @@ class game_state_test : public ::testing::Test {
     }
     void TearDown() override {
         // The other tests of this program expect the start-up name and options.
-        std::memcpy(player_name.data(), "Human               ", NAME_SIZE);
-        sound_on = 1;
-        think_ahead = 0;
+        std::memcpy(game_state.player_name.data(), "Human               ", NAME_SIZE);
+        user_options.sound_on = 1;
+        user_options.think_ahead = 0;
         turn.max_search_depth = MAX_SEARCH_DEPTH;
     }
     memory_devices* memory = nullptr;
@@ -56,13 +56,13 @@ TEST_F(game_state_test, new_game_starts_from_the_initial_position) {
     play(BLACK, 52, 36);
     game_record[0].marks = GM_CHECK;
     game_record[1].marks = GM_FINAL;
-    game_over = 1;
-    computer_side = WHITE;
-    human_side = BLACK;
+    game_state.game_over = 1;
+    game_state.computer_side = WHITE;
+    game_state.human_side = BLACK;
     position.castled_flag[BLACK] = 1;
-    std::memcpy(player_name.data(), "Ada                 ", NAME_SIZE);
-    sound_on = 0;
-    think_ahead = 1;
+    std::memcpy(game_state.player_name.data(), "Ada                 ", NAME_SIZE);
+    user_options.sound_on = 0;
+    user_options.think_ahead = 1;
     turn.max_search_depth = 3;
     eval_stage.stage = 4;
 
@@ -74,18 +74,18 @@ TEST_F(game_state_test, new_game_starts_from_the_initial_position) {
     EXPECT_EQ(position.material[WHITE], 8 * 100 + 2 * 350 + 2 * 355 + 2 * 550 + 1100 + 1200);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(irreversible_at, 0);
-    EXPECT_EQ(human_side, WHITE);
-    EXPECT_EQ(computer_side, BLACK);
-    EXPECT_EQ(game_over, 0);
+    EXPECT_EQ(game_state.human_side, WHITE);
+    EXPECT_EQ(game_state.computer_side, BLACK);
+    EXPECT_EQ(game_state.game_over, 0);
     for (int i = 0; i < GAME_RECORD_SIZE; i++) ASSERT_EQ(game_record[i].marks, 0) << i;
-    EXPECT_EQ(std::string(opening_shown.data()), std::string(49, ' '));
+    EXPECT_EQ(std::string(game_state.opening_shown.data()), std::string(49, ' '));
     EXPECT_EQ(turn.max_search_depth, 29);
     EXPECT_EQ(eval_stage.stage, -1);
     EXPECT_EQ(search.move_score_at[0], 32000);
     // Kept: the name and the options.
-    EXPECT_STREQ(player_name.data(), "Ada                 ");
-    EXPECT_EQ(sound_on, 0);
-    EXPECT_EQ(think_ahead, 1);
+    EXPECT_STREQ(game_state.player_name.data(), "Ada                 ");
+    EXPECT_EQ(user_options.sound_on, 0);
+    EXPECT_EQ(user_options.think_ahead, 1);
     // The names in the title lines.
     EXPECT_EQ(memory->display.row_text(0).substr(57, 20), "Ada                 ");
     EXPECT_EQ(memory->display.row_text(1).substr(57, 20), "Orvandelkin         ");

@@ -21,7 +21,7 @@
 
 namespace {
 
-const std::string DATA_DIR = std::string(OCHESS_SOURCE_DIR) + "/tests/tools/data/";
+const std::string DATA_DIR = std::string(OCHESS_SOURCE_DIR) + "/tests/game_files/data/";
 
 std::string read_file(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
@@ -51,7 +51,7 @@ class pgn_test : public ::testing::Test {
 };
 
 struct pgn_case {
-    const char* file;      // fixture under tests/tools/data
+    const char* file;      // fixture under tests/game_files/data
     const char* expected;  // the whole PGN text
 };
 
