@@ -181,10 +181,9 @@ inline void retract_move_inline(int side, const move_node& node) {
         p.material[opponent] = static_cast<int16_t>(p.material[opponent] + piece_value[captured_kind]);
         if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] + 100);
         p.touch_count[t]--;
-    }
-    // 6. The pawn taken en passant comes back beside the to-square; the rebuild that follows
-    //    clears the en passant square, which goes back once more.
-    if ((node.flags & EN_PASSANT) != 0) {
+    } else if ((node.flags & EN_PASSANT) != 0) {
+        // 6. The pawn taken en passant (the to-square was empty) comes back beside the to-square;
+        //    the rebuild that follows clears the en passant square, which goes back once more.
         ep_capture(opponent, f, t, EP_RESTORE);
         p.ep_target = entry.ep_before;
     }
