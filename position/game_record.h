@@ -52,8 +52,10 @@ inline constexpr int GAME_RECORD_SIZE = MAX_GAME_PLIES + MAX_PLY;
 // gives a blank entry, move 0, instead of running off the front. The guard entry is never written.
 struct game_record_table {
     std::array<game_entry, GAME_RECORD_SIZE + 1> entries{};  // entries[0] is entry -1, entries[i + 1] entry i
-    game_entry& operator[](int index) { return entries[index + 1]; }
-    const game_entry& operator[](int index) const { return entries[index + 1]; }
+    // The offset goes on the pointer, where it folds into the address, rather than on the index,
+    // which the compiler would add and widen at every lookup.
+    game_entry& operator[](int index) { return (entries.data() + 1)[index]; }
+    const game_entry& operator[](int index) const { return (entries.data() + 1)[index]; }
     bool operator==(const game_record_table&) const = default;
 };
 
