@@ -40,21 +40,29 @@ square_set pinned_men(int side, int king) {
     if (depth <= 0) return 1;
     const int opponent = opponent_of[side];
     // Out of check, a move of a man other than the king can expose the king only along a line
-    // through the square it left, and only if he is pinned there; a king move, castling, en passant
-    // (which empties a second square) and every move out of check get the full attack test.
+    // through the square it left, and only if he is pinned there: such a move gets the line test; a
+    // king move, castling, en passant (which empties a second square) and every move out of check
+    // get the full attack test; every other move needs none.
     const int king = position.piece_squares[side][0];
     const bool in_check = is_attacked(king, opponent) != 0;
     const square_set pinned = in_check ? 0 : pinned_men(side, king);
+    // The from-squares of the moves that need a test: every square in check, else the king's and
+    // the pinned men's.
+    const square_set suspects = in_check ? ~square_set{0} : pinned | square_bit(king);
     list_unscored_moves(side, ply);
     int64_t nodes = 0;
     const int last = ply_first[ply + 1];
     for (int i = ply_first[ply]; i < last; i++) {
         const move_node& node = move_buffer[i];
-        const bool full_test = in_check || node.from == king || (node.flags & (CASTLING | EN_PASSANT)) != 0;
+        const bool suspect =
+            ((suspects >> node.from) & 1) != 0 || (node.flags & (CASTLING | EN_PASSANT)) != 0;
         apply_move_inline(side, node);
-        const bool legal =
-            full_test ? !is_in_check(side)
-                      : ((pinned >> node.from) & 1) == 0 || line_attacks(node.from, king, opponent) == 0;
+        bool legal = true;
+        if (suspect) {
+            const bool full_test =
+                in_check || node.from == king || (node.flags & (CASTLING | EN_PASSANT)) != 0;
+            legal = full_test ? !is_in_check(side) : line_attacks(node.from, king, opponent) == 0;
+        }
         if (legal) nodes += depth == 1 ? 1 : perft(opponent, depth - 1, ply + 1);
         retract_move_inline(side, node);
     }
