@@ -2,7 +2,9 @@
 // The page around the game: draws the 80 x 25 screen as text, queues the keys, taps and pointer
 // presses for the program, plays its tones, keeps its files in IndexedDB, and shows the move listing.
 // The program (ochess.js, compiled from the C++ sources) calls the functions of `page` below; the page
-// never calls the program, it only wakes it when an event arrives during one of its waits.
+// never calls the program, it only wakes it when an event arrives during one of its waits. A file the
+// player loads is such an event too: the program takes it with the keys, makes a saved game of it or
+// refuses it, and answers.
 (function () {
   'use strict';
 
@@ -16,7 +18,13 @@
   const ANSWER_NOT_FOUND = 2;
   const ANSWER_WRITE_FAULT = 29;
   const ANSWER_EXISTS = 80;
-  const LARGEST_SAVED_GAME = 64 * 1024; // a full game record takes about 25 KB
+  // How much of a loaded file the game reads: a saved game takes at most about 25 KB and one game
+  // of PGN less; a PGN collection beyond this is read only as far as its first games.
+  const LOADED_FILE_LIMIT = 1024 * 1024;
+  // What the program answers for a loaded file (platform/web/web_devices.h).
+  const UPLOAD_STORED = 0;
+  const UPLOAD_DAMAGED = 1;
+  const UPLOAD_NOT_A_GAME = 2;
   const TONE_VOLUME = 0.06;
   // Keys that only change other keys: the game never hears them alone.
   const MODIFIER_KEYS = new Set(['Shift', 'Control', 'Alt', 'AltGraph', 'Meta', 'OS', 'CapsLock', 'NumLock',
@@ -236,6 +244,8 @@
     files: new Map(),  // the player's files: name to bytes, as IndexedDB holds them
     database: null,    // the IndexedDB database; null when the browser keeps none
     started: false,
+    over: false,       // the program has ended
+    uploads: [],       // files loaded from the computer, {name, bytes, answer}, not yet answered
 
     takeEvent() {
       return this.events.length > 0 ? this.events.shift() : null;
@@ -422,6 +432,28 @@
       });
     },
 
+    // A file loaded from the computer, for the program; answer(outcome, text) gets what it did.
+    queueUpload(name, bytes, answer) {
+      this.uploads.push({name: name, bytes: bytes, answer: answer});
+      if (this.wake !== null) this.wake();
+    },
+
+    uploadSize() {
+      return this.uploads.length > 0 ? this.uploads[0].bytes.length : -1;
+    },
+
+    uploadBytes() {
+      return this.uploads[0].bytes;
+    },
+
+    uploadName() {
+      return this.uploads[0].name;
+    },
+
+    answerUpload(outcome, text) {
+      this.uploads.shift().answer(outcome, text);
+    },
+
     showListing(text) {
       listing = text;
       const view = document.getElementById('listing-text');
@@ -447,6 +479,8 @@
       again.addEventListener('click', function () { location.reload(); });
       statusLine.appendChild(again);
       this.setPointerVisible(false);
+      this.over = true;
+      for (const upload of this.uploads.splice(0)) upload.answer(-1, '');
       again.focus();
     },
   };
@@ -666,34 +700,41 @@
       : 'This browser does not let the page keep files: saved games last only until the page is closed. Download them to keep them.';
   }
 
-  // A game file from the computer goes under the first free saved-game name, as the game's own
-  // "Save To New File" would name it, and is then in the restore menu.
+  // A game file from the computer (a saved game, a PGN file, a FEN) goes to the program, which
+  // checks it, makes a saved game of a PGN game or a FEN as the headless tool's import does, and
+  // stores it under the first free saved-game name, as "Save To New File" would name it, for the
+  // restore menu; or refuses it, storing nothing.
   async function loadFromComputer(file) {
     const result = document.getElementById('upload-result');
-    if (file.size > LARGEST_SAVED_GAME) {
-      result.textContent = '"' + file.name + '" is too large to be a saved game (at most 64 KB); nothing was loaded.';
+    const quoted = '"' + file.name + '"';
+    if (page.over) {
+      result.textContent = 'The game has ended: start it again ("Play again") to load ' + quoted + '.';
       return;
     }
-    const bytes = new Uint8Array(await file.arrayBuffer());
+    const bytes = new Uint8Array(await file.slice(0, LOADED_FILE_LIMIT).arrayBuffer());
     if (bytes.includes(0)) {
-      result.textContent = '"' + file.name + '" is not a saved game: it is not a text file. Nothing was loaded.';
+      result.textContent = quoted + ' is not a saved game or a PGN file: it is not a text file. Nothing was loaded.';
       return;
     }
-    for (let n = 0; n < 1000; ++n) {
-      const name = 'ocsavgm.' + String(n).padStart(3, '0');
-      if (page.files.has(name)) continue;
-      const answer = await page.writeFile(name, bytes, true);
-      if (answer === ANSWER_EXISTS) continue;
-      if (answer !== ANSWER_STORED) {
-        result.textContent = 'The browser could not store "' + file.name + '"; nothing was loaded.';
-        return;
-      }
-      result.textContent = 'Loaded "' + file.name + '" as ' + name +
-        ': choose "Restore A Saved Game" in the main menu to play it.';
+    // The game takes it when it next waits or looks for a key: at once, or within a second of its
+    // thinking, or once past the title page.
+    result.textContent = 'Reading ' + quoted + '…';
+    const [outcome, text] = await new Promise(function (resolve) {
+      page.queueUpload(file.name, bytes, function (outcome, text) { resolve([outcome, text]); });
+    });
+    if (outcome === UPLOAD_STORED) {
+      result.textContent = 'Loaded ' + quoted + ' as ' + text + ': choose "Restore A Saved Game" in the main menu to play it.';
       showSavedGames();
-      return;
+    } else if (outcome === UPLOAD_DAMAGED) {
+      result.textContent = quoted + ' is a saved game that cannot be restored (' + text + '). Nothing was loaded.';
+    } else if (outcome === UPLOAD_NOT_A_GAME) {
+      result.textContent = quoted + ' is neither a saved game nor a game in PGN or FEN that can be played (' + text +
+        '). Nothing was loaded.';
+    } else if (outcome < 0) {
+      result.textContent = 'The game has ended: start it again ("Play again") to load ' + quoted + '.';
+    } else {
+      result.textContent = 'The browser could not store ' + quoted + ' (' + text + '). Nothing was loaded.';
     }
-    result.textContent = 'There are 1000 saved games already; erase one first. Nothing was loaded.';
   }
 
   document.getElementById('saves-button').addEventListener('click', function () {

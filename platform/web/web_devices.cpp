@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
+#include <string>
 
 #include "platform/devices.h"
 
@@ -19,7 +21,9 @@ constexpr double YIELD_INTERVAL_MS = 250;  // the longest a computation keeps th
 constexpr double FRAME_MS = 1000.0 / 60;   // how often a browser paints
 
 struct web_input_data {
-    double last_yield_ms = 0;  // performance.now() when the browser last had control
+    double last_yield_ms = 0;                // performance.now() when the browser last had control
+    web_upload_handler on_upload = nullptr;  // what takes the loaded files; none before the game is set up
+    bool taking_upload = false;              // a loaded file is being handled (and may wait for the page)
 };
 web_input_data web_input;
 
@@ -42,6 +46,37 @@ EM_JS(int, take_page_event, (char* key_name, int key_name_size, int* values), {
     return 2;
 });
 
+// The first file the player loaded into the page and the program has not answered yet: its size
+// (-1 when there is none), its bytes and its name; the answer then takes it from the page's queue.
+EM_JS(int, page_upload_size, (), { return Module.ochessPage.uploadSize(); });
+EM_JS(void, page_upload_read, (char* out), { HEAPU8.set(Module.ochessPage.uploadBytes(), out); });
+EM_JS(char*, page_upload_name, (), {
+    var text = Module.ochessPage.uploadName();
+    var size = lengthBytesUTF8(text) + 1;
+    var out = _malloc(size);
+    stringToUTF8(text, out, size);
+    return out;
+});
+EM_JS(void, page_upload_answer, (int outcome, const char* text),
+      { Module.ochessPage.answerUpload(outcome, UTF8ToString(text)); });
+
+// Hands each loaded file to the handler and its answer to the page. The handler writes the file,
+// which waits for the browser: a file loaded meanwhile waits for the next call.
+void take_web_uploads() {
+    if (web_input.on_upload == nullptr || web_input.taking_upload) return;
+    web_input.taking_upload = true;
+    for (int size = page_upload_size(); size >= 0; size = page_upload_size()) {
+        std::string contents(static_cast<size_t>(size), '\0');
+        if (size > 0) page_upload_read(contents.data());
+        char* name = page_upload_name();
+        const std::string file_name = name;
+        std::free(name);
+        const web_upload_answer answer = web_input.on_upload(file_name, contents);
+        page_upload_answer(answer.outcome, answer.text.c_str());
+    }
+    web_input.taking_upload = false;
+}
+
 // Hands control to the browser until the page has an event or milliseconds have passed (0: only
 // for a moment, so that it can paint).
 EM_ASYNC_JS(void, wait_page_event, (int milliseconds), {
@@ -55,11 +90,16 @@ void take_web_events() {
     std::array<int, 4> values{};
     for (;;) {
         const int kind = take_page_event(key_name.data(), KEY_NAME_SIZE, values.data());
-        if (kind == EVENT_NONE) return;
+        if (kind == EVENT_NONE) break;
         if (kind == EVENT_KEY) take_web_key(key_name.data(), values[0] != 0);
         if (kind == EVENT_POINTER) take_web_pointer(values[0], values[1], values[2], values[3] != 0);
         if (kind == EVENT_TAP) take_web_tap(values[0], values[1]);
     }
+    take_web_uploads();
+}
+
+void set_web_upload_handler(web_upload_handler handler) {
+    web_input.on_upload = handler;
 }
 
 bool wait_web_input(int32_t milliseconds, bool (*ready)()) {

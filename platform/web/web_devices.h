@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/display.h"
@@ -34,8 +35,27 @@ printer_device& web_printer();
 files_device& web_files();
 process_device& web_process();
 
-// Moves everything the page has queued into the keyboard's and the mouse's queues.
+// Moves everything the page has queued into the keyboard's and the mouse's queues, and hands the
+// files the player has loaded into the page to the upload handler.
 void take_web_events();
+
+// What became of a file the player loaded into the page ("Saved games...", from the computer).
+struct web_upload_answer {
+    int outcome = 0;   // one of the WEB_UPLOAD_ values
+    std::string text;  // the name it was stored under, or a one-line reason
+};
+inline constexpr int WEB_UPLOAD_STORED = 0;      // stored as a saved game: text is its name
+inline constexpr int WEB_UPLOAD_DAMAGED = 1;     // a saved game that would not restore: text says why
+inline constexpr int WEB_UPLOAD_NOT_A_GAME = 2;  // neither a saved game nor a game to import
+inline constexpr int WEB_UPLOAD_NOT_STORED = 3;  // the browser would not store it: text says why
+using web_upload_handler = web_upload_answer (*)(const std::string& file_name, const std::string& contents);
+
+// The handler of loaded files, installed once the game is set up to play moves; until then the page
+// keeps them. The program takes them where it takes keys, when it waits or looks for input (a search
+// looks once a second), so a file is handled on the program's own stack between its steps, never
+// while it is asleep in a wait, and one at a time; the handler keeps the game and the engine as they
+// were (the import plays its moves on a snapshot of the engine), so a search goes on undisturbed.
+void set_web_upload_handler(web_upload_handler handler);
 
 // Shows the screen, then hands control to the browser until ready() or until milliseconds have
 // passed; takes in the page's events as they arrive. True when ready() held.

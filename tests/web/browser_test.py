@@ -43,6 +43,17 @@ PHONE_SIDEWAYS = (844, 390)
 PHONE_UPRIGHT = (390, 844)
 STRIP_NAMES = ["Esc", "Enter", "Space", "Up", "Down", "Left", "Right", "Y", "N", "Backspace", "Keyboard"]
 ZOOMS = (1, 1.25, 1.5, 2)
+# A game with a castling and a promotion, a comment and a variation; White is to move at its end.
+IMPORTED_PGN = """[Event "Browser test"]
+[White "Anna"]
+[Black "Boris"]
+[Result "*"]
+
+1. e4 d5 2. exd5 c6 3. dxc6 Nf6 {the pawn runs on} 4. cxb7 e6 5. bxa8=Q (5. bxc8=Q Qxc8) 5... Bc5
+6. Nf3 O-O *
+"""
+REFUSED_PGN = "[White \"Anna\"]\n\n1. e4 e5 2. Ke3 *\n"
+IMPORTED_FEN = "4k3/8/8/8/8/8/4P3/4K3 w - - 0 1\n"
 
 
 class Check:
@@ -324,6 +335,65 @@ class Check:
         self.driver.find_element("id", "listing-close").click()
         self.wait_until(lambda: self.driver.execute_script(
             "return document.activeElement === document.getElementById('screen');"), "the focus back on the grid")
+        self.wait_for("Main Menu")
+
+    def upload_pgn_and_play(self):
+        # "Saved games..." takes a PGN file: it becomes the next saved game, named by its players.
+        self.select_input(0)
+        pgn = os.path.join(self.downloads, "anna-boris.pgn")
+        with open(pgn, "w", encoding="utf-8") as file:
+            file.write(IMPORTED_PGN)
+        self.driver.find_element("id", "saves-button").click()
+        self.driver.find_element("id", "upload").send_keys(pgn)
+        result = lambda: self.driver.find_element("id", "upload-result").text  # noqa: E731
+        self.wait_until(lambda: '"anna-boris.pgn" as ocsavgm.001' in result(), "the word that the PGN was loaded")
+        # A game with an illegal move, and a saved game whose second move is not the one its board
+        # shows, are refused in one line each, and nothing is stored.
+        with open(UPLOADED_GAME, "rb") as file:
+            damaged = file.read().replace(b"\r\n13348 ", b"\r\n13604 ")
+        for name, contents, why in (("refused.pgn", REFUSED_PGN.encode(), "move 3 'Ke3': not a legal move"),
+                                    ("damaged.sav", damaged, "is a saved game that cannot be restored")):
+            path = os.path.join(self.downloads, name)
+            with open(path, "wb") as file:
+                file.write(contents)
+            self.driver.find_element("id", "upload").send_keys(path)
+            self.wait_until(lambda: f'"{name}"' in result() and "Nothing was loaded" in result(),
+                            f"the word that {name} was refused")
+            assert why in result() and "\n" not in result(), f'the page says "{result()}"'
+            names = self.driver.execute_script("return window.ochessPage.fileNames().sort();")
+            assert names == ["ocsavgm.000", "ocsavgm.001"], f"the page holds {names} after {name}"
+        # A FEN too, described by its file's name.
+        fen = os.path.join(self.downloads, "position.fen")
+        with open(fen, "w", encoding="utf-8") as file:
+            file.write(IMPORTED_FEN)
+        self.driver.find_element("id", "upload").send_keys(fen)
+        self.wait_until(lambda: '"position.fen" as ocsavgm.002' in result(), "the word that the FEN was loaded")
+        self.driver.find_element("id", "saves-close").click()
+        # Restore lists the game and puts it on the board: the new queen on a8, Black castled.
+        self.menu_item(6)
+        self.wait_for("Select Game To Restore")
+        self.expect_at(7, 20, "Anna - Boris ")
+        self.expect_at(8, 20, "Imported from position.fen ")
+        self.keys(Keys.DOWN, Keys.ENTER)
+        self.wait_gone("Select Game To Restore")
+        self.expect_at(1, 3, "Q")  # a8
+        self.expect_at(1, 33, "R")  # f8
+        self.expect_at(1, 39, "K")  # g8
+        self.expect_at(1, 26, "▓▓▓")  # e8, where the king stood
+        self.expect_at(13, 26, "▓▓▓")  # e4, the pawn that made its way to a8
+        self.expect_at(16, 33, "N")  # f3
+        self.wait_for("Main Menu")
+        # The game goes on: the player's move with White, then the computer's, told in the panel
+        # that still holds the report of the game before.
+        before = self.rows()[3:6]
+        self.menu_item(3)
+        self.wait_for("Enter Your Move:")
+        self.keys("d2d4", Keys.ENTER)
+        self.wait_until(lambda: self.rows()[3].startswith("My Move:", 50) and self.rows()[3:6] != before,
+                        "the computer's reply")
+        self.expect_at(12, 20, " P ")
+        self.wait_for("Enter Your Move:")
+        self.keys("m", Keys.ENTER)
         self.wait_for("Main Menu")
 
     def quit_ends_the_page(self):
@@ -614,6 +684,7 @@ CHECKS = [
     Check.erase_from_storage,
     Check.mouse_click_on_squares,
     Check.listing_as_page,
+    Check.upload_pgn_and_play,
     Check.quit_ends_the_page,
 ]
 
