@@ -26,6 +26,7 @@
 #include "position/engine_snapshot.h"
 #include "position/make_unmake.h"
 #include "tests/game_files/fixture_files.h"
+#include "tests/game_files/game_on_screen.h"
 #include "tests/support/squares.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
@@ -83,21 +84,8 @@ void expect_same_game(const game_snapshot& got, const game_snapshot& want) {
     EXPECT_EQ(got.clock.seconds_per_move, want.clock.seconds_per_move);
 }
 
-class restore_test : public ::testing::Test {
+class restore_test : public game_on_screen_test {
   public:
-    memory_devices* machine = nullptr;
-
-    void SetUp() override {
-        machine = &install_memory_devices();
-        install_critical_error_handler();
-        toolkit_init();
-        init_distances();
-        init_ray_tables();
-        new_game();
-        draw_board(0);
-    }
-
-    std::map<std::string, std::string>& files() { return machine->files.files; }
     void keys(std::initializer_list<int> codes) {
         for (int code : codes) machine->keyboard.push_key(code);
     }
