@@ -40,7 +40,7 @@ void set_up(const char* placement) {
         tables_built = true;
     }
     position = {};
-    position.square_side.fill(NEUTRAL);
+    position.clear_men();
     int rank = 7, file = 0;
     for (const char* p = placement; *p != '\0'; p++) {
         const unsigned char ch = static_cast<unsigned char>(*p);
@@ -56,12 +56,12 @@ void set_up(const char* placement) {
                 if (letters[k] == std::tolower(ch)) kind = k + 1;
             }
             const int sq = square_at(rank, file++);
-            position.square_kind[sq] = static_cast<int16_t>(kind);
-            position.square_side[sq] = std::isupper(ch) ? WHITE : BLACK;
+            position.board[sq].kind = static_cast<int16_t>(kind);
+            position.board[sq].side = std::isupper(ch) ? WHITE : BLACK;
         }
     }
     for (int sq = 0; sq < SQUARE_COUNT; sq++)
-        position.touch_count[sq] = static_cast<int16_t>(position.square_kind[sq] == start_kind[sq] ? 0 : 10);
+        position.touch_count[sq] = static_cast<int16_t>(position.board[sq].kind == start_kind[sq] ? 0 : 10);
     refresh_position_data();
     reset_stage();
     prepare_evaluation();

@@ -22,8 +22,7 @@ void set_placement(const char* placement) {
         tables_built = true;
     }
     position = {};
-    position.square_kind.fill(NO_PIECE);
-    position.square_side.fill(NEUTRAL);
+    position.clear_men();
     int rank = 7;
     int file = 0;
     for (const char* p = placement; *p != 0; p++) {
@@ -37,13 +36,13 @@ void set_placement(const char* placement) {
             int kind = 1;
             while (letters[kind] != std::tolower(static_cast<unsigned char>(*p))) kind++;
             const int square = square_at(rank, file++);
-            position.square_kind[square] = static_cast<int16_t>(kind);
-            position.square_side[square] =
+            position.board[square].kind = static_cast<int16_t>(kind);
+            position.board[square].side =
                 static_cast<int16_t>(std::isupper(static_cast<unsigned char>(*p)) ? WHITE : BLACK);
         }
     }
     for (int s = 0; s < SQUARE_COUNT; s++)
-        position.touch_count[s] = position.square_kind[s] == start_kind[s] ? 0 : 10;
+        position.touch_count[s] = position.board[s].kind == start_kind[s] ? 0 : 10;
     refresh_position_data();
     reset_move_ordering();
     last_to = -1;

@@ -30,7 +30,7 @@ void lone_king_score(int side, int16_t& score) {
         const int last_rank = winner == WHITE ? 7 : 0;
         for (int slot = 1; slot <= position.last_slot[winner]; slot++) {
             const int p = position.piece_squares[winner][slot];
-            if (position.square_kind[p] != PAWN && rank_of(p) == last_rank) continue;
+            if (position.board[p].kind != PAWN && rank_of(p) == last_rank) continue;
             s += pawn_race_score(side, winner, loser, wk, lk, p);
         }
     } else if (nonpawn == KNIGHT_AND_BISHOP) {

@@ -70,7 +70,7 @@ inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy
     const attack_words& theirs = eval_tables.attack_map[e];
     const int front = sq + forward;
     const int f = file_of(sq);
-    const bool front_occupied = position.square_kind[front] != NO_PIECE;
+    const bool front_occupied = position.board[front].kind != NO_PIECE;
     const bool enemy_file_open = ((enemy_files >> f) & 1) == 0;
     // 1. The prepared square value.
     int v = eval_tables.pawn_table[C][sq];
@@ -104,7 +104,7 @@ inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy
                 path = 2;
                 break;
             }
-            if (theirs[u] > 0 || position.square_kind[u] != NO_PIECE) path = 1;
+            if (theirs[u] > 0 || position.board[u].kind != NO_PIECE) path = 1;
         }
         // 5.4 The bonus by relative rank, growing with the stage unless nothing can stop it.
         const int r = C == WHITE ? rank : 7 - rank;
@@ -224,7 +224,7 @@ inline int score_kind(int side, const pawn_file_sets& pawns) {
         const int sq = std::countr_zero(men);
         const int v = score_piece<KIND, C>(sq, side, pawns);
         sum += v;
-        position.square_value[sq] = static_cast<int16_t>(v);
+        position.board[sq].value = static_cast<int16_t>(v);
     }
     return sum;
 }
@@ -239,7 +239,7 @@ inline int score_colour(int side, const pawn_file_sets& pawns) {
 // piece_score for a piece of colour C, by its kind.
 template <int C>
 int colour_piece_score(int sq, int side, const pawn_file_sets& pawns) {
-    switch (position.square_kind[sq]) {
+    switch (position.board[sq].kind) {
         case PAWN:
             return score_piece<PAWN, C>(sq, side, pawns);
         case KNIGHT:
@@ -326,7 +326,9 @@ int score_node(int side, int opponent, int ply, int alpha, int beta, king_tests 
     }
     // 6. What the children's estimates start from, and the checking piece for the extensions.
     s.positional_at[ply] = static_cast<int16_t>(score - material[side] + material[opponent]);
-    s.check_piece_at[ply] = s.side_in_check ? position.list_slot[last_to] : static_cast<int16_t>(0);
+    // Before the search's first move there is no last move: its piece counts as the king (slot 0).
+    s.check_piece_at[ply] =
+        s.side_in_check && last_to >= 0 ? position.board[last_to].slot : static_cast<int16_t>(0);
     return score;
 }
 
@@ -343,7 +345,7 @@ int static_score_after_move(int side, int opponent, int ply, int alpha, int beta
     const bool has_last_move = last_to >= 0 && last_from >= 0;
     tests.known = has_last_move && (move_flags & (CASTLING | EN_PASSANT)) == 0;
     tests.mover_was_in_check = mover_was_in_check;
-    tests.enemy_king_moved = has_last_move && position.square_kind[last_to] == KING;
+    tests.enemy_king_moved = has_last_move && position.board[last_to].kind == KING;
     tests.captured = (move_flags & CAPTURING) != 0;
     return score_node(side, opponent, ply, alpha, beta, tests);
 }
@@ -389,8 +391,8 @@ void position_score(int side, int16_t& score) {
 
 int piece_score(int sq, int side) {
     const pawn_file_sets pawns = find_pawn_files();
-    return position.square_side[sq] == WHITE ? colour_piece_score<WHITE>(sq, side, pawns)
-                                             : colour_piece_score<BLACK>(sq, side, pawns);
+    return position.board[sq].side == WHITE ? colour_piece_score<WHITE>(sq, side, pawns)
+                                            : colour_piece_score<BLACK>(sq, side, pawns);
 }
 
 void reset_evaluation() {

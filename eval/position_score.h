@@ -20,7 +20,7 @@ using ply_values = std::array<int16_t, MAX_PLY>;  // indexed by ply, 1 = root
 struct score_data {
     ply_values positional_at{};  // that ply's score less material; [0] NO_PREVIOUS_SCORE after a new game
     ply_values
-        check_piece_at{};  // list_slot of the last move's piece when the side to move is in check, else 0
+        check_piece_at{};  // list slot of the last move's piece when the side to move is in check, else 0
     int16_t side_in_check = 0;  // 1 when the side to move at the last static_score call is in check
     int16_t lone_king = 0;      // 1 when one side has only its king and the other no pawns or no pieces
     side_pair hung_count{};     // by side: pieces found hung or trapped by the last full scoring
@@ -63,7 +63,7 @@ int static_score_after_move(int side, int opponent, int ply, int alpha, int beta
                             bool mover_was_in_check);
 
 // Scores the current position fully for side to move; needs both attack maps built for it. Writes
-// each piece's score into square_value and counts hung pieces into hung_count.
+// each piece's score into its square's record and counts hung pieces into hung_count.
 void position_score(int side, int16_t& score);
 
 // The score of the piece on sq for its own colour, in the position with side to move; needs both

@@ -50,7 +50,7 @@ template <int D, int KIND>
 inline void scan_line(int sq, int c, square_set occupied, line_scan& scan, int& v) {
     const int first = scan_to_man<D>(sq, occupied, scan);
     if (first < 0) return;
-    const int first_kind = position.square_kind[first];
+    const int first_kind = position.board[first].kind;
     if (first_kind == PAWN || first_kind == KING || square_sets.ray[D][first] == 0) return;
     const int second = scan_to_man<D>(first, occupied, scan);
     if (second < 0) return;
@@ -58,12 +58,12 @@ inline void scan_line(int sq, int c, square_set occupied, line_scan& scan, int& 
     // a discovered attack in waiting (an own one).
     const int e = opponent_of[c];
     const turn_tables& tables = eval_tables;
-    if (position.square_side[second] == e &&
-        (position.square_kind[second] > KIND || tables.attack_map[e][second] == 0)) {
-        if (position.square_side[first] == e) {
+    if (position.board[second].side == e &&
+        (position.board[second].kind > KIND || tables.attack_map[e][second] == 0)) {
+        if (position.board[first].side == e) {
             v += eval_stage.w_pin;
             if (tables.attack_map[e][first] == 0 ||
-                attack_bits[position.square_kind[first]] + 1 < tables.attack_map[c][first])
+                attack_bits[position.board[first].kind] + 1 < tables.attack_map[c][first])
                 eval_score.hung_count[e]++;
         } else {
             v += eval_stage.w_discovery;
@@ -74,7 +74,7 @@ inline void scan_line(int sq, int c, square_set occupied, line_scan& scan, int& 
 }  // namespace
 
 void slider_scan(int sq, int& v, int& count) {
-    if (position.square_kind[sq] == BISHOP) {
+    if (position.board[sq].kind == BISHOP) {
         scan_lines<BISHOP>(sq, v, count);
     } else {
         scan_lines<ROOK>(sq, v, count);
@@ -83,7 +83,7 @@ void slider_scan(int sq, int& v, int& count) {
 
 template <int KIND>
 void scan_lines(int sq, int& v, int& count) {
-    const int c = position.square_side[sq];
+    const int c = position.board[sq].side;
     const square_set occupied = position.side_squares[WHITE] | position.side_squares[BLACK];
     line_scan scan;
     if constexpr (KIND == BISHOP) {
@@ -108,7 +108,7 @@ template void scan_lines<BISHOP>(int sq, int& v, int& count);
 template void scan_lines<ROOK>(int sq, int& v, int& count);
 
 void king_safety(int sq, int& v) {
-    const int c = position.square_side[sq];
+    const int c = position.board[sq].side;
     const int e = opponent_of[c];
     const turn_tables& tables = eval_tables;
     const int safety = eval_stage.w_king_safety;
@@ -134,7 +134,7 @@ void king_safety(int sq, int& v) {
     int lost = 0;
     bool shield = false;
     for (int u = ray_continue[KING][sq][sq]; u != sq; u = ray_continue[KING][sq][u]) {
-        if (position.square_kind[u] == PAWN) shield = true;
+        if (position.board[u].kind == PAWN) shield = true;
         const int theirs = tables.attack_map[e][u];
         const int ours = tables.attack_map[c][u];
         if (theirs > ours) {
@@ -149,27 +149,27 @@ void king_safety(int sq, int& v) {
 }
 
 int trapped(int sq, int kind) {
-    const int c = position.square_side[sq];
+    const int c = position.board[sq].side;
     const int e = opponent_of[c];
     const attack_words& ours = eval_tables.attack_map[c];
     const attack_words& theirs = eval_tables.attack_map[e];
     if (kind == PAWN) {
         const int t = ray_type[c][PAWN];
         const int p1 = ray_continue[t][sq][sq];
-        const bool p1_empty = position.square_kind[p1] == NO_PIECE;
+        const bool p1_empty = position.board[p1].kind == NO_PIECE;
         // A push to a square held at least as well as the enemy holds it.
         if (p1_empty && ours[p1] >= theirs[p1]) return 0;
         // The double step, when no enemy pawn watches the square it passes.
         const int p2 = ray_continue[t][sq][p1];
-        if (p1_empty && theirs[p1] < PAWN_ATTACK && p2 != sq && position.square_kind[p2] == NO_PIECE &&
+        if (p1_empty && theirs[p1] < PAWN_ATTACK && p2 != sq && position.board[p2].kind == NO_PIECE &&
             ours[p2] >= theirs[p2])
             return 0;
         // A capture.
         const int c1 = ray_break[t][sq][sq];
         if (c1 != sq) {
-            if (position.square_side[c1] == e) return 0;
+            if (position.board[c1].side == e) return 0;
             const int c2 = ray_break[t][sq][c1];
-            if (c2 != sq && position.square_side[c2] == e) return 0;
+            if (c2 != sq && position.board[c2].side == e) return 0;
         }
         return 1;
     }
@@ -177,8 +177,8 @@ int trapped(int sq, int kind) {
     const int t = ray_type[c][kind];
     int u = ray_continue[t][sq][sq];
     while (u != sq) {
-        if (position.square_side[u] != c && (theirs[u] == 0 || position.square_kind[u] >= kind)) return 0;
-        u = position.square_kind[u] == NO_PIECE ? ray_continue[t][sq][u] : ray_break[t][sq][u];
+        if (position.board[u].side != c && (theirs[u] == 0 || position.board[u].kind >= kind)) return 0;
+        u = position.board[u].kind == NO_PIECE ? ray_continue[t][sq][u] : ray_break[t][sq][u];
     }
     return 1;
 }

@@ -109,7 +109,7 @@ bool safe_from_pawns(int sq, int step, const attack_words& enemy) {
 // ahead that an enemy pawn attacks together with other pieces or more than once.
 bool is_free_pawn(int p, int step, const attack_words& enemy) {
     for (int u = p + step; u >= 0 && u < SQUARE_COUNT; u += step) {
-        if (position.square_kind[u] == PAWN || enemy[u] > PAWN_ATTACK) return false;
+        if (position.board[u].kind == PAWN || enemy[u] > PAWN_ATTACK) return false;
     }
     return true;
 }
@@ -135,7 +135,7 @@ pawn_stops find_pawn_stops() {
         const piece_list& pieces = position.piece_squares[side];
         for (int slot = 1; slot <= position.last_slot[side]; slot++) {
             const int p = pieces[slot];
-            if (position.square_kind[p] != PAWN) continue;
+            if (position.board[p].kind != PAWN) continue;
             stops.square[stops.count] =
                 static_cast<int16_t>(rank_of(p) == seventh_rank[side] ? p + step : p + 2 * step);
             stops.weight[stops.count] = static_cast<int16_t>(is_free_pawn(p, step, enemy) ? 5 : 1);
@@ -290,7 +290,7 @@ void prepare_evaluation() {
     piece_counts.queen_count = {};
     for (int side = WHITE; side <= BLACK; side++) {
         for (int slot = 1; slot <= position.last_slot[side]; slot++) {
-            switch (position.square_kind[position.piece_squares[side][slot]]) {
+            switch (position.board[position.piece_squares[side][slot]].kind) {
                 case PAWN:
                     piece_counts.pawn_count[side]++;
                     break;
@@ -315,7 +315,7 @@ void prepare_evaluation() {
     //    squares; the flag never clears during the game.
     for (int side = WHITE; side <= BLACK; side++) {
         const int home = side == WHITE ? 0 : 56;
-        const auto& kind = position.square_kind;
+        const auto& kind = position.kinds();
         if (!g.developed[side] && kind[home + 1] != KNIGHT && kind[home + 2] != BISHOP &&
             kind[home + 5] != BISHOP && kind[home + 6] != KNIGHT)
             g.developed[side] = 1;
@@ -405,7 +405,7 @@ void prepare_evaluation() {
         t.bishop_table[WHITE][sq] = static_cast<int16_t>(white_bishop);
         t.bishop_table[BLACK][sq] = static_cast<int16_t>(black_bishop);
         // 7.11 The colour of the last bishop found, for the bishop and knight ending.
-        if (position.square_kind[sq] == BISHOP)
+        if (position.board[sq].kind == BISHOP)
             g.bishop_corner = static_cast<int16_t>((f & 1) == (r & 1) ? 0 : 7);
         // 7.12 Sliders that look at the squares next to the enemy king.
         t.king_zone[BLACK][sq] = static_cast<int16_t>(king_distance[sq][wk] == 1 ? g.w_king_zone : 0);

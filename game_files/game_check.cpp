@@ -118,11 +118,10 @@ bool set_up_board(const plain_board& board, int ep_square, std::string& error) {
         error = "the game's start is no position of chess";
         return false;
     }
-    position.square_kind = board.kind;
-    position.square_side = board.side;
+    position.set_men(board.kind, board.side);
     for (int s = 0; s < SQUARE_COUNT; s++)
         position.touch_count[s] = board.kind[s] == start_kind[s] ? 0 : TOUCHED;
-    position.square_value = {};
+    for (int s = 0; s < SQUARE_COUNT; s++) position.board[s].value = 0;
     position.castled_flag = board.castled;
     refresh_position_data();
     position.ep_target = static_cast<int16_t>(ep_square);
@@ -166,7 +165,7 @@ bool replay_entries(const saved_game& game, int count, game_replay& result, std:
         result.last_mover = side;
         side = opponent_of[side];
     }
-    if (position.square_kind != game.square_kind || position.square_side != game.square_side) {
+    if (position.kinds() != game.square_kind || position.sides() != game.square_side) {
         error = "the moves do not lead to the board in the file";
         return false;
     }

@@ -276,13 +276,13 @@ bool play_moves(const std::vector<std::string>& moves, int& side, int human, std
         entry.captured_kind = made.captured_kind;
         entry.captured_side = made.captured_side;
         // A castling, a capture or a pawn move cannot be undone: repetitions count from here.
-        if ((move.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[move.to] == PAWN)
+        if ((move.flags & (CASTLING | CAPTURING)) != 0 || position.board[move.to].kind == PAWN)
             irreversible_at = last_played;
         if ((move.flags & EN_PASSANT) != 0) entry.marks |= GM_EN_PASSANT;
         if (is_in_check(opponent_of[side])) entry.marks |= GM_CHECK;
         if ((move.flags & PROMOTION) != 0)
             entry.marks =
-                static_cast<int16_t>(entry.marks | position.square_kind[move.to] << GM_PROMOTED_SHIFT);
+                static_cast<int16_t>(entry.marks | position.board[move.to].kind << GM_PROMOTED_SHIFT);
         // The human's move costs a move of its period; the computer's, in tournament play, too, and
         // the end of its period starts a new one for both.
         if (side == human) {

@@ -249,8 +249,8 @@ void capture_saved_state(saved_game& game) {
     game.seconds_left = {game_clock.seconds_left[WHITE], game_clock.seconds_left[BLACK]};
     game.moves_to_go = {game_clock.moves_to_go[WHITE], game_clock.moves_to_go[BLACK]};
     for (int square = 0; square < 64; ++square) {
-        game.square_kind[square] = position.square_kind[square];
-        game.square_side[square] = position.square_side[square];
+        game.square_kind[square] = position.board[square].kind;
+        game.square_side[square] = position.board[square].side;
         game.touch_count[square] = position.touch_count[square];
     }
 }
@@ -273,8 +273,8 @@ void install_saved_game(const saved_game& game) {
     game_clock.moves_to_go[WHITE] = game.moves_to_go[0];
     game_clock.moves_to_go[BLACK] = game.moves_to_go[1];
     for (int square = 0; square < 64; ++square) {
-        position.square_kind[square] = game.square_kind[square];
-        position.square_side[square] = game.square_side[square];
+        position.board[square].kind = game.square_kind[square];
+        position.board[square].side = game.square_side[square];
         position.touch_count[square] = game.touch_count[square];
     }
     for (int i = 0; i <= game.last_played; ++i) {

@@ -218,7 +218,7 @@ int restore_game() {
     install_saved_game(restore_scratch);
     draw_board(1);
     for (int square = 0; square < 64; ++square)
-        draw_square(square, position.square_side[square], position.square_kind[square]);
+        draw_square(square, position.board[square].side, position.board[square].kind);
     reset_search_for_restore();
     show_level(game_clock.seconds_per_move != 0);
     show_title_names();

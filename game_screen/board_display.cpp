@@ -149,8 +149,8 @@ void draw_square(int square, int side, int kind) {
 }
 
 void animate_move(int from, int to) {
-    const int kind = position.square_kind[to];
-    const int side = position.square_side[to];
+    const int kind = position.board[to].kind;
+    const int side = position.board[to].side;
     for (int i = 0; i < 20; i++) {
         draw_square(from, 0, 0);
         draw_square(to, side, kind);

@@ -86,10 +86,10 @@ const char* broken_rule() {
     std::array<int, 2> kings{};
     std::array<int, 2> pieces{};
     for (int square = 0; square < 64; square++) {
-        const int side = position.square_side[square];
-        if (side == NEUTRAL || position.square_kind[square] == NO_PIECE) continue;
+        const int side = position.board[square].side;
+        if (side == NEUTRAL || position.board[square].kind == NO_PIECE) continue;
         pieces[side]++;
-        if (position.square_kind[square] == KING) kings[side]++;
+        if (position.board[square].kind == KING) kings[side]++;
     }
     if (kings[WHITE] != 1) return "White Must Have Exactly One King.";
     if (kings[BLACK] != 1) return "Black Must Have Exactly One King.";
@@ -106,15 +106,15 @@ const char* broken_rule() {
 bool fits_piece_lists() {
     std::array<int, 2> pieces{};
     for (int square = 0; square < 64; square++) {
-        const int side = position.square_side[square];
-        if (side != NEUTRAL && position.square_kind[square] != NO_PIECE) pieces[side]++;
+        const int side = position.board[square].side;
+        if (side != NEUTRAL && position.board[square].kind != NO_PIECE) pieces[side]++;
     }
     return pieces[WHITE] <= MAX_PIECES && pieces[BLACK] <= MAX_PIECES;
 }
 
 void after_edit() {
     for (int square = 0; square < 64; square++) {
-        position.touch_count[square] = position.square_kind[square] == start_kind[square] ? 0 : 10;
+        position.touch_count[square] = position.board[square].kind == start_kind[square] ? 0 : 10;
     }
     last_played = -1;
     irreversible_at = 0;
@@ -127,7 +127,7 @@ void after_edit() {
     thinking.mate_moves = -1;
     if (fits_piece_lists()) refresh_position_data();
     for (int square = 0; square < 64; square++) {
-        draw_square(square, position.square_side[square], position.square_kind[square]);
+        draw_square(square, position.board[square].side, position.board[square].kind);
     }
 }
 
@@ -194,32 +194,32 @@ void take_back_ply() {
 
     // 1. Castling: the king moved two files. The side that castled is the king's: saved games
     //    written without it in the entry's captured side must take back as well.
-    if (position.square_kind[to] == KING && king_distance[to][from] > 1) {
-        mover = position.square_side[to];
+    if (position.board[to].kind == KING && king_distance[to][from] > 1) {
+        mover = position.board[to].side;
         castling(mover, from, to, CASTLE_UNDO);
         animate_move(to, from);
         const rook_move rook = castling_rook(from, to);
         animate_move(rook.to, rook.from);
     } else {
         // 2. A promotion always started as a pawn on the seventh or second rank.
-        if ((entry.marks & GM_PROMOTED) != 0) position.square_kind[to] = PAWN;
-        position.square_kind[from] = position.square_kind[to];
-        position.square_side[from] = position.square_side[to];
-        position.square_kind[to] = static_cast<int16_t>(entry.captured_kind);
-        position.square_side[to] = static_cast<int16_t>(entry.captured_side);
-        mover = position.square_side[from];
+        if ((entry.marks & GM_PROMOTED) != 0) position.board[to].kind = PAWN;
+        position.board[from].kind = position.board[to].kind;
+        position.board[from].side = position.board[to].side;
+        position.board[to].kind = static_cast<int16_t>(entry.captured_kind);
+        position.board[to].side = static_cast<int16_t>(entry.captured_side);
+        mover = position.board[from].side;
         if ((entry.marks & GM_EN_PASSANT) != 0) {
             const int behind = from > to ? to + 8 : to - 8;
-            const int taken_side = opponent_of[position.square_side[from]];
-            position.square_kind[behind] = PAWN;
-            position.square_side[behind] = static_cast<int16_t>(taken_side);
+            const int taken_side = opponent_of[position.board[from].side];
+            position.board[behind].kind = PAWN;
+            position.board[behind].side = static_cast<int16_t>(taken_side);
             draw_square(behind, taken_side, PAWN);
-            draw_square(from, position.square_side[from], PAWN);
+            draw_square(from, position.board[from].side, PAWN);
         } else {
             animate_move(to, from);
         }
-        draw_square(to, position.square_side[to], position.square_kind[to]);
-        if (position.square_kind[to] != NO_PIECE) position.touch_count[to]--;
+        draw_square(to, position.board[to].side, position.board[to].kind);
+        if (position.board[to].kind != NO_PIECE) position.touch_count[to]--;
         position.touch_count[from]--;
     }
 
@@ -233,7 +233,7 @@ void take_back_ply() {
     entry.marks = 0;
     last_played--;
     // 5. The repetition and fifty-move tests count from a move that is still in the game.
-    irreversible_at = last_irreversible_entry(position.square_kind, game_record, last_played);
+    irreversible_at = last_irreversible_entry(position.kinds(), game_record, last_played);
     game_state.human_side = static_cast<int16_t>(mover);
     game_state.computer_side = static_cast<int16_t>(opponent_of[mover]);
     const bool was_over = game_state.game_over != 0;
@@ -262,19 +262,19 @@ void edit_board() {
             clear_area(MENU_TOP, PANEL_LEFT, 10, PANEL_RIGHT);
             titled_frame(MENU_TOP, PANEL_LEFT, 9, PANEL_RIGHT, "Piece Color");
             show_menu(MENU_TOP, PANEL_LEFT, COLOUR_MENU.data());
-            position.square_side[square] = static_cast<int16_t>(choose_menu(0) == 2 ? BLACK : WHITE);
+            position.board[square].side = static_cast<int16_t>(choose_menu(0) == 2 ? BLACK : WHITE);
             clear_area(MENU_TOP, PANEL_LEFT, 9, PANEL_RIGHT);
             titled_frame(MENU_TOP, PANEL_LEFT, 14, PANEL_RIGHT, "Piece Type");
             show_menu(MENU_TOP, PANEL_LEFT, TYPE_MENU.data());
             const int type = choose_menu(0);
             if (type >= 1 && type <= 7) {
-                position.square_kind[square] = TYPE_KINDS[type];
-                if (type == 7) position.square_side[square] = NEUTRAL;
+                position.board[square].kind = TYPE_KINDS[type];
+                if (type == 7) position.board[square].side = NEUTRAL;
             }
         } else if (choice == 3) {
             for (int square = 0; square < 64; square++) {
-                position.square_kind[square] = NO_PIECE;
-                position.square_side[square] = NEUTRAL;
+                position.board[square].kind = NO_PIECE;
+                position.board[square].side = NEUTRAL;
             }
         }
         after_edit();

@@ -235,7 +235,7 @@ int accept_move(candidate_text& text, int mode, move_code& move) {
         const rook_move rook = castling_rook(from, to);
         animate_move(rook.from, rook.to);
     }
-    if ((chosen.flags & CASTLING) != 0 || position.square_kind[to] == PAWN ||
+    if ((chosen.flags & CASTLING) != 0 || position.board[to].kind == PAWN ||
         (chosen.flags & CAPTURING) != 0) {
         irreversible_at = last_played;
     }
@@ -261,7 +261,7 @@ int accept_move(candidate_text& text, int mode, move_code& move) {
         check_box(1);
     }
     if ((chosen.flags & PROMOTION) != 0)
-        entry.marks = static_cast<int16_t>(entry.marks | position.square_kind[to] << GM_PROMOTED_SHIFT);
+        entry.marks = static_cast<int16_t>(entry.marks | position.board[to].kind << GM_PROMOTED_SHIFT);
 
     // 5. Charge the human's clock.
     clock_poll(1);

@@ -194,7 +194,7 @@ void show_my_move() {
         const int to = (move_text[3] - '1') * 8 + (move_text[2] - 'a');
         static constexpr std::array<const char*, 7> PIECE_NAMES = {"      ", "Pawn  ", "Knight", "Bishop",
                                                                    "Rook  ", "Queen ", "King  "};
-        const int kind = position.square_kind[to];
+        const int kind = position.board[to].kind;
         char text[64];
         std::snprintf(text, sizeof text, "My Move: %s From %c%c To %c%c.", PIECE_NAMES[kind], move_text[0],
                       move_text[1], move_text[2], move_text[3]);

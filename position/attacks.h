@@ -83,7 +83,7 @@ inline constexpr reach_table reach_bits = make_reach();
 
 // 1 when the man of side on from attacks square, by the rules of is_attacked. Reads the position only.
 inline int man_attacks(int from, int square, int side) {
-    const int kind = position.square_kind[from];
+    const int kind = position.board[from].kind;
     if ((attack_tables::reach_bits[from][square] & attack_tables::man_bit[side][kind]) == 0) return 0;
     if (!is_slider[kind]) return 1;
     // In line: it attacks when square is the first occupied square from it that way.

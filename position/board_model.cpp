@@ -4,6 +4,32 @@
 #include <cstdlib>
 
 position_data position;
+
+square_table position_data::kinds() const {
+    square_table kind{};
+    for (int s = 0; s < SQUARE_COUNT; s++) kind[s] = board[s].kind;
+    return kind;
+}
+
+square_table position_data::sides() const {
+    square_table side{};
+    for (int s = 0; s < SQUARE_COUNT; s++) side[s] = board[s].side;
+    return side;
+}
+
+void position_data::set_men(const square_table& kind, const square_table& side) {
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        board[s].kind = kind[s];
+        board[s].side = side[s];
+    }
+}
+
+void position_data::clear_men() {
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        board[s].kind = NO_PIECE;
+        board[s].side = NEUTRAL;
+    }
+}
 distance_table king_distance;
 distance_table manhattan_distance;
 ray_table ray_continue;

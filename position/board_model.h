@@ -103,13 +103,23 @@ inline constexpr square_table start_side = {
 // The two-character name of each square, "a1" .. "h8", in square order.
 extern const std::array<std::array<char, 3>, SQUARE_COUNT> square_names;
 
-// list_slot with room for square -1: a lookup of "no square" reads slot 0 instead of running off
-// the front of the table. The guard entry is never written.
-struct slot_table {
-    std::array<int16_t, SQUARE_COUNT + 1> values{};  // values[0] is square -1, values[s + 1] square s
-    int16_t& operator[](int square) { return values[square + 1]; }
-    const int16_t& operator[](int square) const { return values[square + 1]; }
-    bool operator==(const slot_table&) const = default;
+// What stands on one square, in one 8-byte record, so that a move copies the mover's record and
+// taking it back writes the old records again. value and slot mean nothing on an empty square.
+struct square_record {
+    int16_t kind = 0;   // NO_PIECE .. KING
+    int16_t side = 0;   // WHITE, BLACK, or NEUTRAL on an empty square
+    int16_t value = 0;  // positional score of the piece on the square; moves carry it
+    int16_t slot = 0;   // slot of the square's piece in its side's piece_squares
+    bool operator==(const square_record&) const = default;
+};
+
+// The board, indexed by square a1 = 0 .. h8 = 63; "no square" (-1) must be tested for before a
+// lookup.
+struct board_table {
+    std::array<square_record, SQUARE_COUNT> records{};
+    square_record& operator[](int square) { return records[square]; }
+    const square_record& operator[](int square) const { return records[square]; }
+    bool operator==(const board_table&) const = default;
 };
 
 using piece_list = std::array<int16_t, PIECE_SLOTS>;  // squares of one side's pieces, king in slot 0
@@ -118,14 +128,11 @@ using file_counts = std::array<int16_t, 8>;           // one value per file, a f
 
 // The one current position. It never holds the side to move: every operation is told the side.
 // Invariants between operations: for every occupied square s,
-// piece_squares[square_side[s]][list_slot[s]] == s; each king is in slot 0; material, pawn_sum and
+// piece_squares[board[s].side][board[s].slot] == s; each king is in slot 0; material, pawn_sum and
 // file_pawns agree with the board; side_squares and kind_squares hold exactly the occupied squares.
 struct position_data {
-    square_table square_kind{};   // NO_PIECE .. KING
-    square_table square_side{};   // WHITE, BLACK, or NEUTRAL on an empty square
-    square_table touch_count{};   // moves not taken back that left or captured on the square; 0 untouched
-    square_table square_value{};  // positional score of the piece on the square; moves carry it
-    slot_table list_slot{};       // slot of the square's piece in its side's piece_squares
+    board_table board{};         // kind, side, positional score and list slot of every square
+    square_table touch_count{};  // moves not taken back that left or captured on the square; 0 untouched
     std::array<piece_list, 2> piece_squares{};  // per side, the squares of its pieces; slot 0 the king
     side_pair last_slot{};  // per side, the highest slot in use (pieces other than the king)
     side_pair material{};   // per side, piece_value summed over its pieces, king included
@@ -137,6 +144,13 @@ struct position_data {
     std::array<square_set, KIND_COUNT> kind_squares{};  // per kind, the squares of its men of both sides;
                                                         // NO_PIECE's is empty
     bool operator==(const position_data&) const = default;
+
+    // The kinds and the sides of the 64 squares as tables, for the callers that copy or compare a
+    // whole board; set_men writes them back, leaving the values and slots alone.
+    square_table kinds() const;
+    square_table sides() const;
+    void set_men(const square_table& kind, const square_table& side);
+    void clear_men();  // every square empty: NO_PIECE of side NEUTRAL
 };
 extern position_data position;  // the one current position
 

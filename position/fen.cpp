@@ -199,12 +199,11 @@ bool read_fen(const char* fen, int& side, std::string& error) {
 
     // 2. The board, kept first: the check test below needs it in place and a refusal puts it back.
     const position_data before = position;
-    position.square_kind = board.kind;
-    position.square_side = board.side;
+    position.set_men(board.kind, board.side);
     // 3. A man on its start square counts as unmoved, whatever its colour; the castling field
     //    marks the rook squares of the castlings that are no longer allowed.
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        position.touch_count[s] = position.square_kind[s] == start_kind[s] ? 0 : TOUCHED;
+        position.touch_count[s] = position.board[s].kind == start_kind[s] ? 0 : TOUCHED;
     }
     if (rights.find('K') == std::string::npos) position.touch_count[7] = TOUCHED;
     if (rights.find('Q') == std::string::npos) position.touch_count[0] = TOUCHED;
@@ -273,8 +272,8 @@ std::string fen_of(const plain_board& board, int side, int ep_square) {
 
 std::string position_fen(int side) {
     plain_board board;
-    board.kind = position.square_kind;
-    board.side = position.square_side;
+    board.kind = position.kinds();
+    board.side = position.sides();
     board.castled = position.castled_flag;
     return fen_of(board, side, position.ep_target);
 }

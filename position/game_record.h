@@ -20,11 +20,12 @@ struct game_entry {
     int16_t captured_kind = 0;  // kind taken on the to-square; NO_PIECE if none (also castling, en passant)
     int16_t captured_side = 0;  // side of that piece, NEUTRAL if none; for castling the side that castled
     // What retract_move puts back, written by apply_move beside the captured man: the positional
-    // scores of the from- and to-square and the en passant square before the move. They belong to
-    // the making of the move, not to the game, and an entry read from a file has them 0.
+    // score of the from-square, the whole record of the to-square and the en passant square before
+    // the move. They belong to the making of the move, not to the game, and an entry read from a
+    // file has them blank.
     int16_t from_score = 0;
-    int16_t to_score = 0;
     int16_t ep_before = -1;
+    square_record to_before{};
     int32_t nodes = 0;  // nodes searched for the move; 0 for the human's moves
     // Two entries record the same ply when the game's fields agree; the making's are left out.
     bool operator==(const game_entry& other) const {
@@ -51,8 +52,10 @@ inline constexpr int GAME_RECORD_SIZE = MAX_GAME_PLIES + MAX_PLY;
 // gives a blank entry, move 0, instead of running off the front. The guard entry is never written.
 struct game_record_table {
     std::array<game_entry, GAME_RECORD_SIZE + 1> entries{};  // entries[0] is entry -1, entries[i + 1] entry i
-    game_entry& operator[](int index) { return entries[index + 1]; }
-    const game_entry& operator[](int index) const { return entries[index + 1]; }
+    // The offset goes on the pointer, where it folds into the address, rather than on the index,
+    // which the compiler would add and widen at every lookup.
+    game_entry& operator[](int index) { return (entries.data() + 1)[index]; }
+    const game_entry& operator[](int index) const { return (entries.data() + 1)[index]; }
     bool operator==(const game_record_table&) const = default;
 };
 

@@ -2,6 +2,7 @@
 #include "position/make_unmake.h"
 
 #include "position/game_record.h"
+#include "position/make_unmake_inline.h"
 #include "position/move_generation.h"
 #include "position/scores.h"
 
@@ -10,190 +11,17 @@ int16_t last_to = -1;
 int16_t move_gain = 0;
 piece_count_data piece_counts;
 
-namespace {
-
-// Pawn structure penalty of a pawn capture, in the mover's favour when positive.
-constexpr int PAWN_FILE_GAIN = 15;
-
-// The count of side's pieces of kind, which a promotion changes.
-int16_t& kind_count(int side, int kind) {
-    switch (kind) {
-        case QUEEN:
-            return piece_counts.queen_count[side];
-        case ROOK:
-            return piece_counts.rook_count[side];
-        case BISHOP:
-            return piece_counts.bishop_count[side];
-        default:
-            return piece_counts.knight_count[side];
-    }
-}
-
-}  // namespace
-
 void apply_move(int side, const move_node& node) {
-    position_data& p = position;
-    const int f = node.from;
-    const int t = node.to;
-    const int opponent = opponent_of[side];
-    // 1. Any earlier en passant chance ends with this move; taking it back brings it back.
-    const int16_t ep_before = p.ep_target;
-    p.ep_target = -1;
-    last_from = static_cast<int16_t>(f);
-    last_to = static_cast<int16_t>(t);
-    move_gain = 0;
-    // 2. The record always holds the line from the start of the game to this node.
-    last_played++;
-    game_entry& entry = game_record[last_played];
-    entry.move = make_move_code(f, t);
-    entry.ep_before = ep_before;
-    // 3. Castling moves king and rook; take back reads the castling side from the entry.
-    if ((node.flags & CASTLING) != 0) {
-        entry.captured_kind = NO_PIECE;
-        entry.captured_side = static_cast<int16_t>(side);
-        castling(side, f, t, CASTLE_DO);
-        return;
-    }
-    // 4. What retract_move needs to put back, kept in the entry with the captured man.
-    const int16_t captured_side = p.square_side[t];
-    const int16_t captured_kind = p.square_kind[t];
-    const int16_t from_score = p.square_value[f];
-    const int16_t to_score = p.square_value[t];
-    entry.captured_kind = captured_kind;
-    entry.captured_side = captured_side;
-    entry.from_score = from_score;
-    entry.to_score = to_score;
-    const int mover_kind = p.square_kind[f];
-    // 5. A capture takes the piece out of its side's list and counts.
-    if (captured_side != NEUTRAL) {
-        update_piece_squares(captured_side, t, SLOT_REMOVE);
-        p.side_squares[captured_side] ^= square_bit(t);
-        p.kind_squares[captured_kind] ^= square_bit(t);
-        if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]--;
-        if (mover_kind == PAWN) {
-            // The capturing pawn changes file: doubling it costs, undoubling gains, and joining a
-            // file with no pawn of the side beyond it leaves it isolated on that wing.
-            const int cf = file_of(f);
-            const int ct = file_of(t);
-            auto& files = p.file_pawns[side];
-            files[cf]--;
-            files[ct]++;
-            const int on_to = files[ct];
-            const int on_from = files[cf] + 1;
-            if (on_to > on_from) {
-                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
-            } else if (on_to < on_from) {
-                move_gain = static_cast<int16_t>(move_gain + PAWN_FILE_GAIN);
-            } else if (ct == 0 || ct == 7 || files[2 * ct - cf] == 0) {
-                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
-            }
-        }
-        p.material[opponent] = static_cast<int16_t>(p.material[opponent] - piece_value[captured_kind]);
-        if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] - 100);
-        move_gain = static_cast<int16_t>(move_gain + to_score);
-        p.touch_count[t]++;
-    }
-    // 6. The piece moves with its slot and its positional score.
-    const square_set path = square_bit(f) | square_bit(t);
-    p.side_squares[side] ^= path;
-    p.kind_squares[mover_kind] ^= path;
-    p.square_side[t] = p.square_side[f];
-    p.square_kind[t] = p.square_kind[f];
-    p.square_value[t] = p.square_value[f];
-    p.list_slot[t] = p.list_slot[f];
-    p.piece_squares[side][p.list_slot[t]] = static_cast<int16_t>(t);
-    p.square_side[f] = NEUTRAL;
-    p.square_kind[f] = NO_PIECE;
-    // 7. A double step opens the square passed over to an en passant capture.
-    if (mover_kind == PAWN) {
-        if (t - f == 16) p.ep_target = static_cast<int16_t>(f + 8);
-        if (f - t == 16) p.ep_target = static_cast<int16_t>(f - 8);
-    }
-    // 8. Promotion: the pawn's positional score no longer counts for the new piece.
-    if ((node.flags & PROMOTION) != 0) {
-        const int kind = node.flags & PROMO_KIND;
-        p.square_kind[t] = static_cast<int16_t>(kind);
-        p.kind_squares[PAWN] ^= square_bit(t);
-        p.kind_squares[kind] ^= square_bit(t);
-        kind_count(side, kind)++;
-        p.file_pawns[side][file_of(t)]--;
-        p.material[side] = static_cast<int16_t>(p.material[side] + piece_value[kind] - 100);
-        p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] - 100);
-        move_gain = static_cast<int16_t>(move_gain - from_score);
-    }
-    // 9. The pawn taken en passant stands beside the to-square.
-    if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_REMOVE);
-    // 10. The from-square counts one more move: castling needs a king and a rook that never moved.
-    p.touch_count[f]++;
+    apply_move_inline(side, node);
 }
 
 void retract_move(int side, const move_node& node) {
-    position_data& p = position;
-    const int f = node.from;
-    const int t = node.to;
-    const int opponent = opponent_of[side];
-    // 1. The entry apply_move wrote holds what goes back, the en passant square first.
-    const game_entry& entry = game_record[last_played];
-    p.ep_target = entry.ep_before;
-    last_played--;
-    // 2. Castling is taken back as a whole, king and rook together.
-    if ((node.flags & CASTLING) != 0) {
-        castling(side, f, t, CASTLE_UNDO);
-        return;
-    }
-    const int16_t captured_kind = entry.captured_kind;
-    const int16_t captured_side = entry.captured_side;
-    // 3. The piece goes back with its slot; the to-square gets what stood there.
-    const square_set path = square_bit(f) | square_bit(t);
-    p.side_squares[side] ^= path;
-    p.kind_squares[p.square_kind[t]] ^= path;
-    p.square_side[f] = p.square_side[t];
-    p.square_kind[f] = p.square_kind[t];
-    p.square_value[f] = entry.from_score;
-    p.list_slot[f] = p.list_slot[t];
-    p.piece_squares[side][p.list_slot[f]] = static_cast<int16_t>(f);
-    p.square_side[t] = captured_side;
-    p.square_kind[t] = captured_kind;
-    p.square_value[t] = entry.to_score;
-    // 4. A promoted piece goes back as the pawn it was, with the counts of both.
-    if ((node.flags & PROMOTION) != 0) {
-        const int kind = node.flags & PROMO_KIND;
-        p.square_kind[f] = PAWN;
-        // The piece went back to f as the promoted kind: it is a pawn there again.
-        p.kind_squares[kind] ^= square_bit(f);
-        p.kind_squares[PAWN] ^= square_bit(f);
-        kind_count(side, kind)--;
-        p.file_pawns[side][file_of(t)]++;
-        p.material[side] = static_cast<int16_t>(p.material[side] + 100 - piece_value[kind]);
-        p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] + 100);
-    }
-    // 5. The captured piece comes back at the end of its side's list.
-    if (captured_side != NEUTRAL) {
-        update_piece_squares(captured_side, t, SLOT_ADD);
-        p.side_squares[captured_side] ^= square_bit(t);
-        p.kind_squares[captured_kind] ^= square_bit(t);
-        if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]++;
-        if (p.square_kind[f] == PAWN) {
-            p.file_pawns[side][file_of(t)]--;
-            p.file_pawns[side][file_of(f)]++;
-        }
-        p.material[opponent] = static_cast<int16_t>(p.material[opponent] + piece_value[captured_kind]);
-        if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] + 100);
-        p.touch_count[t]--;
-    }
-    // 6. The pawn taken en passant comes back beside the to-square; the rebuild that follows
-    //    clears the en passant square, which goes back once more.
-    if ((node.flags & EN_PASSANT) != 0) {
-        ep_capture(opponent, f, t, EP_RESTORE);
-        p.ep_target = entry.ep_before;
-    }
-    // 7. The from-square's count of moves goes back to what it was.
-    p.touch_count[f]--;
+    retract_move_inline(side, node);
 }
 
 move_trial::move_trial()
     : piece_squares_(position.piece_squares),
-      list_slot_(position.list_slot),
+      board_(position.board),
       last_slot_(position.last_slot),
       last_from_(last_from),
       last_to_(last_to),
@@ -202,7 +30,7 @@ move_trial::move_trial()
 
 move_trial::~move_trial() {
     position.piece_squares = piece_squares_;
-    position.list_slot = list_slot_;
+    position.board = board_;
     position.last_slot = last_slot_;
     last_from = last_from_;
     last_to = last_to_;
@@ -233,9 +61,9 @@ void refresh_position_data() {
     p.kind_squares = {};
     // 2. Slots follow square order, a1 first, each king in slot 0.
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        const int kind = p.square_kind[s];
+        const int kind = p.board[s].kind;
         if (kind == NO_PIECE) continue;
-        const int c = p.square_side[s];
+        const int c = p.board[s].side;
         p.side_squares[c] |= square_bit(s);
         p.kind_squares[kind] |= square_bit(s);
         p.material[c] = static_cast<int16_t>(p.material[c] + piece_value[kind]);
@@ -244,12 +72,12 @@ void refresh_position_data() {
             p.file_pawns[c][file_of(s)]++;
         }
         if (kind == KING) {
-            p.list_slot[s] = 0;
+            p.board[s].slot = 0;
         } else {
             p.last_slot[c]++;
-            p.list_slot[s] = p.last_slot[c];
+            p.board[s].slot = p.last_slot[c];
         }
-        p.piece_squares[c][p.list_slot[s]] = static_cast<int16_t>(s);
+        p.piece_squares[c][p.board[s].slot] = static_cast<int16_t>(s);
     }
 }
 
@@ -259,25 +87,25 @@ void update_piece_squares(int side, int square, int op) {
     if (op == SLOT_REMOVE) {
         // The pieces after the removed one keep their order and move down one slot.
         p.last_slot[side]--;
-        for (int i = p.list_slot[square]; i <= p.last_slot[side]; i++) {
+        for (int i = p.board[square].slot; i <= p.last_slot[side]; i++) {
             squares[i] = squares[i + 1];
-            p.list_slot[squares[i]] = static_cast<int16_t>(i);
+            p.board[squares[i]].slot = static_cast<int16_t>(i);
         }
     } else {
         p.last_slot[side]++;
         squares[p.last_slot[side]] = static_cast<int16_t>(square);
-        p.list_slot[square] = p.last_slot[side];
+        p.board[square].slot = p.last_slot[side];
     }
 }
 
 void ep_capture(int captured_side, int from, int to, int op) {
     const int taken = to > from ? to - 8 : to + 8;
     if (op == EP_REMOVE) {
-        position.square_kind[taken] = NO_PIECE;
-        position.square_side[taken] = NEUTRAL;
+        position.board[taken].kind = NO_PIECE;
+        position.board[taken].side = NEUTRAL;
     } else {
-        position.square_kind[taken] = PAWN;
-        position.square_side[taken] = static_cast<int16_t>(captured_side);
+        position.board[taken].kind = PAWN;
+        position.board[taken].side = static_cast<int16_t>(captured_side);
     }
     refresh_position_data();
 }
@@ -289,8 +117,7 @@ void reset_position() {
     }
     reset_game_record();
     position.castled_flag = {};
-    position.square_kind = start_kind;
-    position.square_side = start_side;
+    position.set_men(start_kind, start_side);
     position.touch_count = {};
     refresh_position_data();
 }

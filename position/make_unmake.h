@@ -51,7 +51,7 @@ class move_trial {
 
   private:
     std::array<piece_list, 2> piece_squares_;
-    slot_table list_slot_;
+    board_table board_;
     side_pair last_slot_;
     int16_t last_from_;
     int16_t last_to_;
@@ -93,9 +93,9 @@ constexpr rook_move castling_rook(int king_from, int king_to) {
                                : rook_move{king_from - 4, king_to + 1};
 }
 
-// Rebuilds piece_squares, list_slot, last_slot, material, pawn_sum and file_pawns from the board
-// (slots in square order, each king in slot 0) and sets ep_target to -1. Touch counts, castled
-// flags and square values are left alone.
+// Rebuilds piece_squares, the squares' slots, last_slot, material, pawn_sum and file_pawns from
+// the board (slots in square order, each king in slot 0) and sets ep_target to -1. Touch counts,
+// castled flags and square values are left alone.
 void refresh_position_data();
 
 inline constexpr int SLOT_REMOVE = 1;

@@ -24,12 +24,12 @@ int castle_allowed(int side, int king_from, int king_to, int& king_attacked) {
     // The rook must be the castling side's own: a board set up by hand may put an enemy rook on an
     // untouched rook square.
     if (king_from != king_home[side]) return 0;
-    if (p.square_kind[king_from] != KING) return 0;
-    if (p.square_kind[rook_from] != ROOK || p.square_side[rook_from] != side) return 0;
+    if (p.board[king_from].kind != KING) return 0;
+    if (p.board[rook_from].kind != ROOK || p.board[rook_from].side != side) return 0;
     if (p.touch_count[king_from] != 0 || p.touch_count[rook_from] != 0) return 0;
     // On the queen's side king_to - 1 is the b-file square; on the king's side it is rook_to.
-    if (p.square_kind[king_to] != NO_PIECE || p.square_kind[rook_to] != NO_PIECE ||
-        p.square_kind[king_to - 1] != NO_PIECE) {
+    if (p.board[king_to].kind != NO_PIECE || p.board[rook_to].kind != NO_PIECE ||
+        p.board[king_to - 1].kind != NO_PIECE) {
         return 0;
     }
     if (king_attacked < 0) king_attacked = is_attacked(king_from, opponent);
@@ -46,10 +46,12 @@ inline int append_capture(int slot, int from, int to, int score, uint16_t flags)
 }
 
 // Appends the moves of the piece on square (castling excluded) in ray-walk order from slot on and
-// returns the next free slot; the slot stays in a register for the whole list.
+// returns the next free slot; the slot stays in a register for the whole list. Unless SCORED the
+// entries are not scored.
+template <bool SCORED>
 inline int append_piece_moves(int slot, int square, int side, int opponent) {
     const position_data& p = position;
-    const int kind = p.square_kind[square];
+    const int kind = p.board[square].kind;
     const int type = ray_type[side][kind];
     const auto& next = ray_continue[type][square];
     const auto& jump = ray_break[type][square];
@@ -57,34 +59,34 @@ inline int append_piece_moves(int slot, int square, int side, int opponent) {
         // Forward: the double step only when the single one is free too. Where there is no double
         // step the table returns the pawn's own square, which is never empty.
         int u = next[square];
-        if (p.square_kind[u] == NO_PIECE) {
-            slot = append_move(slot, square, u, 0, opponent);
+        if (p.board[u].kind == NO_PIECE) {
+            slot = append_move<SCORED>(slot, square, u, 0, opponent);
             u = next[u];
-            if (p.square_kind[u] == NO_PIECE) slot = append_move(slot, square, u, 0, opponent);
+            if (p.board[u].kind == NO_PIECE) slot = append_move<SCORED>(slot, square, u, 0, opponent);
         }
         // Exactly the two capture squares, the first one first; the second is the origin on an
         // edge file, which holds the pawn itself and is never ep_target.
         const int c1 = jump[square];
         if (c1 == square) return slot;
-        if (p.square_side[c1] == opponent || c1 == p.ep_target)
-            slot = append_move(slot, square, c1, CAPTURING, opponent);
+        if (p.board[c1].side == opponent || c1 == p.ep_target)
+            slot = append_move<SCORED>(slot, square, c1, CAPTURING, opponent);
         const int c2 = jump[c1];
-        if (c2 != square && (p.square_side[c2] == opponent || c2 == p.ep_target)) {
-            slot = append_move(slot, square, c2, CAPTURING, opponent);
+        if (c2 != square && (p.board[c2].side == opponent || c2 == p.ep_target)) {
+            slot = append_move<SCORED>(slot, square, c2, CAPTURING, opponent);
         }
         return slot;
     }
     const uint8_t* history_row = &ordering.history[side][square * SQUARE_COUNT];
-    const bool bonus = may_have_bonus(square);
+    const bool bonus = SCORED && may_have_bonus(square);
     // Both links are read before the square is tested, so that choosing between them needs no
     // branch: the walk branches only on own pieces, which it skips, and at its end.
     int u = next[square];
     while (u != square) {
-        const int victim = p.square_kind[u];
+        const int victim = p.board[u].kind;
         const int after_empty = next[u];
         const int after_piece = jump[u];
-        if (p.square_side[u] != side)
-            slot = append_piece_move(slot, square, u, kind, victim, history_row, bonus);
+        if (p.board[u].side != side)
+            slot = append_piece_move<SCORED>(slot, square, u, kind, victim, history_row, bonus);
         u = victim == NO_PIECE ? after_empty : after_piece;
     }
     return slot;
@@ -97,21 +99,34 @@ void list_moves(int side, int ply) {
     list_moves_from(side, ply, position.piece_squares[side], position.last_slot[side]);
 }
 
-void list_moves_from(int side, int ply, const piece_list& squares, int last) {
+namespace {
+
+template <bool SCORED>
+void list_moves_of(int side, int ply, const piece_list& squares, int last) {
     const int opponent = opponent_of[side];
     // The other pieces from the highest slot down, the king last.
     int slot = ply_first[ply];
-    for (int i = last; i >= 0; i--) slot = append_piece_moves(slot, squares[i], side, opponent);
+    for (int i = last; i >= 0; i--) slot = append_piece_moves<SCORED>(slot, squares[i], side, opponent);
     // Castling last, the king's side first.
     if (position.castled_flag[side] == 0) {
         const int king = squares[0];
         int king_attacked = -1;
         if (castle_allowed(side, king, king + 2, king_attacked))
-            slot = append_move(slot, king, king + 2, CASTLING, opponent);
+            slot = append_move<SCORED>(slot, king, king + 2, CASTLING, opponent);
         if (castle_allowed(side, king, king - 2, king_attacked))
-            slot = append_move(slot, king, king - 2, CASTLING, opponent);
+            slot = append_move<SCORED>(slot, king, king - 2, CASTLING, opponent);
     }
     ply_first[ply + 1] = static_cast<int16_t>(slot);
+}
+
+}  // namespace
+
+void list_moves_from(int side, int ply, const piece_list& squares, int last) {
+    list_moves_of<true>(side, ply, squares, last);
+}
+
+void list_unscored_moves(int side, int ply) {
+    list_moves_of<false>(side, ply, position.piece_squares[side], position.last_slot[side]);
 }
 
 bool best_listed_capture(int side, move_node& best) {
@@ -131,7 +146,7 @@ bool best_listed_capture(int side, move_node& best) {
         int score = history[from * SQUARE_COUNT + to];
         if (((bonus_from >> from) & 1) != 0) score += ordering_bonus(make_move_code(from, to));
         if (to == last_to) score += RECAPTURE_BONUS;
-        score += piece_value[p.square_kind[to]] - kind;
+        score += piece_value[p.board[to].kind] - kind;
         int flags = CAPTURING;
         if (kind == PAWN) {
             // As append_move scores a pawn's move; of a promotion's entries the queen's is best.
@@ -144,7 +159,7 @@ bool best_listed_capture(int side, move_node& best) {
                 flags |= TO_SEVENTH;
             }
         }
-        const int64_t key = int64_t{score} << 16 | p.list_slot[from] << 8 | (255 - seq);
+        const int64_t key = int64_t{score} << 16 | p.board[from].slot << 8 | (255 - seq);
         if (key > best_key) {
             best_key = key;
             best = {static_cast<int16_t>(from), static_cast<int16_t>(to),
@@ -211,7 +226,8 @@ bool best_listed_capture(int side, move_node& best) {
 }
 
 void list_piece_moves(int ply, int square, int side, int opponent) {
-    ply_first[ply + 1] = static_cast<int16_t>(append_piece_moves(ply_first[ply + 1], square, side, opponent));
+    ply_first[ply + 1] =
+        static_cast<int16_t>(append_piece_moves<true>(ply_first[ply + 1], square, side, opponent));
 }
 
 void list_captures(int side, int opponent, int ply) {
@@ -226,7 +242,7 @@ void list_captures(int side, int opponent, int ply) {
     std::array<square_set, PIECE_SLOTS> targets;
     uint32_t slots = 0;
     const auto note = [&](int square, square_set reached) {
-        const int slot = p.list_slot[square];
+        const int slot = p.board[square].slot;
         targets[slot] = reached;
         slots |= 1u << slot;
     };
@@ -265,7 +281,7 @@ void list_captures(int side, int opponent, int ply) {
         const int index = std::countr_zero(slots);
         const int s = p.piece_squares[side][index];
         const square_set reached = targets[index];
-        const int kind = p.square_kind[s];
+        const int kind = p.board[s].kind;
         if (is_slider[kind]) {
             // One capture at most on each line: its first man.
             const int first = kind == BISHOP ? FIRST_DIAGONAL : EAST;
@@ -294,7 +310,7 @@ void list_captures(int side, int opponent, int ply) {
                 }
             }
             const int u = ray_continue[type][s][s];
-            if (p.square_kind[u] == NO_PIECE)
+            if (p.board[u].kind == NO_PIECE)
                 slot = append_capture(slot, s, u, QUIET_PROMOTION_SCORE, PROMOTION | QUEEN);
             continue;
         }
@@ -341,19 +357,19 @@ int castling(int side, int king_from, int king_to, int op) {
     p.side_squares[side] ^= king_path | rook_path;
     p.kind_squares[KING] ^= king_path;
     p.kind_squares[ROOK] ^= rook_path;
-    p.square_kind[king_to] = KING;
-    p.square_side[king_to] = static_cast<int16_t>(side);
-    p.list_slot[king_to] = 0;
-    p.square_kind[king_from] = NO_PIECE;
-    p.square_side[king_from] = NEUTRAL;
+    p.board[king_to].kind = KING;
+    p.board[king_to].side = static_cast<int16_t>(side);
+    p.board[king_to].slot = 0;
+    p.board[king_from].kind = NO_PIECE;
+    p.board[king_from].side = NEUTRAL;
     // 3. The rook keeps its slot.
-    p.square_kind[rook_to] = ROOK;
-    p.square_side[rook_to] = static_cast<int16_t>(side);
-    p.list_slot[rook_to] = p.list_slot[rook_from];
-    p.square_kind[rook_from] = NO_PIECE;
-    p.square_side[rook_from] = NEUTRAL;
+    p.board[rook_to].kind = ROOK;
+    p.board[rook_to].side = static_cast<int16_t>(side);
+    p.board[rook_to].slot = p.board[rook_from].slot;
+    p.board[rook_from].kind = NO_PIECE;
+    p.board[rook_from].side = NEUTRAL;
     // 4. The piece lists follow: the king in slot 0, the rook in its own slot.
     p.piece_squares[side][0] = static_cast<int16_t>(king_to);
-    p.piece_squares[side][p.list_slot[rook_to]] = static_cast<int16_t>(rook_to);
+    p.piece_squares[side][p.board[rook_to].slot] = static_cast<int16_t>(rook_to);
     return 1;
 }

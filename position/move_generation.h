@@ -60,6 +60,11 @@ void list_moves(int side, int ply);
 // as list_moves would have written it when the list was begun.
 void list_moves_from(int side, int ply, const piece_list& squares, int last);
 
+// list_moves without the ordering: the same entries in the same order with the same flags, but
+// scores that mean nothing, for walks of the move tree that try every move anyway (perft). Reads
+// no ordering context.
+void list_unscored_moves(int side, int ply);
+
 // The entry of the list that list_moves(side, ply) would write that has the greatest score among
 // the captures of a man (the earliest on equal scores; for a promotion its queen's entry), with the
 // ordering context already loaded. False when side captures nothing.

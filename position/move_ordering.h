@@ -81,21 +81,27 @@ inline square_set bonus_from_squares() {
 }
 
 // add_move on an explicit slot of the move buffer: writes the entries from slot on and returns the
-// next free slot.
+// next free slot. Unless SCORED, the entries get their flags but no ordering score: for a walk
+// that wants the moves, not their order.
+template <bool SCORED = true>
 inline int append_move(int slot, int from, int to, int flags, int opponent) {
-    const move_code code = make_move_code(from, to);
-    // 1. The suggested move and the killers.
-    int score = ordering_bonus(code);
-    // 2. Moves that cut off before in the game's searches come earlier.
-    const int mover = opponent_of[opponent];
-    score += ordering.history[mover][from * SQUARE_COUNT + to];
+    int score = 0;
+    if constexpr (SCORED) {
+        // 1. The suggested move and the killers.
+        score = ordering_bonus(make_move_code(from, to));
+        // 2. Moves that cut off before in the game's searches come earlier.
+        const int mover = opponent_of[opponent];
+        score += ordering.history[mover][from * SQUARE_COUNT + to];
+    }
     // 3. Captures: the most valuable victim by the least valuable attacker, recaptures first.
-    const int victim = position.square_kind[to];
-    const int attacker = position.square_kind[from];
+    const int victim = position.board[to].kind;
+    const int attacker = position.board[from].kind;
     if (victim != NO_PIECE) {
         flags |= CAPTURING;
-        if (to == last_to) score += RECAPTURE_BONUS;
-        score += piece_value[victim] - attacker;
+        if constexpr (SCORED) {
+            if (to == last_to) score += RECAPTURE_BONUS;
+            score += piece_value[victim] - attacker;
+        }
     }
     // 4. Pawn moves: promotions get four entries, best kind first; seventh-rank pushes rank high.
     if (attacker == PAWN) {
@@ -118,7 +124,7 @@ inline int append_move(int slot, int from, int to, int flags, int opponent) {
         }
         if (rank == 1 || rank == 6) {
             flags |= TO_SEVENTH;
-            score += SEVENTH_BONUS;
+            if constexpr (SCORED) score += SEVENTH_BONUS;
         } else if (to == position.ep_target) {
             flags |= EN_PASSANT;
         }
@@ -131,16 +137,22 @@ inline int append_move(int slot, int from, int to, int flags, int opponent) {
 
 // append_move for a piece other than a pawn, given what is the same for all its moves: its kind,
 // its history row (history[mover] from from * SQUARE_COUNT on) and may_have_bonus(from). The
-// victim is the kind on to, NO_PIECE for a quiet move.
+// victim is the kind on to, NO_PIECE for a quiet move. Unless SCORED, the entry is not scored.
+template <bool SCORED = true>
 inline int append_piece_move(int slot, int from, int to, int attacker, int victim, const uint8_t* history_row,
                              bool bonus) {
-    int score = bonus ? ordering_bonus(make_move_code(from, to)) : 0;
-    score += history_row[to];
+    int score = 0;
+    if constexpr (SCORED) {
+        score = bonus ? ordering_bonus(make_move_code(from, to)) : 0;
+        score += history_row[to];
+    }
     int flags = 0;
     if (victim != NO_PIECE) {
         flags = CAPTURING;
-        if (to == last_to) score += RECAPTURE_BONUS;
-        score += piece_value[victim] - attacker;
+        if constexpr (SCORED) {
+            if (to == last_to) score += RECAPTURE_BONUS;
+            score += piece_value[victim] - attacker;
+        }
     }
     move_buffer[slot] = {static_cast<int16_t>(from), static_cast<int16_t>(to),
                          static_cast<int16_t>(score - ORDER_OFFSET), 0, static_cast<uint16_t>(flags)};
@@ -157,8 +169,8 @@ inline void add_move(int ply, int from, int to, int flags, int opponent) {
 // The quiescence ordering score of the capture from -> to: the victim's value and positional score
 // less the attacker's kind number, the expected gain that the futility cut adds to the static score.
 inline int capture_score(int from, int to) {
-    return piece_value[position.square_kind[static_cast<std::size_t>(to)]] + position.square_value[to] -
-           position.square_kind[from];
+    return piece_value[position.board[static_cast<std::size_t>(to)].kind] + position.board[to].value -
+           position.board[from].kind;
 }
 
 // Records the best entry of a full-width node at ply (side to move there, depth > 0, best its score

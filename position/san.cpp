@@ -13,12 +13,12 @@ constexpr std::array<char, KIND_COUNT> SAN_LETTERS = {'?', 'P', 'N', 'B', 'R', '
 // The letters that tell node from the other moves of the same kind of piece to the same square:
 // none, the file, the rank, or both.
 std::string disambiguation(const move_node& node, const std::vector<move_node>& moves) {
-    const int kind = position.square_kind[node.from];
+    const int kind = position.board[node.from].kind;
     bool clash = false;
     bool same_file = false;
     bool same_rank = false;
     for (const move_node& other : moves) {
-        if (other.to != node.to || other.from == node.from || position.square_kind[other.from] != kind)
+        if (other.to != node.to || other.from == node.from || position.board[other.from].kind != kind)
             continue;
         clash = true;
         if (file_of(other.from) == file_of(node.from)) same_file = true;
@@ -34,8 +34,8 @@ std::string disambiguation(const move_node& node, const std::vector<move_node>& 
 
 std::string san_without_check(const move_node& node, const std::vector<move_node>& moves) {
     if ((node.flags & CASTLING) != 0) return node.to > node.from ? "O-O" : "O-O-O";
-    const int kind = position.square_kind[node.from];
-    const bool captures = position.square_kind[node.to] != NO_PIECE || (node.flags & EN_PASSANT) != 0;
+    const int kind = position.board[node.from].kind;
+    const bool captures = position.board[node.to].kind != NO_PIECE || (node.flags & EN_PASSANT) != 0;
     std::string text;
     if (kind == PAWN) {
         if (captures) text += static_cast<char>('a' + file_of(node.from));
@@ -97,14 +97,14 @@ bool matches_san(const move_node& node, std::string san) {
     const std::string target = rest.substr(rest.size() - 2);
     const std::string hint = rest.substr(0, rest.size() - 2);
 
-    if (position.square_kind[node.from] != piece) return false;
+    if (position.board[node.from].kind != piece) return false;
     if (square_names[node.to].data() != target) return false;
     for (const char c : hint) {
         if (c >= 'a' && c <= 'h' && file_of(node.from) != c - 'a') return false;
         if (c >= '1' && c <= '8' && rank_of(node.from) != c - '1') return false;
     }
     if (capture != ((node.flags & CAPTURING) != 0 &&
-                    (position.square_side[node.to] != NEUTRAL || (node.flags & EN_PASSANT) != 0))) {
+                    (position.board[node.to].side != NEUTRAL || (node.flags & EN_PASSANT) != 0))) {
         return false;
     }
     const int node_promoted = (node.flags & PROMOTION) != 0 ? (node.flags & PROMO_KIND) : NO_PIECE;

@@ -171,15 +171,15 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     if (depth > 0) {
         if (in_check) {
             depth = std::max(depth, 2);
-        } else if (search.seventh_at[ply - 1] != 0) {
+        } else if ((search.move_flags_at[ply - 1] & TO_SEVENTH) != 0) {
             depth++;
         } else if (search.capture_extension != 0 && alpha < stand && stand < beta && ply > 2 &&
-                   search.capture_at[ply - 1] != 0 && search.capture_at[ply - 2] != 0) {
+                   (search.move_flags_at[ply - 1] & search.move_flags_at[ply - 2] & CAPTURING) != 0) {
             depth++;
         }
     }
     if (depth <= 0) {
-        if (stand >= alpha && (in_check || search.seventh_at[ply - 1] != 0 ||
+        if (stand >= alpha && (in_check || (search.move_flags_at[ply - 1] & TO_SEVENTH) != 0 ||
                                (eval_score.hung_count[side] > 1 && ply == search_depth + 1))) {
             depth = 1;
         } else if (stand <= beta && ply < search_depth + 4 && ply > 4 &&
@@ -232,8 +232,6 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
 
         if ((e.flags & DECIDED) == 0) {
             apply_move(side, e);
-            search.capture_at[ply] = static_cast<int16_t>(e.flags & CAPTURING);
-            search.seventh_at[ply] = static_cast<int16_t>(e.flags & TO_SEVENTH);
             search.move_score_at[ply] = e.score;
             search.move_flags_at[ply] = static_cast<int16_t>(e.flags);
             ordering.reply_hint = e.reply;

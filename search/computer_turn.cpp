@@ -215,7 +215,7 @@ void record_computer_move(int side) {
     const bool played = computer_move_played();
     const move_node& best = move_buffer[root_first()];
     // 1. A castling, a capture or a pawn move cannot be undone: repetitions count from here.
-    if (played && ((best.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[best.to] == PAWN)) {
+    if (played && ((best.flags & (CASTLING | CAPTURING)) != 0 || position.board[best.to].kind == PAWN)) {
         irreversible_at = last_played;
     }
 
@@ -228,7 +228,7 @@ void record_computer_move(int side) {
 
     // 3. The promoted piece's kind and the en passant capture, which the move code alone lacks.
     if (played && (best.flags & PROMOTION) != 0) {
-        game_record[last_played].marks |= static_cast<uint16_t>(position.square_kind[best.to] * 256);
+        game_record[last_played].marks |= static_cast<uint16_t>(position.board[best.to].kind * 256);
     }
     if (played && (best.flags & EN_PASSANT) != 0) game_record[last_played].marks |= GM_EN_PASSANT;
 
@@ -296,8 +296,7 @@ void reset_search() {
     turn.window_above = START_WINDOW;
     turn.max_search_depth = MAX_SEARCH_DEPTH;
     search.contempt = 0;
-    search.capture_at[0] = 0;
-    search.seventh_at[0] = 0;
+    search.move_flags_at[0] = 0;
     search.move_score_at[0] = NO_PREVIOUS_SCORE;
 }
 

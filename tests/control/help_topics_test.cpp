@@ -155,13 +155,13 @@ void input_method(int method) {
 void pawn_to_promote() {
     input_method(INPUT_TYPED);
     for (int square = 0; square < 64; square++) {
-        position.square_kind[square] = NO_PIECE;
-        position.square_side[square] = NEUTRAL;
+        position.board[square].kind = NO_PIECE;
+        position.board[square].side = NEUTRAL;
         position.touch_count[square] = 10;
     }
     const auto put = [](int square, int side, int kind) {
-        position.square_kind[square] = static_cast<int16_t>(kind);
-        position.square_side[square] = static_cast<int16_t>(side);
+        position.board[square].kind = static_cast<int16_t>(kind);
+        position.board[square].side = static_cast<int16_t>(side);
     };
     put(0, WHITE, KING);
     put(52, WHITE, PAWN);

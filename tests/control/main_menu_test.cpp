@@ -161,8 +161,8 @@ TEST_F(main_menu_test, switching_sides_after_a_resignation_plays_nothing) {
     EXPECT_EQ(run_menu(), -1);
     EXPECT_EQ(main_menu_state.highlight, 10);
     EXPECT_EQ(last_played, 0);
-    EXPECT_EQ(position.square_kind, before.square_kind);
-    EXPECT_EQ(position.square_side, before.square_side);
+    EXPECT_EQ(position.kinds(), before.kinds());
+    EXPECT_EQ(position.sides(), before.sides());
     EXPECT_EQ(game_state.computer_side, WHITE);
     EXPECT_EQ(text_at(0, 50, 18), "White: Orvandelkin");
 }

@@ -95,7 +95,7 @@ TEST(engine_test, search_finds_the_mate_in_one) {
     const int side = set_up("6k1/5ppp/8/8/8/8/8/R5K1 w - - 0 1", 3);
     computer_turn(side, TURN_PLAY);
     EXPECT_EQ(best_move_text(), "a1a8");
-    EXPECT_EQ(position.square_kind["a8"_sq], ROOK);
+    EXPECT_EQ(position.board["a8"_sq].kind, ROOK);
 }
 
 }  // namespace

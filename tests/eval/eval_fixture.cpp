@@ -44,7 +44,7 @@ int set_up_board(const std::string& fen) {
     std::string placement, to_move, castling = "-", ep = "-";
     in >> placement >> to_move >> castling >> ep;
     position = {};
-    for (int sq = 0; sq < SQUARE_COUNT; sq++) position.square_side[sq] = NEUTRAL;
+    for (int sq = 0; sq < SQUARE_COUNT; sq++) position.board[sq].side = NEUTRAL;
     int rank = 7, file = 0;
     for (const char ch : placement) {
         if (ch == '/') {
@@ -54,12 +54,12 @@ int set_up_board(const std::string& fen) {
             file += ch - '0';
         } else {
             const int sq = square_at(rank, file++);
-            position.square_kind[sq] = static_cast<int16_t>(kind_of_fen_letter(ch));
-            position.square_side[sq] = std::isupper(static_cast<unsigned char>(ch)) ? WHITE : BLACK;
+            position.board[sq].kind = static_cast<int16_t>(kind_of_fen_letter(ch));
+            position.board[sq].side = std::isupper(static_cast<unsigned char>(ch)) ? WHITE : BLACK;
         }
     }
     for (int sq = 0; sq < SQUARE_COUNT; sq++)
-        position.touch_count[sq] = static_cast<int16_t>(position.square_kind[sq] == start_kind[sq] ? 0 : 10);
+        position.touch_count[sq] = static_cast<int16_t>(position.board[sq].kind == start_kind[sq] ? 0 : 10);
     if (castling.find('K') == std::string::npos) position.touch_count["h1"_sq] = 10;
     if (castling.find('Q') == std::string::npos) position.touch_count["a1"_sq] = 10;
     if (castling.find('k') == std::string::npos) position.touch_count["h8"_sq] = 10;

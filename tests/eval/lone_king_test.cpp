@@ -67,7 +67,7 @@ TEST(pawn_race_score, the_rule_of_the_square) {
     for (const race_case& c : cases) {
         SCOPED_TRACE(c.fen);
         set_up(c.fen);
-        const int winner = position.square_side[c.pawn];
+        const int winner = position.board[c.pawn].side;
         const int loser = opponent_of[winner];
         const int wk = position.piece_squares[winner][0];
         const int lk = position.piece_squares[loser][0];

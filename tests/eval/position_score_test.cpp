@@ -22,7 +22,7 @@ int raw_balance(int side) {
     std::array<int, 2> sum = {0, 0};
     for (int c = WHITE; c <= BLACK; c++) {
         for (int slot = 0; slot <= position.last_slot[c]; slot++)
-            sum[c] += position.square_value[position.piece_squares[c][slot]];
+            sum[c] += position.board[position.piece_squares[c][slot]].value;
         if (eval_score.hung_count[c] > 1) sum[c] += eval_stage.w_two_hung;
     }
     return sum[side] - sum[opponent] + position.material[side] - position.material[opponent] + 10;
@@ -57,8 +57,8 @@ TEST(piece_score, passed_pawns) {
         SCOPED_TRACE(c.fen);
         const int side = set_up(c.fen);
         prepared_score(side);
-        const int colour = position.square_side[c.square];
-        EXPECT_EQ(position.square_value[c.square] - eval_tables.pawn_table[colour][c.square], c.bonus);
+        const int colour = position.board[c.square].side;
+        EXPECT_EQ(position.board[c.square].value - eval_tables.pawn_table[colour][c.square], c.bonus);
     }
 }
 
@@ -207,13 +207,19 @@ TEST_F(static_score_test, check_notes_the_checking_pieces_slot) {
     last_to = "e1"_sq;
     static_score(BLACK, WHITE, 2, -30000, 30000);
     EXPECT_EQ(eval_score.side_in_check, 1);
-    EXPECT_EQ(eval_score.check_piece_at[2], position.list_slot["e1"_sq]);
+    EXPECT_EQ(eval_score.check_piece_at[2], position.board["e1"_sq].slot);
     EXPECT_NE(eval_score.check_piece_at[2], 0);
     last_to = -1;
     set_up("4k3/8/8/8/8/8/8/K2R4 b - -");
     prepare_evaluation();
     static_score(BLACK, WHITE, 2, -30000, 30000);
     EXPECT_EQ(eval_score.side_in_check, 0);
+    EXPECT_EQ(eval_score.check_piece_at[2], 0);
+    // In check with no last move (a position set up to search): counted as the king's check.
+    set_up("4k3/8/8/8/8/8/8/K3R3 b - -");
+    prepare_evaluation();
+    static_score(BLACK, WHITE, 2, -30000, 30000);
+    EXPECT_EQ(eval_score.side_in_check, 1);
     EXPECT_EQ(eval_score.check_piece_at[2], 0);
 }
 

@@ -104,7 +104,7 @@ TEST(trapped, safe_squares) {
         SCOPED_TRACE(c.fen);
         set_up(c.fen);
         prepare_evaluation();
-        EXPECT_EQ(trapped(c.square, position.square_kind[c.square]), c.trapped);
+        EXPECT_EQ(trapped(c.square, position.board[c.square].kind), c.trapped);
     }
 }
 

@@ -67,8 +67,8 @@ TEST_F(game_state_test, new_game_starts_from_the_initial_position) {
     eval_stage.stage = 4;
 
     new_game();
-    EXPECT_EQ(position.square_kind, start_kind);
-    EXPECT_EQ(position.square_side, start_side);
+    EXPECT_EQ(position.kinds(), start_kind);
+    EXPECT_EQ(position.sides(), start_side);
     EXPECT_EQ(position.touch_count, square_table{});
     EXPECT_EQ(position.castled_flag, side_pair{});
     EXPECT_EQ(position.material[WHITE], 8 * 100 + 2 * 350 + 2 * 355 + 2 * 550 + 1100 + 1200);
@@ -111,7 +111,7 @@ TEST_F(game_state_test, reset_writes_nothing_on_the_screen) {
     const std::string before = memory->display.screen_text();
     reset_game_state();
     EXPECT_EQ(memory->display.screen_text(), before);
-    EXPECT_EQ(position.square_kind, start_kind);
+    EXPECT_EQ(position.kinds(), start_kind);
     EXPECT_EQ(last_played, -1);
 }
 
@@ -126,8 +126,8 @@ TEST_F(game_state_test, record_entry_before_the_first_reads_as_no_move) {
 TEST_F(game_state_test, castling_entry_holds_the_side_that_castled) {
     new_game();
     for (const int square : {5, 6, 61, 62}) {
-        position.square_kind[square] = NO_PIECE;
-        position.square_side[square] = NEUTRAL;
+        position.board[square].kind = NO_PIECE;
+        position.board[square].side = NEUTRAL;
     }
     refresh_position_data();
     play(WHITE, 12, 20);

@@ -24,27 +24,14 @@
 #include "game_screen/move_entry.h"
 #include "platform/memory/memory_devices.h"
 #include "position/fen.h"
+#include "tests/game_files/game_on_screen.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
 
 namespace {
 
-class import_test : public ::testing::Test {
+class import_test : public game_on_screen_test {
   public:
-    memory_devices* machine = nullptr;
-
-    void SetUp() override {
-        machine = &install_memory_devices();
-        install_critical_error_handler();
-        toolkit_init();
-        init_distances();
-        init_ray_tables();
-        new_game();
-        draw_board(0);
-    }
-
-    std::map<std::string, std::string>& files() { return machine->files.files; }
-
     // Plays each move through move entry as the human types it, the roles changing after every
     // move, so that the game records both sides' moves. A promotion takes the first item (Queen)
     // of the promotion menu.

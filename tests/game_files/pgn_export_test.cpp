@@ -195,8 +195,7 @@ TEST_F(pgn_test, san_of_single_moves) {
     for (const san_case& c : SAN_CASES) {
         SCOPED_TRACE(c.placement);
         reset_game_state();
-        position.square_kind.fill(NO_PIECE);
-        position.square_side.fill(NEUTRAL);
+        position.clear_men();
         int rank = 7;
         int file = 0;
         for (const char* p = c.placement; *p != 0; p++) {
@@ -207,13 +206,13 @@ TEST_F(pgn_test, san_of_single_moves) {
                 file += *p - '0';
             } else {
                 const int square = square_at(rank, file++);
-                position.square_kind[square] =
+                position.board[square].kind =
                     static_cast<int16_t>(std::string(" pnbrqk").find(static_cast<char>(std::tolower(*p))));
-                position.square_side[square] = static_cast<int16_t>(std::isupper(*p) ? WHITE : BLACK);
+                position.board[square].side = static_cast<int16_t>(std::isupper(*p) ? WHITE : BLACK);
             }
         }
         for (int s = 0; s < SQUARE_COUNT; s++)
-            position.touch_count[s] = position.square_kind[s] == start_kind[s] ? 0 : 10;
+            position.touch_count[s] = position.board[s].kind == start_kind[s] ? 0 : 10;
         refresh_position_data();
         const int from = square_at(c.move[1] - '1', c.move[0] - 'a');
         const int to = square_at(c.move[3] - '1', c.move[2] - 'a');
@@ -233,8 +232,8 @@ TEST_F(pgn_test, san_of_single_moves) {
         const position_data before = position;
         EXPECT_EQ(format_san(c.side, move), c.san);
         // The move is taken back: the board and what the generators read are as they were.
-        EXPECT_EQ(position.square_kind, before.square_kind);
-        EXPECT_EQ(position.square_side, before.square_side);
+        EXPECT_EQ(position.kinds(), before.kinds());
+        EXPECT_EQ(position.sides(), before.sides());
         EXPECT_EQ(position.touch_count, before.touch_count);
         EXPECT_EQ(position.material, before.material);
         EXPECT_EQ(position.ep_target, before.ep_target);

@@ -26,6 +26,7 @@
 #include "position/engine_snapshot.h"
 #include "position/make_unmake.h"
 #include "tests/game_files/fixture_files.h"
+#include "tests/game_files/game_on_screen.h"
 #include "tests/support/squares.h"
 #include "toolkit/input_fields.h"
 #include "toolkit/windows.h"
@@ -50,8 +51,8 @@ struct game_snapshot {
 
 game_snapshot snapshot() {
     game_snapshot s;
-    s.kind = position.square_kind;
-    s.side = position.square_side;
+    s.kind = position.kinds();
+    s.side = position.sides();
     s.touch = position.touch_count;
     s.castled = position.castled_flag;
     for (int i = 0; i <= last_played; i++) s.record.push_back(game_record[i]);
@@ -83,21 +84,8 @@ void expect_same_game(const game_snapshot& got, const game_snapshot& want) {
     EXPECT_EQ(got.clock.seconds_per_move, want.clock.seconds_per_move);
 }
 
-class restore_test : public ::testing::Test {
+class restore_test : public game_on_screen_test {
   public:
-    memory_devices* machine = nullptr;
-
-    void SetUp() override {
-        machine = &install_memory_devices();
-        install_critical_error_handler();
-        toolkit_init();
-        init_distances();
-        init_ray_tables();
-        new_game();
-        draw_board(0);
-    }
-
-    std::map<std::string, std::string>& files() { return machine->files.files; }
     void keys(std::initializer_list<int> codes) {
         for (int code : codes) machine->keyboard.push_key(code);
     }
@@ -274,8 +262,8 @@ TEST_F(restore_test, a_game_saved_after_a_take_back_restores_and_takes_back_furt
     const game_snapshot after = snapshot();
     new_game();
     play({"e2e4", "d7d5"});
-    EXPECT_EQ(after.kind, position.square_kind);
-    EXPECT_EQ(after.side, position.square_side);
+    EXPECT_EQ(after.kind, position.kinds());
+    EXPECT_EQ(after.side, position.sides());
     EXPECT_EQ(after.touch, position.touch_count);
 }
 
@@ -461,7 +449,7 @@ TEST_F(restore_test, a_file_whose_moves_do_not_replay_is_refused_with_the_game_k
         take_back_ply();
         take_back_ply();
         EXPECT_EQ(last_played, 1);
-        EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
+        EXPECT_EQ(position.board["e4"_sq].kind, PAWN);
     }
 }
 

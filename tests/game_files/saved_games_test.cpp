@@ -128,8 +128,8 @@ TEST_F(saved_games_test, a_saved_game_restores_to_the_same_game) {
     EXPECT_EQ(restore_game(), 0);
     EXPECT_EQ(thinking.mate_moves, -1);
     EXPECT_EQ(thinking.mate_line, line_table{});
-    EXPECT_EQ(position.square_kind, saved_position.square_kind);
-    EXPECT_EQ(position.square_side, saved_position.square_side);
+    EXPECT_EQ(position.kinds(), saved_position.kinds());
+    EXPECT_EQ(position.sides(), saved_position.sides());
     EXPECT_EQ(position.touch_count, saved_position.touch_count);
     EXPECT_EQ(last_played, 2);
     for (int i = 0; i <= 2; ++i) EXPECT_EQ(game_record[i], saved_record[i]);
@@ -353,13 +353,13 @@ TEST_F(saved_games_test, take_back_after_restore_undoes_the_restored_moves_one_b
     ASSERT_EQ(restore_game(), 0);
     ASSERT_EQ(last_played, 11);
     for (int ply = 11; ply >= 0; --ply) {
-        EXPECT_EQ(position.square_kind, boards[ply + 1].square_kind) << "ply " << ply;
-        EXPECT_EQ(position.square_side, boards[ply + 1].square_side) << "ply " << ply;
+        EXPECT_EQ(position.kinds(), boards[ply + 1].kinds()) << "ply " << ply;
+        EXPECT_EQ(position.sides(), boards[ply + 1].sides()) << "ply " << ply;
         take_back_ply();
         EXPECT_EQ(last_played, ply - 1);
     }
-    EXPECT_EQ(position.square_kind, boards[0].square_kind);
-    EXPECT_EQ(position.square_side, boards[0].square_side);
+    EXPECT_EQ(position.kinds(), boards[0].kinds());
+    EXPECT_EQ(position.sides(), boards[0].sides());
     EXPECT_EQ(position.touch_count, boards[0].touch_count);
     EXPECT_EQ(position.castled_flag, boards[0].castled_flag);
 }

@@ -78,10 +78,10 @@ TEST_F(board_display_test, mated_king_picture_stays_on_its_square) {
 TEST_F(board_display_test, animated_capture_leaves_the_capturer_and_an_empty_from_square) {
     place("4k3/8/8/3p4/4N3/8/8/4K3");
     // The knight takes on d5 (square 35) from e4 (28): the board already shows the move made.
-    position.square_kind["d5"_sq] = KNIGHT;
-    position.square_side["d5"_sq] = WHITE;
-    position.square_kind["e4"_sq] = NO_PIECE;
-    position.square_side["e4"_sq] = NEUTRAL;
+    position.board["d5"_sq].kind = KNIGHT;
+    position.board["d5"_sq].side = WHITE;
+    position.board["e4"_sq].kind = NO_PIECE;
+    position.board["e4"_sq].side = NEUTRAL;
     const int64_t slept_before = dev->clock.slept_ms;
     animate_move("e4"_sq, "d5"_sq);
     EXPECT_EQ(square_rows(dev->display, 35), "▓[^║▓▓|▓ N║▓▓|▓ ╘╨▓▓");

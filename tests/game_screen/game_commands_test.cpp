@@ -83,8 +83,8 @@ TEST_F(game_commands_test, hint_offers_no_move_that_cannot_be_played_now) {
         thinking.mate_line[2] = c.mate_reply;
         give_hint();
         EXPECT_TRUE(seen(c.shown));
-        EXPECT_EQ(position.square_kind, before.square_kind);
-        EXPECT_EQ(position.square_side, before.square_side);
+        EXPECT_EQ(position.kinds(), before.kinds());
+        EXPECT_EQ(position.sides(), before.sides());
         EXPECT_EQ(last_played, -1);
     }
 }
@@ -120,8 +120,8 @@ TEST_F(game_commands_test, take_back_two_plies_restores_the_start) {
     EXPECT_EQ(thinking.mate_moves, -1);
     EXPECT_EQ(thinking.mate_line, line_table{});
     EXPECT_EQ(board_text(), start_screen);
-    EXPECT_EQ(position.square_kind, start.square_kind);
-    EXPECT_EQ(position.square_side, start.square_side);
+    EXPECT_EQ(position.kinds(), start.kinds());
+    EXPECT_EQ(position.sides(), start.sides());
     EXPECT_EQ(position.touch_count, start.touch_count);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(game_state.human_side, WHITE);
@@ -171,8 +171,8 @@ TEST_F(game_commands_test, take_back_after_a_resignation_takes_back_the_moves_be
     take_back_ply();
     take_back_ply();
     EXPECT_EQ(board_text(), start_screen);
-    EXPECT_EQ(position.square_kind, start.square_kind);
-    EXPECT_EQ(position.square_side, start.square_side);
+    EXPECT_EQ(position.kinds(), start.kinds());
+    EXPECT_EQ(position.sides(), start.sides());
     EXPECT_EQ(position.touch_count, start.touch_count);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(game_state.human_side, WHITE);
@@ -194,8 +194,8 @@ TEST_F(game_commands_test, resignation_after_a_take_back_keeps_no_old_move) {
     EXPECT_EQ(game_record[0].captured_kind, NO_PIECE);
     const position_data start = position;
     take_back_ply();
-    EXPECT_EQ(position.square_kind, start.square_kind);
-    EXPECT_EQ(position.square_side, start.square_side);
+    EXPECT_EQ(position.kinds(), start.kinds());
+    EXPECT_EQ(position.sides(), start.sides());
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(game_state.game_over, 0);
 
@@ -222,7 +222,7 @@ TEST_F(game_commands_test, take_back_of_the_humans_only_move_keeps_the_humans_si
     take_back_ply();
     take_back_ply();                                     // nothing left
     EXPECT_EQ(square_rows(dev->display, 63), standing);  // the king stands again
-    EXPECT_EQ(position.square_kind["a1"_sq], ROOK);
+    EXPECT_EQ(position.board["a1"_sq].kind, ROOK);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(game_state.human_side, WHITE);
     EXPECT_EQ(game_state.computer_side, BLACK);
@@ -235,7 +235,7 @@ TEST_F(game_commands_test, take_back_of_one_ply_hands_the_human_the_other_side) 
     reply("e7"_sq, "e5"_sq);  // the computer's first move only
     game_state.game_over = 1;
     take_back_ply();
-    EXPECT_EQ(position.square_kind["e7"_sq], PAWN);
+    EXPECT_EQ(position.board["e7"_sq].kind, PAWN);
     EXPECT_EQ(game_state.human_side, BLACK);
     EXPECT_EQ(game_state.computer_side, WHITE);
     EXPECT_EQ(game_state.game_over, 0);
@@ -246,11 +246,11 @@ TEST_F(game_commands_test, take_back_of_castling_puts_king_and_rook_back) {
     place("4k3/8/8/8/8/8/8/R3K3");
     const std::string before = board_text();
     play("e1c1");
-    EXPECT_EQ(position.square_kind["d1"_sq], ROOK);
+    EXPECT_EQ(position.board["d1"_sq].kind, ROOK);
     take_back_ply();
-    EXPECT_EQ(position.square_kind["e1"_sq], KING);
-    EXPECT_EQ(position.square_kind["a1"_sq], ROOK);
-    EXPECT_EQ(position.square_kind["d1"_sq], NO_PIECE);
+    EXPECT_EQ(position.board["e1"_sq].kind, KING);
+    EXPECT_EQ(position.board["a1"_sq].kind, ROOK);
+    EXPECT_EQ(position.board["d1"_sq].kind, NO_PIECE);
     EXPECT_EQ(position.castled_flag[WHITE], 0);
     EXPECT_EQ(board_text(), before);
 }
@@ -264,12 +264,12 @@ TEST_F(game_commands_test, take_back_of_castling_without_the_side_in_the_entry) 
     play("e8c8");
     game_record[0].captured_side = NEUTRAL;
     take_back_ply();
-    EXPECT_EQ(position.square_kind["e8"_sq], KING);
-    EXPECT_EQ(position.square_side["e8"_sq], BLACK);
-    EXPECT_EQ(position.square_kind["a8"_sq], ROOK);
-    EXPECT_EQ(position.square_side["a8"_sq], BLACK);
-    EXPECT_EQ(position.square_kind["c8"_sq], NO_PIECE);
-    EXPECT_EQ(position.square_kind["d8"_sq], NO_PIECE);
+    EXPECT_EQ(position.board["e8"_sq].kind, KING);
+    EXPECT_EQ(position.board["e8"_sq].side, BLACK);
+    EXPECT_EQ(position.board["a8"_sq].kind, ROOK);
+    EXPECT_EQ(position.board["a8"_sq].side, BLACK);
+    EXPECT_EQ(position.board["c8"_sq].kind, NO_PIECE);
+    EXPECT_EQ(position.board["d8"_sq].kind, NO_PIECE);
     EXPECT_EQ(position.castled_flag[BLACK], 0);
     EXPECT_EQ(game_state.human_side, BLACK);
     EXPECT_EQ(board_text(), before);
@@ -282,10 +282,10 @@ TEST_F(game_commands_test, take_back_of_en_passant_redraws_the_taken_pawn) {
     play("e5d6");
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
     take_back_ply();
-    EXPECT_EQ(position.square_kind["d5"_sq], PAWN);
-    EXPECT_EQ(position.square_side["d5"_sq], BLACK);
-    EXPECT_EQ(position.square_kind["e5"_sq], PAWN);
-    EXPECT_EQ(position.square_kind["d6"_sq], NO_PIECE);
+    EXPECT_EQ(position.board["d5"_sq].kind, PAWN);
+    EXPECT_EQ(position.board["d5"_sq].side, BLACK);
+    EXPECT_EQ(position.board["e5"_sq].kind, PAWN);
+    EXPECT_EQ(position.board["d6"_sq].kind, NO_PIECE);
     EXPECT_EQ(board_text(), before);
 }
 
@@ -295,12 +295,12 @@ TEST_F(game_commands_test, take_back_of_a_capturing_promotion) {
     type("", false);
     dev->keyboard.push_char(13);  // Queen
     play("a7b8");
-    EXPECT_EQ(position.square_kind["b8"_sq], QUEEN);
+    EXPECT_EQ(position.board["b8"_sq].kind, QUEEN);
     take_back_ply();
-    EXPECT_EQ(position.square_kind["a7"_sq], PAWN);
-    EXPECT_EQ(position.square_side["a7"_sq], WHITE);
-    EXPECT_EQ(position.square_kind["b8"_sq], ROOK);
-    EXPECT_EQ(position.square_side["b8"_sq], BLACK);
+    EXPECT_EQ(position.board["a7"_sq].kind, PAWN);
+    EXPECT_EQ(position.board["a7"_sq].side, WHITE);
+    EXPECT_EQ(position.board["b8"_sq].kind, ROOK);
+    EXPECT_EQ(position.board["b8"_sq].side, BLACK);
     EXPECT_EQ(board_text(), before);
 }
 
@@ -362,14 +362,14 @@ TEST_F(game_commands_test, edit_board_places_pieces_and_esc_picks_white_and_quee
     dev->keyboard.push_char(13);
     place("4kb2/8/8/8/8/8/4P3/4K3");  // the bishop keeps the rook from checking
     edit_board();
-    EXPECT_EQ(position.square_kind["h8"_sq], ROOK);
-    EXPECT_EQ(position.square_side["h8"_sq], WHITE);
+    EXPECT_EQ(position.board["h8"_sq].kind, ROOK);
+    EXPECT_EQ(position.board["h8"_sq].side, WHITE);
     EXPECT_EQ(position.touch_count["h8"_sq], 0);
-    EXPECT_EQ(position.square_kind["d4"_sq], QUEEN);
-    EXPECT_EQ(position.square_side["d4"_sq], WHITE);
+    EXPECT_EQ(position.board["d4"_sq].kind, QUEEN);
+    EXPECT_EQ(position.board["d4"_sq].side, WHITE);
     EXPECT_EQ(position.touch_count["d4"_sq], 10);
-    EXPECT_EQ(position.square_kind["e2"_sq], NO_PIECE);
-    EXPECT_EQ(position.square_side["e2"_sq], NEUTRAL);
+    EXPECT_EQ(position.board["e2"_sq].kind, NO_PIECE);
+    EXPECT_EQ(position.board["e2"_sq].side, NEUTRAL);
     EXPECT_EQ(square_rows(dev->display, 63), "▒╬╬╬▒▒|▒║R║▒▒|▒╚═╝▒▒");
     EXPECT_EQ(dev->display.attribute(1, 45), 0x70);
     EXPECT_EQ(square_rows(dev->display, 27), "▒╘╧╛▒▒|▒║Q║▒▒|▒╚═╝▒▒");
@@ -392,7 +392,7 @@ TEST_F(game_commands_test, edit_board_asks_again_for_an_illegal_square) {
     edit_board();
     EXPECT_TRUE(seen("Illegal Entry"));
     EXPECT_TRUE(seen("Enter Square:"));
-    EXPECT_EQ(position.square_kind["a3"_sq], QUEEN);
+    EXPECT_EQ(position.board["a3"_sq].kind, QUEEN);
     EXPECT_GE(dev->speaker.tones.size(), 4u);
 }
 
@@ -444,7 +444,7 @@ TEST_F(game_commands_test, edit_board_clear_then_kings_leaves_a_playable_positio
     dev->keyboard.push_char(13);
     edit_board();
     int pieces = 0;
-    for (int square = 0; square < 64; square++) pieces += position.square_kind[square] != NO_PIECE ? 1 : 0;
+    for (int square = 0; square < 64; square++) pieces += position.board[square].kind != NO_PIECE ? 1 : 0;
     EXPECT_EQ(pieces, 2);
     EXPECT_EQ(position.piece_squares[WHITE][0], "e1"_sq);
     EXPECT_EQ(position.piece_squares[BLACK][0], "e8"_sq);

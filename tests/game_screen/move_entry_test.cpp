@@ -30,8 +30,8 @@ TEST_F(move_entry_test, typed_move_is_played_on_the_board_and_recorded) {
     EXPECT_EQ(human_turn(), 0);
     EXPECT_TRUE(seen("║   To Move Algebraically:   ║"));
     EXPECT_TRUE(seen("Enter Your Move:"));
-    EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
-    EXPECT_EQ(position.square_kind["e2"_sq], NO_PIECE);
+    EXPECT_EQ(position.board["e4"_sq].kind, PAWN);
+    EXPECT_EQ(position.board["e2"_sq].kind, NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 28), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(square_rows(dev->display, 12), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(last_played, 0);
@@ -81,11 +81,11 @@ TEST_F(move_entry_test, a_turn_without_a_legal_move_ends_the_game) {
 TEST_F(move_entry_test, text_is_cut_at_its_first_blank_and_its_fifth_character_ignored) {
     type("g1f3x");
     EXPECT_EQ(human_turn(), 0);
-    EXPECT_EQ(position.square_kind["f3"_sq], KNIGHT);
+    EXPECT_EQ(position.board["f3"_sq].kind, KNIGHT);
     type("b1 c3");  // "b1": no move
     type("m");
     EXPECT_EQ(human_turn(), -1);
-    EXPECT_EQ(position.square_kind["b1"_sq], KNIGHT);
+    EXPECT_EQ(position.board["b1"_sq].kind, KNIGHT);
 }
 
 TEST_F(move_entry_test, menu_letters_return_without_a_move) {
@@ -127,8 +127,8 @@ TEST_F(move_entry_test, move_into_check_is_taken_back) {
     move_code move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_PLAY, move), 0);
     EXPECT_TRUE(seen("║Illegal Move (Trying To Move Into Check).║"));
-    EXPECT_EQ(position.square_kind, before.square_kind);
-    EXPECT_EQ(position.square_side, before.square_side);
+    EXPECT_EQ(position.kinds(), before.kinds());
+    EXPECT_EQ(position.sides(), before.sides());
     EXPECT_EQ(position.touch_count, before.touch_count);
     EXPECT_EQ(last_played, -1);
     EXPECT_EQ(game_clock.seconds_left[WHITE], 7200);
@@ -155,7 +155,7 @@ TEST_F(move_entry_test, promotion_piece_comes_from_the_menu) {
     dev->keyboard.push_char(13);
     EXPECT_EQ(human_turn(), 0);
     EXPECT_TRUE(seen("[Promote To]"));
-    EXPECT_EQ(position.square_kind["a8"_sq], KNIGHT);
+    EXPECT_EQ(position.board["a8"_sq].kind, KNIGHT);
     EXPECT_EQ(square_rows(dev->display, 56), "▓[^║▓▓|▓ N║▓▓|▓ ╘╨▓▓");
     EXPECT_EQ(game_record[0].marks & GM_PROMOTED, KNIGHT << GM_PROMOTED_SHIFT);
     // A promotion that does not capture leaves no pawn on the to-square: not irreversible.
@@ -167,7 +167,7 @@ TEST_F(move_entry_test, en_passant_capture_clears_the_taken_pawn) {
     position.ep_target = "d6"_sq;  // black has just played d7d5
     type("e5d6");
     EXPECT_EQ(human_turn(), 0);
-    EXPECT_EQ(position.square_kind["d5"_sq], NO_PIECE);
+    EXPECT_EQ(position.board["d5"_sq].kind, NO_PIECE);
     EXPECT_EQ(square_rows(dev->display, 35), "▓▓▓▓▓▓|▓▓▓▓▓▓|▓▓▓▓▓▓");
     EXPECT_EQ(square_rows(dev->display, 43), "▒ P ▒▒|▒╔╧╗▒▒|▒▒▒▒▒▒");
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
@@ -187,7 +187,7 @@ TEST_F(move_entry_test, trying_the_expected_reply_keeps_the_en_passant_capture) 
     EXPECT_EQ(position.ep_target, "d6"_sq);
     type("e5d6");
     EXPECT_EQ(human_turn(), 0);
-    EXPECT_EQ(position.square_kind["d5"_sq], NO_PIECE);
+    EXPECT_EQ(position.board["d5"_sq].kind, NO_PIECE);
     EXPECT_EQ(game_record[0].marks & GM_EN_PASSANT, GM_EN_PASSANT);
 }
 
@@ -231,12 +231,12 @@ TEST_F(move_entry_test, try_and_undo_leave_the_position_as_it_was) {
     candidate_text candidate = {'e', '2', 'e', '4'};
     move_code move = 0;
     EXPECT_EQ(accept_move(candidate, ACCEPT_TRY, move), 1);
-    EXPECT_EQ(position.square_kind["e4"_sq], PAWN);
+    EXPECT_EQ(position.board["e4"_sq].kind, PAWN);
     EXPECT_EQ(square_rows(dev->display, 12), "▓ P ▓▓|▓╔╧╗▓▓|▓▓▓▓▓▓");  // nothing drawn
     accept_move(candidate, ACCEPT_UNDO, move);
     // The slot number left on an emptied square is never read, so it may differ.
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        if (position.square_kind[s] == NO_PIECE) position.list_slot[s] = before.list_slot[s];
+        if (position.board[s].kind == NO_PIECE) position.board[s].slot = before.board[s].slot;
     }
     EXPECT_EQ(position, before);
     EXPECT_EQ(last_played, -1);

@@ -107,28 +107,28 @@ void game_screen_test::place(const char* board) {
             file = 0;
         } else if (*p >= '1' && *p <= '8') {
             for (int i = 0; i < *p - '0'; i++) {
-                position.square_kind[square_at(rank, file)] = NO_PIECE;
-                position.square_side[square_at(rank, file)] = NEUTRAL;
+                position.board[square_at(rank, file)].kind = NO_PIECE;
+                position.board[square_at(rank, file)].side = NEUTRAL;
                 file++;
             }
         } else {
             static const std::string KINDS = " pnbrqk";
             const int square = square_at(rank, file++);
-            position.square_kind[square] =
+            position.board[square].kind =
                 static_cast<int16_t>(KINDS.find(static_cast<char>(std::tolower(*p))));
-            position.square_side[square] = static_cast<int16_t>(std::isupper(*p) ? WHITE : BLACK);
+            position.board[square].side = static_cast<int16_t>(std::isupper(*p) ? WHITE : BLACK);
         }
     }
     for (int square = 0; square < SQUARE_COUNT; square++) {
-        position.touch_count[square] = position.square_kind[square] == start_kind[square] &&
-                                               position.square_side[square] == start_side[square]
+        position.touch_count[square] = position.board[square].kind == start_kind[square] &&
+                                               position.board[square].side == start_side[square]
                                            ? 0
                                            : 10;
     }
     position.castled_flag = {};
     refresh_position_data();
     for (int square = 0; square < SQUARE_COUNT; square++) {
-        draw_square(square, position.square_side[square], position.square_kind[square]);
+        draw_square(square, position.board[square].side, position.board[square].kind);
     }
 }
 

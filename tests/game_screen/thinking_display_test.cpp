@@ -28,10 +28,10 @@ class thinking_display_test : public game_screen_test {
     }
     // The computer's move as its turn leaves it: made on the board, formatted, scored in entry 0.
     void computer_moved(int from, int to, int score, uint16_t flags = 0) {
-        position.square_kind[to] = position.square_kind[from];
-        position.square_side[to] = position.square_side[from];
-        position.square_kind[from] = NO_PIECE;
-        position.square_side[from] = NEUTRAL;
+        position.board[to].kind = position.board[from].kind;
+        position.board[to].side = position.board[from].side;
+        position.board[from].kind = NO_PIECE;
+        position.board[from].side = NEUTRAL;
         refresh_position_data();
         format_move(from, to, flags);
         move_buffer[0] = {};
@@ -161,10 +161,10 @@ TEST_F(thinking_display_test, move_line_score_and_counters) {
 TEST_F(thinking_display_test, castling_move_animates_the_rook_too) {
     place("r3k2r/8/8/8/8/8/8/4K3");
     computer_moved(60, 62, 0);
-    position.square_kind["f8"_sq] = ROOK;
-    position.square_side["f8"_sq] = BLACK;
-    position.square_kind["h8"_sq] = NO_PIECE;
-    position.square_side["h8"_sq] = NEUTRAL;
+    position.board["f8"_sq].kind = ROOK;
+    position.board["f8"_sq].side = BLACK;
+    position.board["h8"_sq].kind = NO_PIECE;
+    position.board["h8"_sq].side = NEUTRAL;
     announce_move();
     EXPECT_EQ(square_rows(dev->display, 61), "▒╬╬╬▒▒|▒║R║▒▒|▒╚═╝▒▒");
     EXPECT_EQ(square_rows(dev->display, 63), "▒▒▒▒▒▒|▒▒▒▒▒▒|▒▒▒▒▒▒");

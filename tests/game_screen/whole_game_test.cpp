@@ -112,7 +112,7 @@ TEST_F(whole_game_test, played_to_its_end_with_every_way_of_entering_a_move) {
         ASSERT_TRUE(dev->keyboard.raw.empty());
         ASSERT_EQ(last_played, played_before + 1);
         EXPECT_EQ(game_record[last_played].move, make_move_code(chosen.from, chosen.to));
-        EXPECT_EQ(position.square_side[chosen.to], game_state.human_side);
+        EXPECT_EQ(position.board[chosen.to].side, game_state.human_side);
         human_moves++;
         if (game_state.game_over != 0) break;
         computer_move(game_state.computer_side, 1);
@@ -137,7 +137,7 @@ TEST_F(whole_game_test, played_to_its_end_with_every_way_of_entering_a_move) {
     for (int square = 0; square < 64; square++) {
         const square_place& place = board_display.square_layout[square];
         const uint8_t middle = dev->display.character(place.top + 1, place.left + 2);
-        const int kind = position.square_kind[square];
+        const int kind = position.board[square].kind;
         const char letters[] = "?PNBRQK";
         if (kind == NO_PIECE) {
             EXPECT_TRUE(middle == LIGHT_SHADE || middle == DARK_SHADE) << square;
@@ -167,8 +167,8 @@ TEST_F(whole_game_test, think_ahead_searches_until_a_key_and_takes_the_reply_bac
     EXPECT_EQ(human_turn(), -1);
     EXPECT_GE(turn.search_depth, 2);
     EXPECT_EQ(last_played, played);
-    EXPECT_EQ(position.square_kind, before.square_kind);
-    EXPECT_EQ(position.square_side, before.square_side);
+    EXPECT_EQ(position.kinds(), before.kinds());
+    EXPECT_EQ(position.sides(), before.sides());
     EXPECT_EQ(turn.expected_reply, expected);
 }
 

@@ -47,10 +47,10 @@ TEST_F(attacks_test, cases) {
 TEST_F(attacks_test, kings_side_by_side_attack_each_other) {
     // No set-up accepts this position, so the kings are put side by side by hand.
     set_fen("8/8/8/3k4/8/8/8/4K3 w - - 0 1");
-    position.square_kind[sq("e1")] = NO_PIECE;
-    position.square_side[sq("e1")] = NEUTRAL;
-    position.square_kind[sq("e5")] = KING;
-    position.square_side[sq("e5")] = WHITE;
+    position.board[sq("e1")].kind = NO_PIECE;
+    position.board[sq("e1")].side = NEUTRAL;
+    position.board[sq("e5")].kind = KING;
+    position.board[sq("e5")].side = WHITE;
     refresh_position_data();
     EXPECT_EQ(is_attacked(sq("d5"), WHITE), 1);
     EXPECT_EQ(is_attacked(sq("e5"), BLACK), 1);

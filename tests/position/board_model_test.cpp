@@ -119,14 +119,10 @@ TEST_F(board_model_test, building_again_gives_the_same_tables) {
     EXPECT_EQ(ray_break, break_before);
 }
 
-TEST_F(board_model_test, square_names_and_guards) {
+TEST_F(board_model_test, square_names) {
     EXPECT_STREQ(square_names[0].data(), "a1");
     EXPECT_STREQ(square_names[7].data(), "h1");
     EXPECT_STREQ(square_names[60].data(), "e8");
-    // "No square" reads slot 0, whatever the other squares hold.
-    position.list_slot["a1"_sq] = 5;
-    EXPECT_EQ(position.list_slot[-1], 0);
-    EXPECT_EQ(position.list_slot["a1"_sq], 5);
 }
 
 }  // namespace

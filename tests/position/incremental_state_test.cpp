@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What make and unmake keep up to date move by move must equal what the board says after every
-// move and every take-back of a few hundred random games: the square sets of each side and kind,
-// the attack tests that read them, and the evaluation's sets of attacked squares, checked against a
-// plain walk over the board.
+// move and every take-back of a few hundred random games: the piece lists and the slots the
+// square records name, the square sets of each side and kind, the attack tests that read them,
+// and the evaluation's sets of attacked squares, checked against a plain walk over the board; and
+// the move list without ordering scores against list_moves.
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "eval/stage.h"
 #include "position/attacks.h"
@@ -28,7 +30,7 @@ bool on_board(int file, int rank) {
 // Whether the man of side on from attacks target, by walking the board: the reference the
 // attack tests are checked against.
 bool walk_attacks(int from, int target, int side) {
-    const int kind = position.square_kind[from];
+    const int kind = position.board[from].kind;
     const int df = file_of(target) - file_of(from);
     const int dr = rank_of(target) - rank_of(from);
     const int adf = df < 0 ? -df : df;
@@ -50,7 +52,7 @@ bool walk_attacks(int from, int target, int side) {
             const int sr = dr > 0 ? 1 : (dr < 0 ? -1 : 0);
             for (int f = file_of(from) + sf, r = rank_of(from) + sr; on_board(f, r); f += sf, r += sr) {
                 if (square_at(r, f) == target) return true;
-                if (position.square_kind[square_at(r, f)] != NO_PIECE) return false;
+                if (position.board[square_at(r, f)].kind != NO_PIECE) return false;
             }
             return false;
         }
@@ -61,7 +63,7 @@ bool walk_attacks(int from, int target, int side) {
 
 bool walk_is_attacked(int target, int side) {
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        if (position.square_side[s] == side && walk_attacks(s, target, side)) return true;
+        if (position.board[s].side == side && walk_attacks(s, target, side)) return true;
     }
     return false;
 }
@@ -76,7 +78,7 @@ int walk_first_man(int gap, int target) {
     const int sf = df > 0 ? 1 : (df < 0 ? -1 : 0);
     const int sr = dr > 0 ? 1 : (dr < 0 ? -1 : 0);
     for (int f = file_of(target) + sf, r = rank_of(target) + sr; on_board(f, r); f += sf, r += sr) {
-        if (position.square_kind[square_at(r, f)] != NO_PIECE) return square_at(r, f);
+        if (position.board[square_at(r, f)].kind != NO_PIECE) return square_at(r, f);
     }
     return -1;
 }
@@ -87,12 +89,25 @@ void expect_state_matches_board(const std::string& where) {
     std::array<square_set, 2> sides{};
     std::array<square_set, KIND_COUNT> kinds{};
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        if (position.square_kind[s] == NO_PIECE) continue;
-        sides[position.square_side[s]] |= square_bit(s);
-        kinds[position.square_kind[s]] |= square_bit(s);
+        if (position.board[s].kind == NO_PIECE) continue;
+        sides[position.board[s].side] |= square_bit(s);
+        kinds[position.board[s].kind] |= square_bit(s);
     }
     ASSERT_EQ(position.side_squares, sides);
     ASSERT_EQ(position.kind_squares, kinds);
+    // Each square's record names the slot that holds it in its side's list, and the lists hold
+    // exactly the occupied squares, the kings in slot 0.
+    for (int side = WHITE; side <= BLACK; side++) {
+        square_set listed = 0;
+        for (int slot = 0; slot <= position.last_slot[side]; slot++) {
+            const int s = position.piece_squares[side][slot];
+            ASSERT_EQ(position.board[s].side, side) << "slot " << slot;
+            ASSERT_EQ(position.board[s].slot, slot) << square_names[s].data();
+            listed |= square_bit(s);
+        }
+        ASSERT_EQ(listed, sides[side]);
+        ASSERT_EQ(position.board[position.piece_squares[side][0]].kind, KING);
+    }
     for (int side = WHITE; side <= BLACK; side++) {
         for (int target = 0; target < SQUARE_COUNT; target++) {
             ASSERT_EQ(is_attacked(target, side) != 0, walk_is_attacked(target, side))
@@ -104,10 +119,10 @@ void expect_state_matches_board(const std::string& where) {
         for (int target = 0; target < SQUARE_COUNT; target++) {
             int count = 0;
             for (int s = 0; s < SQUARE_COUNT; s++) {
-                if (position.square_side[s] != side || !walk_attacks(s, target, side)) continue;
+                if (position.board[s].side != side || !walk_attacks(s, target, side)) continue;
                 count++;
                 const square_set bit = square_bit(target);
-                switch (position.square_kind[s]) {
+                switch (position.board[s].kind) {
                     case KNIGHT:
                         walked.knights |= bit;
                         break;
@@ -131,14 +146,14 @@ void expect_state_matches_board(const std::string& where) {
         // man_attacks and line_attacks from the last move's squares towards both kings.
         for (int k = WHITE; k <= BLACK; k++) {
             const int king = position.piece_squares[k][0];
-            if (last_to >= 0 && position.square_kind[last_to] != NO_PIECE) {
+            if (last_to >= 0 && position.board[last_to].kind != NO_PIECE) {
                 ASSERT_EQ(man_attacks(last_to, king, side) != 0, walk_attacks(last_to, king, side));
             }
             if (last_from >= 0) {
                 const int first = walk_first_man(last_from, king);
-                const bool expected = first >= 0 && position.square_side[first] == side &&
-                                      position.square_kind[first] != PAWN &&
-                                      position.square_kind[first] != KING && walk_attacks(first, king, side);
+                const bool expected = first >= 0 && position.board[first].side == side &&
+                                      position.board[first].kind != PAWN &&
+                                      position.board[first].kind != KING && walk_attacks(first, king, side);
                 ASSERT_EQ(line_attacks(last_from, king, side) != 0, expected);
             }
         }
@@ -169,6 +184,15 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
         list_moves(side, ply);
         const int first = ply_first[ply];
         const int count = ply_first[ply + 1] - first;
+        // The list without ordering scores holds the same moves with the same flags in the same order.
+        std::vector<move_node> scored(&move_buffer[first], &move_buffer[first] + count);
+        list_unscored_moves(side, ply);
+        ASSERT_EQ(ply_first[ply + 1] - first, count) << where;
+        for (int k = 0; k < count; k++) {
+            const move_node& m = move_buffer[first + k];
+            ASSERT_TRUE(m.from == scored[k].from && m.to == scored[k].to && m.flags == scored[k].flags)
+                << where << " entry " << k;
+        }
         if (count == 0) return;
         // The first legal move from a random start in the list.
         const int start = random.next(count);

@@ -19,7 +19,7 @@ using make_unmake_test = position_test;
 // the last slot.
 position_data settled(position_data p) {
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        if (p.square_kind[s] == NO_PIECE) p.list_slot[s] = 0;
+        if (p.board[s].kind == NO_PIECE) p.board[s].slot = 0;
     }
     for (int c = 0; c < 2; c++) {
         for (int i = p.last_slot[c] + 1; i < PIECE_SLOTS; i++) p.piece_squares[c][i] = 0;
@@ -33,7 +33,7 @@ position_data canonical(position_data p) {
     for (int c = 0; c < 2; c++) {
         std::sort(p.piece_squares[c].begin() + 1, p.piece_squares[c].begin() + p.last_slot[c] + 1);
         for (int i = 0; i <= p.last_slot[c]; i++)
-            p.list_slot[p.piece_squares[c][i]] = static_cast<int16_t>(i);
+            p.board[p.piece_squares[c][i]].slot = static_cast<int16_t>(i);
     }
     return settled(p);
 }
@@ -43,15 +43,15 @@ void expect_invariants() {
     std::array<int, 2> material{};
     std::array<int, 2> pieces{};
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        const int kind = p.square_kind[s];
+        const int kind = p.board[s].kind;
         if (kind == NO_PIECE) {
-            EXPECT_EQ(p.square_side[s], NEUTRAL);
+            EXPECT_EQ(p.board[s].side, NEUTRAL);
             continue;
         }
-        const int c = p.square_side[s];
-        EXPECT_EQ(p.piece_squares[c][p.list_slot[s]], s);
+        const int c = p.board[s].side;
+        EXPECT_EQ(p.piece_squares[c][p.board[s].slot], s);
         if (kind == KING) {
-            EXPECT_EQ(p.list_slot[s], 0);
+            EXPECT_EQ(p.board[s].slot, 0);
         }
         material[c] += piece_value[kind];
         pieces[c]++;
@@ -92,7 +92,7 @@ TEST_F(make_unmake_test, apply_then_retract_restores_the_position) {
     for (const move_kind_case& c : cases) {
         SCOPED_TRACE(c.name);
         const int side = set_fen(c.fen);
-        for (int s = 0; s < SQUARE_COUNT; s++) position.square_value[s] = static_cast<int16_t>(s);
+        for (int s = 0; s < SQUARE_COUNT; s++) position.board[s].value = static_cast<int16_t>(s);
         piece_counts = {};
         list_moves(side, 1);
         const int index = find_move(1, sq(c.from), sq(c.to), c.promoted);
@@ -130,8 +130,8 @@ TEST_F(make_unmake_test, en_passant_removes_the_pawn_beside_the_target) {
     const int side = set_fen("4k3/8/8/3Pp3/8/8/8/4K3 w - e6 0 1");
     list_moves(side, 1);
     apply_index(side, find_move(1, sq("d5"), sq("e6")));
-    EXPECT_EQ(position.square_kind[sq("e5")], NO_PIECE);
-    EXPECT_EQ(position.square_side[sq("e5")], NEUTRAL);
+    EXPECT_EQ(position.board[sq("e5")].kind, NO_PIECE);
+    EXPECT_EQ(position.board[sq("e5")].side, NEUTRAL);
     EXPECT_EQ(position.material[BLACK], 1200);
     EXPECT_EQ(position.file_pawns[BLACK][4], 0);
     EXPECT_EQ(game_record[last_played].captured_kind, NO_PIECE);
@@ -161,7 +161,7 @@ TEST_F(make_unmake_test, pawn_capture_move_gain) {
         const int side = set_fen(c.fen);
         const int victim = sq(c.to);
         const int from = sq(c.from);
-        position.square_value[victim] = 7;
+        position.board[victim].value = 7;
         list_moves(side, 1);
         apply_index(side, find_move(1, from, victim));
         EXPECT_EQ(move_gain, c.gain + 7);
@@ -171,7 +171,7 @@ TEST_F(make_unmake_test, pawn_capture_move_gain) {
 TEST_F(make_unmake_test, promotion_changes_material_and_queen_count) {
     const int side = set_fen("4k3/1P6/8/8/8/8/8/4K3 w - - 0 1");
     piece_counts = {};
-    position.square_value[sq("b7")] = 25;
+    position.board[sq("b7")].value = 25;
     list_moves(side, 1);
     const int index = find_move(1, sq("b7"), sq("b8"), QUEEN);
     apply_index(side, index);
@@ -189,9 +189,9 @@ TEST_F(make_unmake_test, castling_moves_the_rook_and_records_the_side) {
     const int side = set_fen("r3k2r/8/8/8/8/8/8/R3K2R w KQkq - 0 1");
     list_moves(side, 1);
     apply_index(side, find_move(1, sq("e1"), sq("g1")));
-    EXPECT_EQ(position.square_kind[sq("f1")], ROOK);
-    EXPECT_EQ(position.square_kind[sq("h1")], NO_PIECE);
-    EXPECT_EQ(position.square_kind[sq("g1")], KING);
+    EXPECT_EQ(position.board[sq("f1")].kind, ROOK);
+    EXPECT_EQ(position.board[sq("h1")].kind, NO_PIECE);
+    EXPECT_EQ(position.board[sq("g1")].kind, KING);
     EXPECT_EQ(position.castled_flag[WHITE], 1);
     EXPECT_EQ(position.touch_count[sq("e1")], 1);
     EXPECT_EQ(position.touch_count[sq("h1")], 1);
@@ -236,7 +236,7 @@ int64_t checked_perft(int side, int depth, int ply) {
 
 TEST_F(make_unmake_test, every_node_of_a_small_perft_is_restored) {
     const int side = set_fen(KIWIPETE_FEN);
-    for (int s = 0; s < SQUARE_COUNT; s++) position.square_value[s] = static_cast<int16_t>(3 * s - 50);
+    for (int s = 0; s < SQUARE_COUNT; s++) position.board[s].value = static_cast<int16_t>(3 * s - 50);
     EXPECT_EQ(checked_perft(side, 3, 1), 97862);
     const int black = set_fen("r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1");
     EXPECT_EQ(checked_perft(black, 3, 1), 9467);

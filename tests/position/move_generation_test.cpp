@@ -18,9 +18,9 @@ TEST_F(move_generation_test, initial_move_order_follows_the_slots_downwards) {
               "h2h3 h2h4 g2g3 g2g4 f2f3 f2f4 e2e3 e2e4 d2d3 d2d4 c2c3 c2c4 b2b3 b2b4 a2a3 a2a4 "
               "g1f3 g1h3 b1a3 b1c3");
     // The pawns hold slots 8 to 15 and the knights 2 and 6 after the set-up.
-    EXPECT_EQ(position.list_slot[sq("h2")], 15);
-    EXPECT_EQ(position.list_slot[sq("b1")], 2);
-    EXPECT_EQ(position.list_slot[sq("g1")], 6);
+    EXPECT_EQ(position.board[sq("h2")].slot, 15);
+    EXPECT_EQ(position.board[sq("b1")].slot, 2);
+    EXPECT_EQ(position.board[sq("g1")].slot, 6);
 }
 
 TEST_F(move_generation_test, blocked_pawn_has_no_forward_move) {
@@ -119,7 +119,7 @@ TEST_F(move_generation_test, no_castling_after_rook_moved_back_or_after_castling
 TEST_F(move_generation_test, captures_list_king_first_and_score_by_gain) {
     // The king's capture first (slot 0), then the rook's; the victim's positional score counts.
     const int side = set_fen("n3k3/8/8/8/8/8/3p4/R3K3 w - - 0 1");
-    position.square_value[sq("d2")] = 40;
+    position.board[sq("d2")].value = 40;
     list_captures(side, BLACK, 3);
     ASSERT_EQ(ply_first[4] - ply_first[3], 2);
     const move_node& by_king = move_buffer[ply_first[3]];

@@ -141,8 +141,8 @@ TEST_F(move_lists_test, a_completed_list_is_list_moves_list_with_the_first_pick_
                   picked);
         for (int i = first + 1; i <= last; i++) ASSERT_EQ(pick_keys[i], pick_key(move_buffer[i].score, i));
         // The board is as it was but for the order of the piece lists.
-        EXPECT_EQ(position.square_kind, board.square_kind);
-        EXPECT_EQ(position.square_side, board.square_side);
+        EXPECT_EQ(position.kinds(), board.kinds());
+        EXPECT_EQ(position.sides(), board.sides());
     }
     // Both ways of beginning a list were seen often.
     EXPECT_GT(begun_alone, 100);

@@ -161,8 +161,8 @@ TEST_F(move_ordering_test, pick_best_takes_the_earliest_of_equal_scores) {
 TEST_F(move_ordering_test, advanced_pawn_capture_can_outrank_a_rook_capture) {
     // The knight can take the rook on d7 or the passed pawn on g4, whose positional score counts.
     const int side = set_fen("k7/3r4/5N2/8/6p1/8/8/K7 w - - 0 1");
-    position.square_value[sq("g4")] = 480;
-    position.square_value[sq("d7")] = 10;
+    position.board[sq("g4")].value = 480;
+    position.board[sq("d7")].value = 10;
     list_captures(side, BLACK, 1);
     ASSERT_EQ(ply_first[2] - ply_first[1], 2);
     pick_best(ply_first[1], ply_first[2] - 1);

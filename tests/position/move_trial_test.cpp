@@ -30,8 +30,8 @@ struct plain_board {
 
     static plain_board of_position() {
         plain_board b;
-        b.kind = position.square_kind;
-        b.side = position.square_side;
+        b.kind = position.kinds();
+        b.side = position.sides();
         b.touch = position.touch_count;
         b.castled = position.castled_flag;
         b.ep = position.ep_target;
@@ -114,8 +114,8 @@ struct plain_board {
 
 void expect_position_is(const plain_board& b, const std::string& where) {
     SCOPED_TRACE(where);
-    ASSERT_EQ(position.square_kind, b.kind);
-    ASSERT_EQ(position.square_side, b.side);
+    ASSERT_EQ(position.kinds(), b.kind);
+    ASSERT_EQ(position.sides(), b.side);
     ASSERT_EQ(position.touch_count, b.touch);
     ASSERT_EQ(position.castled_flag, b.castled);
     ASSERT_EQ(position.ep_target, b.ep);

@@ -64,8 +64,8 @@ void expect_counts(perft_test& test, bool slow) {
             ply_first[1] = 0;
             EXPECT_EQ(perft(side, depth, 1), c.counts[static_cast<std::size_t>(depth - 1)]);
             // The board and its counts are as before; the piece lists may be in another order.
-            EXPECT_EQ(position.square_kind, before.square_kind);
-            EXPECT_EQ(position.square_side, before.square_side);
+            EXPECT_EQ(position.kinds(), before.kinds());
+            EXPECT_EQ(position.sides(), before.sides());
             EXPECT_EQ(position.touch_count, before.touch_count);
             EXPECT_EQ(position.material, before.material);
             EXPECT_EQ(position.file_pawns, before.file_pawns);

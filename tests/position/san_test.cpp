@@ -33,8 +33,7 @@ TEST_F(san_test, written_san_reads_back_as_the_same_move) {
             EXPECT_EQ(found.from, node.from) << fen << " " << san;
             EXPECT_EQ(found.to, node.to) << fen << " " << san;
             EXPECT_EQ(found.flags & PROMO_KIND, node.flags & PROMO_KIND) << fen << " " << san;
-            EXPECT_TRUE(position.square_kind == before.square_kind &&
-                        position.square_side == before.square_side &&
+            EXPECT_TRUE(position.kinds() == before.kinds() && position.sides() == before.sides() &&
                         position.touch_count == before.touch_count && position.ep_target == before.ep_target)
                 << fen << " " << san;
         }

@@ -73,8 +73,8 @@ TEST_F(search_test, a_repeated_placement_reached_by_an_illegal_move_is_not_a_dra
     last_played = 3;
     irreversible_at = 0;
     think(BLACK, 2);
-    EXPECT_EQ(position.square_kind[code_from(parse_move("c7c7"))], KING);
-    EXPECT_EQ(position.square_side[code_from(parse_move("c7c7"))], BLACK);
+    EXPECT_EQ(position.board[code_from(parse_move("c7c7"))].kind, KING);
+    EXPECT_EQ(position.board[code_from(parse_move("c7c7"))].side, BLACK);
 }
 
 // A move that brings a placement about for the third time is a draw worth the contempt to the

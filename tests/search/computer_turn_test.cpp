@@ -66,7 +66,7 @@ TEST_F(search_test, the_move_is_played_and_recorded) {
     EXPECT_EQ(entry.nodes, search.node_count);
     EXPECT_EQ(turn.search_depth, 0);
     EXPECT_EQ(turn.expected_reply, turn.principal_line[2]);
-    EXPECT_EQ(position.square_side[best.to], WHITE);
+    EXPECT_EQ(position.board[best.to].side, WHITE);
 }
 
 // A single legal-looking root move is played after one iteration.

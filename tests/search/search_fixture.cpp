@@ -34,8 +34,7 @@ void search_test::SetUp() {
 }
 
 void search_test::place(const char* board, const char* rights, int side) {
-    position.square_kind = {};
-    position.square_side.fill(NEUTRAL);
+    position.clear_men();
     position.touch_count = {};
     position.castled_flag = {};
     int rank = 7;
@@ -50,8 +49,8 @@ void search_test::place(const char* board, const char* rights, int side) {
             const char* kinds = "pnbrqk";
             const int kind = static_cast<int>(std::strchr(kinds, std::tolower(*c)) - kinds) + 1;
             const int square = square_at(rank, file);
-            position.square_kind[square] = static_cast<int16_t>(kind);
-            position.square_side[square] = std::isupper(static_cast<unsigned char>(*c)) ? WHITE : BLACK;
+            position.board[square].kind = static_cast<int16_t>(kind);
+            position.board[square].side = std::isupper(static_cast<unsigned char>(*c)) ? WHITE : BLACK;
             file++;
         }
     }

@@ -14,8 +14,7 @@ inline constexpr int REPLAY_PLY = 1;  // the lists go where the root list of a s
 
 void start_position() {
     position = {};
-    position.square_kind = start_kind;
-    position.square_side = start_side;
+    position.set_men(start_kind, start_side);
     refresh_position_data();
     last_played = -1;
 }

@@ -79,7 +79,7 @@ bool play_coordinate_move(int side, const std::string& text, std::string& error)
         error = "illegal move: it leaves the king in check";
         return false;
     }
-    if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.square_kind[to] == PAWN)
+    if ((node.flags & (CASTLING | CAPTURING)) != 0 || position.board[to].kind == PAWN)
         irreversible_at = last_played;
     return true;
 }

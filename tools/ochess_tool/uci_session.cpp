@@ -305,7 +305,7 @@ void load_book_text() {
 
 bool is_initial_position(int side) {
     if (side != WHITE || position.ep_target != -1) return false;
-    if (position.square_kind != start_kind || position.square_side != start_side) return false;
+    if (position.kinds() != start_kind || position.sides() != start_side) return false;
     return std::all_of(position.touch_count.begin(), position.touch_count.end(),
                        [](int16_t n) { return n == 0; });
 }
@@ -482,7 +482,7 @@ void report_iteration(void*, int score, const move_code*) {
     write_score(line, score, plies);
     line << " nodes " << nodes << " nps " << nodes * 1000 / std::max<int64_t>(elapsed, 1) << " time "
          << elapsed;
-    square_table kinds = position.square_kind;
+    square_table kinds = position.kinds();
     const move_node& root = move_buffer[ply_first[1]];
     for (int i = 1; i < MAX_PLY && i <= plies && turn.principal_line[i] != 0; i++) {
         const move_code move = turn.principal_line[i];

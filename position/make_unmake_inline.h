@@ -1,0 +1,192 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include "position/board_model.h"
+#include "position/game_record.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+
+// The bodies of apply_move and retract_move, for the two loops that make a move at every node (the
+// search and perft): inlined there, a move costs no call and the rare paths cost nothing to pass.
+// Everyone else calls apply_move and retract_move, which are these.
+
+namespace make_unmake_detail {
+
+// Pawn structure penalty of a pawn capture, in the mover's favour when positive.
+inline constexpr int PAWN_FILE_GAIN = 15;
+
+// The count of side's pieces of kind, which a promotion changes.
+inline int16_t& promoted_kind_count(int side, int kind) {
+    switch (kind) {
+        case QUEEN:
+            return piece_counts.queen_count[side];
+        case ROOK:
+            return piece_counts.rook_count[side];
+        case BISHOP:
+            return piece_counts.bishop_count[side];
+        default:
+            return piece_counts.knight_count[side];
+    }
+}
+
+}  // namespace make_unmake_detail
+
+inline void apply_move_inline(int side, const move_node& node) {
+    using namespace make_unmake_detail;
+    position_data& p = position;
+    const int f = node.from;
+    const int t = node.to;
+    const int opponent = opponent_of[side];
+    // 1. Any earlier en passant chance ends with this move; taking it back brings it back.
+    const int16_t ep_before = p.ep_target;
+    p.ep_target = -1;
+    last_from = static_cast<int16_t>(f);
+    last_to = static_cast<int16_t>(t);
+    move_gain = 0;
+    // 2. The record always holds the line from the start of the game to this node.
+    last_played++;
+    game_entry& entry = game_record[last_played];
+    entry.move = make_move_code(f, t);
+    entry.ep_before = ep_before;
+    // 3. Castling moves king and rook; take back reads the castling side from the entry.
+    if ((node.flags & CASTLING) != 0) {
+        entry.captured_kind = NO_PIECE;
+        entry.captured_side = static_cast<int16_t>(side);
+        castling(side, f, t, CASTLE_DO);
+        return;
+    }
+    // 4. What retract_move needs to put back, kept in the entry with the captured man.
+    square_record& from_square = p.board[f];
+    square_record& to_square = p.board[t];
+    const int16_t captured_side = to_square.side;
+    const int16_t captured_kind = to_square.kind;
+    const int16_t from_score = from_square.value;
+    const int16_t to_score = to_square.value;
+    entry.captured_kind = captured_kind;
+    entry.captured_side = captured_side;
+    entry.from_score = from_score;
+    entry.to_before = to_square;
+    const int mover_kind = from_square.kind;
+    // 5. A capture takes the piece out of its side's list and counts.
+    if (captured_side != NEUTRAL) {
+        update_piece_squares(captured_side, t, SLOT_REMOVE);
+        p.side_squares[captured_side] ^= square_bit(t);
+        p.kind_squares[captured_kind] ^= square_bit(t);
+        if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]--;
+        if (mover_kind == PAWN) {
+            // The capturing pawn changes file: doubling it costs, undoubling gains, and joining a
+            // file with no pawn of the side beyond it leaves it isolated on that wing.
+            const int cf = file_of(f);
+            const int ct = file_of(t);
+            auto& files = p.file_pawns[side];
+            files[cf]--;
+            files[ct]++;
+            const int on_to = files[ct];
+            const int on_from = files[cf] + 1;
+            if (on_to > on_from) {
+                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
+            } else if (on_to < on_from) {
+                move_gain = static_cast<int16_t>(move_gain + PAWN_FILE_GAIN);
+            } else if (ct == 0 || ct == 7 || files[2 * ct - cf] == 0) {
+                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
+            }
+        }
+        p.material[opponent] = static_cast<int16_t>(p.material[opponent] - piece_value[captured_kind]);
+        if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] - 100);
+        move_gain = static_cast<int16_t>(move_gain + to_score);
+        p.touch_count[t]++;
+    }
+    // 6. The piece moves with its slot and its positional score.
+    const square_set path = square_bit(f) | square_bit(t);
+    p.side_squares[side] ^= path;
+    p.kind_squares[mover_kind] ^= path;
+    to_square = from_square;
+    p.piece_squares[side][to_square.slot] = static_cast<int16_t>(t);
+    from_square.kind = NO_PIECE;
+    from_square.side = NEUTRAL;
+    // 7. A double step opens the square passed over to an en passant capture. Only a pawn's move
+    //    promotes or takes en passant.
+    if (mover_kind == PAWN) {
+        if (t - f == 16 || f - t == 16) p.ep_target = static_cast<int16_t>((f + t) / 2);
+        if ((node.flags & (PROMOTION | EN_PASSANT)) != 0) {
+            // 8. Promotion: the pawn's positional score no longer counts for the new piece.
+            if ((node.flags & PROMOTION) != 0) {
+                const int kind = node.flags & PROMO_KIND;
+                to_square.kind = static_cast<int16_t>(kind);
+                p.kind_squares[PAWN] ^= square_bit(t);
+                p.kind_squares[kind] ^= square_bit(t);
+                promoted_kind_count(side, kind)++;
+                p.file_pawns[side][file_of(t)]--;
+                p.material[side] = static_cast<int16_t>(p.material[side] + piece_value[kind] - 100);
+                p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] - 100);
+                move_gain = static_cast<int16_t>(move_gain - from_score);
+            }
+            // 9. The pawn taken en passant stands beside the to-square.
+            if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_REMOVE);
+        }
+    }
+    // 10. The from-square counts one more move: castling needs a king and a rook that never moved.
+    p.touch_count[f]++;
+}
+
+inline void retract_move_inline(int side, const move_node& node) {
+    using namespace make_unmake_detail;
+    position_data& p = position;
+    const int f = node.from;
+    const int t = node.to;
+    const int opponent = opponent_of[side];
+    // 1. The entry apply_move wrote holds what goes back, the en passant square first.
+    const game_entry& entry = game_record[last_played];
+    p.ep_target = entry.ep_before;
+    last_played--;
+    // 2. Castling is taken back as a whole, king and rook together.
+    if ((node.flags & CASTLING) != 0) {
+        castling(side, f, t, CASTLE_UNDO);
+        return;
+    }
+    const int16_t captured_kind = entry.captured_kind;
+    const int16_t captured_side = entry.captured_side;
+    // 3. The piece goes back with its slot; the to-square gets what stood there.
+    const square_set path = square_bit(f) | square_bit(t);
+    p.side_squares[side] ^= path;
+    square_record& from_square = p.board[f];
+    square_record& to_square = p.board[t];
+    p.kind_squares[to_square.kind] ^= path;
+    from_square = to_square;
+    from_square.value = entry.from_score;
+    p.piece_squares[side][from_square.slot] = static_cast<int16_t>(f);
+    to_square = entry.to_before;
+    // 4. A promoted piece goes back as the pawn it was, with the counts of both.
+    if ((node.flags & PROMOTION) != 0) {
+        const int kind = node.flags & PROMO_KIND;
+        from_square.kind = PAWN;
+        // The piece went back to f as the promoted kind: it is a pawn there again.
+        p.kind_squares[kind] ^= square_bit(f);
+        p.kind_squares[PAWN] ^= square_bit(f);
+        promoted_kind_count(side, kind)--;
+        p.file_pawns[side][file_of(t)]++;
+        p.material[side] = static_cast<int16_t>(p.material[side] + 100 - piece_value[kind]);
+        p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] + 100);
+    }
+    // 5. The captured piece comes back at the end of its side's list.
+    if (captured_side != NEUTRAL) {
+        update_piece_squares(captured_side, t, SLOT_ADD);
+        p.side_squares[captured_side] ^= square_bit(t);
+        p.kind_squares[captured_kind] ^= square_bit(t);
+        if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]++;
+        if (from_square.kind == PAWN) {
+            p.file_pawns[side][file_of(t)]--;
+            p.file_pawns[side][file_of(f)]++;
+        }
+        p.material[opponent] = static_cast<int16_t>(p.material[opponent] + piece_value[captured_kind]);
+        if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] + 100);
+        p.touch_count[t]--;
+    } else if ((node.flags & EN_PASSANT) != 0) {
+        // 6. The pawn taken en passant (the to-square was empty) comes back beside the to-square;
+        //    the rebuild that follows clears the en passant square, which goes back once more.
+        ep_capture(opponent, f, t, EP_RESTORE);
+        p.ep_target = entry.ep_before;
+    }
+    // 7. The from-square's count of moves goes back to what it was.
+    p.touch_count[f]--;
+}
