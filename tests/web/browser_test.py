@@ -400,6 +400,7 @@ class Check:
         # Secondary Menu > Toggle Think Ahead, in a new game: once the computer has left its book it
         # thinks on the player's time after its move; a key ends that, and the move typed then shows
         # in the field and is played.
+        self.select_input(0)
         self.menu_item(9)
         self.wait_for("New Game ?    Confirm (Y/N)")
         self.keys("y")
