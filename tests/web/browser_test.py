@@ -602,6 +602,14 @@ class TouchCheck(Check):
         self.wait_bar("Start A New Game")
         self.expect_at(12, 26, " P ")
 
+    def new_game_by_tap(self):
+        # "Start A New Game", answered Y with a tap: the board is set up afresh.
+        self.tap_cell(16, 55)
+        self.wait_for("New Game ?    Confirm (Y/N)")
+        self.tap_cell(21, 73)
+        self.wait_bar("Start A New Game")
+        self.expect_at(12, 26, "▓▓▓")
+
     def save_and_restore_by_taps_and_keys(self):
         self.tap_cell(14, 55)  # "Save The Current Game"
         self.wait_for("Select File Type")
@@ -623,11 +631,7 @@ class TouchCheck(Check):
         assert names == ["ocsavgm.000"], f"the page holds {names}"
         board = [r[:50] for r in self.rows()]
         # A new game (Y by a tap), then "Restore A Saved Game" with the strip's Up and Enter.
-        self.tap_cell(16, 55)
-        self.wait_for("New Game ?    Confirm (Y/N)")
-        self.tap_cell(21, 73)
-        self.wait_bar("Start A New Game")
-        self.expect_at(12, 26, "▓▓▓")
+        self.new_game_by_tap()
         self.tap_cell(13, 55)  # "Restore A Saved Game", past the bar on "Start A New Game"
         self.wait_for("Select Game To Restore")
         self.expect_at(6, 20, "Phone game")
@@ -645,11 +649,7 @@ class TouchCheck(Check):
         self.wait_gone("Select Game To Restore")
         self.wait_bar("Restore A Saved Game")
         # A new game again, so that the middle ranks are empty for the seams.
-        self.tap_cell(16, 55)
-        self.wait_for("New Game ?    Confirm (Y/N)")
-        self.tap_cell(21, 73)
-        self.wait_bar("Start A New Game")
-        self.expect_at(12, 26, "▓▓▓")
+        self.new_game_by_tap()
 
     def no_seams_at_any_zoom(self):
         for zoom in ZOOMS:
