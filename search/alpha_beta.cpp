@@ -112,6 +112,7 @@ int16_t walk_repetitions() {
 // parent's by the move that led to it instead of walking the record.
 std::array<repetition_trail, MAX_PLY> trails;
 
+template <bool ROOT>
 int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions,
                 bool nested);
 
@@ -124,12 +125,16 @@ void count_repetitions(int16_t& count) {
 }
 
 int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions) {
-    return search_node(side, ply, depth, alpha, beta, line, repetitions, false);
+    if (ply == 1) return search_node<true>(side, ply, depth, alpha, beta, line, repetitions, false);
+    return search_node<false>(side, ply, depth, alpha, beta, line, repetitions, false);
 }
 
 namespace {
 
-// alpha_beta; nested when called by the node of ply - 1 right after it made its move.
+// alpha_beta; nested when called by the node of ply - 1 right after it made its move. ROOT when
+// ply is 1: the root has its own list, order, time adjustment and reports, and the nodes below it
+// are compiled without the tests for them.
+template <bool ROOT>
 int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions,
                 bool nested) {
     // 1. Count the node.
@@ -151,14 +156,14 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     }
     // The count goes by squares alone, so the move that led here may have left its own king en
     // prise and still match an earlier placement: such a move is refused below, not drawn.
-    if (repetitions == 1 && ply > 1 && !left_own_king_attacked(opponent)) return 0;
+    if (!ROOT && repetitions == 1 && !left_own_king_attacked(opponent)) return 0;
 
     // 3. The static score; a score beyond the mate bound means the last move left its king en prise.
     //    Below the root the parent's move and check tell the king tests where to look.
     const int stand =
-        ply == 1 ? static_score(side, opponent, ply, alpha, beta)
-                 : static_score_after_move(side, opponent, ply, alpha, beta, search.move_flags_at[ply - 1],
-                                           search.in_check_at[ply - 1] != 0);
+        ROOT ? static_score(side, opponent, ply, alpha, beta)
+             : static_score_after_move(side, opponent, ply, alpha, beta, search.move_flags_at[ply - 1],
+                                       search.in_check_at[ply - 1] != 0);
     if (stand > MATE_BOUND) {
         line[ply] = 0;
         return stand;
@@ -198,7 +203,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
 
     // 7. The moves: all of them at full width, captures and promotions in the quiescence phase. The
     //    root list is computer_turn's, in the order it keeps.
-    if (ply > 1) {
+    if (!ROOT) {
         if (depth > 0) {
             begin_move_list(side, ply);
         } else {
@@ -221,14 +226,14 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     // 10. Try the moves, best ordering score first, until one refutes the window.
     int last = ply_first[ply + 1] - 1;
     // A capture list comes with its pick keys.
-    if (ply > 1 && depth > 0) load_pick_keys(first, last);
+    if (!ROOT && depth > 0) load_pick_keys(first, last);
     for (int i = first; i <= last && best <= beta; i++) {
-        if (ply > 1) pick_best_keyed(i, last);
+        if (!ROOT) pick_best_keyed(i, last);
         move_node& e = move_buffer[i];
         const move_code code = make_move_code(e.from, e.to);
         local[ply + 1] = 0;
         if (futile && e.score + stand < alpha) break;
-        if (ply == 1 && i > first) adjust_root_time(best, alpha, e.score);
+        if (ROOT && i > first) adjust_root_time(best, alpha, e.score);
 
         if ((e.flags & DECIDED) == 0) {
             apply_move(side, e);
@@ -244,8 +249,8 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                 e.score = draw_score(side);
             } else {
                 int16_t child_repetitions = 0;
-                const int score =
-                    -search_node(opponent, ply + 1, depth - 1, -beta, -alpha, local, child_repetitions, true);
+                const int score = -search_node<false>(opponent, ply + 1, depth - 1, -beta, -alpha, local,
+                                                      child_repetitions, true);
                 e.score = static_cast<int16_t>(score);
                 if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
                 // A third occurrence by a legal move (the count goes by squares alone), or a side
@@ -272,7 +277,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
             for (; local[j] != 0; j++) line[j] = local[j];
             line[j] = 0;
             line[ply] = code;
-            if (ply == 1) {
+            if (ROOT) {
                 if (move_buffer[first].score < best) {
                     move_to_front(first, i);
                     best_index = first;
@@ -289,7 +294,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         // An interrupted node hands its caller's entry back the score it had before.
         if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
         // A list begun with its first pick alone gets the rest when that did not refute.
-        if (ply > 1 && i == first && depth > 0) last = complete_move_list(side, ply, last, best <= beta);
+        if (!ROOT && i == first && depth > 0) last = complete_move_list(side, ply, last, best <= beta);
     }
 
     // 11. Teach the move ordering what worked here.
