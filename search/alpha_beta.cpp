@@ -201,107 +201,112 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     // 6. Stand pat in the quiescence phase.
     if (depth < 1 && stand > beta) return stand;
 
-    // 7. The moves: all of them at full width, captures and promotions in the quiescence phase. The
-    //    root list is computer_turn's, in the order it keeps.
-    if (!ROOT) {
-        if (depth > 0) {
-            begin_move_list(side, ply);
-        } else {
-            list_captures(side, opponent, ply);
-        }
-    }
-    const int first = ply_first[ply];
-    if (first == ply_first[ply + 1]) return stand;
-
-    // 8. Far in the quiescence phase, a capture that cannot lift the score to alpha ends the list.
-    const bool futile = depth < 1 && ply > search_depth + 1 && eval_score.check_piece_at[ply - 1] == 0 &&
-                        eval_score.lone_king == 0;
-
-    // 9. Full-width nodes start from nothing; quiescence nodes may stand on their static score.
-    int best = depth > 0 ? NO_SCORE : stand;
-    if (best > alpha) alpha = best;
-    int best_index = first;
-    search_line local;
-
-    // 10. Try the moves, best ordering score first, until one refutes the window.
-    int last = ply_first[ply + 1] - 1;
-    // A capture list comes with its pick keys.
-    if (!ROOT && depth > 0) load_pick_keys(first, last);
-    for (int i = first; i <= last && best <= beta; i++) {
-        if (!ROOT) pick_best_keyed(i, last);
-        move_node& e = move_buffer[i];
-        const move_code code = make_move_code(e.from, e.to);
-        local[ply + 1] = 0;
-        if (futile && e.score + stand < alpha) break;
-        if (ROOT && i > first) adjust_root_time(best, alpha, e.score);
-
-        if ((e.flags & DECIDED) == 0) {
-            apply_move(side, e);
-            search.move_score_at[ply] = e.score;
-            search.move_flags_at[ply] = static_cast<int16_t>(e.flags);
-            ordering.reply_hint = e.reply;
-            // The fifty-move rule draws a legal move before its reply is searched: the reply's score
-            // would be thrown away, and with every score the same nothing would cut off, so the
-            // tree would grow full width to the ply limit. A move that leaves its own king attacked
-            // is no draw: its search refuses it.
-            if (last_played - irreversible_at > 99 && !left_own_king_attacked(side)) {
-                e.flags |= DRAWN | DECIDED;
-                e.score = draw_score(side);
+    // 7 - 12, compiled apart for full-width and quiescence nodes: each kind has its own copy of the
+    // loop's tests, which then go mostly the same way from one node to the next.
+    const auto try_moves = [&]<bool FULL>() -> int {
+        // 7. The moves: all of them at full width, captures and promotions in the quiescence phase. The
+        //    root list is computer_turn's, in the order it keeps.
+        if (!ROOT) {
+            if (FULL) {
+                begin_move_list(side, ply);
             } else {
-                int16_t child_repetitions = 0;
-                const int score = -search_node<false>(opponent, ply + 1, depth - 1, -beta, -alpha, local,
-                                                      child_repetitions, true);
-                e.score = static_cast<int16_t>(score);
-                if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
-                // A third occurrence by a legal move (the count goes by squares alone), or a side
-                // with no legal move that is not in check: a draw.
-                const bool stalemate = score == MATE_SCORE - ply && search.in_check_at[ply + 1] == 0;
-                if (stalemate || (child_repetitions >= 2 && !left_own_king_attacked(side))) {
+                list_captures(side, opponent, ply);
+            }
+        }
+        const int first = ply_first[ply];
+        if (first == ply_first[ply + 1]) return stand;
+
+        // 8. Far in the quiescence phase, a capture that cannot lift the score to alpha ends the list.
+        const bool futile = !FULL && ply > search_depth + 1 && eval_score.check_piece_at[ply - 1] == 0 &&
+                            eval_score.lone_king == 0;
+
+        // 9. Full-width nodes start from nothing; quiescence nodes may stand on their static score.
+        int best = FULL ? NO_SCORE : stand;
+        if (best > alpha) alpha = best;
+        int best_index = first;
+        search_line local;
+
+        // 10. Try the moves, best ordering score first, until one refutes the window.
+        int last = ply_first[ply + 1] - 1;
+        // A capture list comes with its pick keys.
+        if (!ROOT && FULL) load_pick_keys(first, last);
+        for (int i = first; i <= last && best <= beta; i++) {
+            if (!ROOT) pick_best_keyed(i, last);
+            move_node& e = move_buffer[i];
+            const move_code code = make_move_code(e.from, e.to);
+            local[ply + 1] = 0;
+            if (futile && e.score + stand < alpha) break;
+            if (ROOT && i > first) adjust_root_time(best, alpha, e.score);
+
+            if ((e.flags & DECIDED) == 0) {
+                apply_move(side, e);
+                search.move_score_at[ply] = e.score;
+                search.move_flags_at[ply] = static_cast<int16_t>(e.flags);
+                ordering.reply_hint = e.reply;
+                // The fifty-move rule draws a legal move before its reply is searched: the reply's score
+                // would be thrown away, and with every score the same nothing would cut off, so the
+                // tree would grow full width to the ply limit. A move that leaves its own king attacked
+                // is no draw: its search refuses it.
+                if (last_played - irreversible_at > 99 && !left_own_king_attacked(side)) {
                     e.flags |= DRAWN | DECIDED;
                     e.score = draw_score(side);
+                } else {
+                    int16_t child_repetitions = 0;
+                    const int score = -search_node<false>(opponent, ply + 1, depth - 1, -beta, -alpha, local,
+                                                          child_repetitions, true);
+                    e.score = static_cast<int16_t>(score);
+                    if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
+                    // A third occurrence by a legal move (the count goes by squares alone), or a side
+                    // with no legal move that is not in check: a draw.
+                    const bool stalemate = score == MATE_SCORE - ply && search.in_check_at[ply + 1] == 0;
+                    if (stalemate || (child_repetitions >= 2 && !left_own_king_attacked(side))) {
+                        e.flags |= DRAWN | DECIDED;
+                        e.score = draw_score(side);
+                    }
+                }
+                e.reply = local[ply + 1];
+                retract_move(side, e);
+            }
+
+            if (e.score > best && turn.stop_search == 0) {
+                // The depth bonus lets a line found at greater depth win a tie with a shallower one.
+                if (FULL && e.score > alpha && (e.flags & DECIDED) == 0) {
+                    e.score = static_cast<int16_t>(e.score + depth);
+                }
+                best = e.score;
+                best_index = i;
+                if (best > alpha) alpha = best;
+                int j = ply + 1;
+                for (; local[j] != 0; j++) line[j] = local[j];
+                line[j] = 0;
+                line[ply] = code;
+                if (ROOT) {
+                    if (move_buffer[first].score < best) {
+                        move_to_front(first, i);
+                        best_index = first;
+                    }
+                    if (search_depth > 4) {
+                        const char marker = best > beta ? '+' : (best < alpha ? '-' : '&');
+                        if (reporting.root_move != nullptr)
+                            reporting.root_move(reporting.context, best, line.data(), marker);
+                    }
                 }
             }
-            e.reply = local[ply + 1];
-            retract_move(side, e);
+
+            if (search.node_count > search.poll_threshold) poll_search(0);
+            // An interrupted node hands its caller's entry back the score it had before.
+            if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
+            // A list begun with its first pick alone gets the rest when that did not refute.
+            if (!ROOT && FULL && i == first) last = complete_move_list(side, ply, last, best <= beta);
         }
 
-        if (e.score > best && turn.stop_search == 0) {
-            // The depth bonus lets a line found at greater depth win a tie with a shallower one.
-            if (depth > 0 && e.score > alpha && (e.flags & DECIDED) == 0) {
-                e.score = static_cast<int16_t>(e.score + depth);
-            }
-            best = e.score;
-            best_index = i;
-            if (best > alpha) alpha = best;
-            int j = ply + 1;
-            for (; local[j] != 0; j++) line[j] = local[j];
-            line[j] = 0;
-            line[ply] = code;
-            if (ROOT) {
-                if (move_buffer[first].score < best) {
-                    move_to_front(first, i);
-                    best_index = first;
-                }
-                if (search_depth > 4) {
-                    const char marker = best > beta ? '+' : (best < alpha ? '-' : '&');
-                    if (reporting.root_move != nullptr)
-                        reporting.root_move(reporting.context, best, line.data(), marker);
-                }
-            }
-        }
+        // 11. Teach the move ordering what worked here.
+        if (FULL) record_best_move(side, ply, depth, move_buffer[best_index], best, beta);
 
-        if (search.node_count > search.poll_threshold) poll_search(0);
-        // An interrupted node hands its caller's entry back the score it had before.
-        if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
-        // A list begun with its first pick alone gets the rest when that did not refute.
-        if (!ROOT && i == first && depth > 0) last = complete_move_list(side, ply, last, best <= beta);
-    }
-
-    // 11. Teach the move ordering what worked here.
-    if (depth > 0) record_best_move(side, ply, depth, move_buffer[best_index], best, beta);
-
-    // 12. Fail soft: the best score, even outside the window.
-    return best;
+        // 12. Fail soft: the best score, even outside the window.
+        return best;
+    };
+    return depth > 0 ? try_moves.template operator()<true>() : try_moves.template operator()<false>();
 }
 
 }  // namespace
