@@ -145,12 +145,17 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
 
     // 2. A placement seen once before since the last irreversible move scores as a draw inside the
     //    tree; deep in the line the test is not worth its cost.
-    //    Every node that counts has a parent that counted (or none), so its trail extends the parent's.
+    //    Every node that counts has a parent that counted (or none), so its trail extends the parent's:
+    //    the parent set the trail's seen sets once for all its moves, and the sum is this move's.
     if (ply > search_depth + 3) {
         repetitions = 0;
     } else {
         repetition_trail& trail = trails[ply];
-        trail = nested ? trail_after(trails[ply - 1], game_record[last_played].move) : trail_of_record();
+        if (nested) {
+            trail.sum = sum_after(trails[ply - 1], game_record[last_played].move);
+        } else {
+            trail = trail_of_record();
+        }
         repetitions = 0;
         if (irreversible_at + 3 < last_played && trail_may_repeat(trail)) repetitions = walk_repetitions();
     }
@@ -225,6 +230,8 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         if (best > alpha) alpha = best;
         int best_index = first;
         search_line local;
+        // The children's trails, where they count repetitions.
+        if (ply < search_depth + 3) set_seen_after(trails[ply], trails[ply + 1]);
 
         // 10. Try the moves, best ordering score first, until one refutes the window.
         int last = ply_first[ply + 1] - 1;

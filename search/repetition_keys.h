@@ -33,6 +33,11 @@ repetition_trail trail_of_record();
 // The trail after the move entered at the next index of the record, from the trail before it.
 inline repetition_trail trail_after(const repetition_trail& before, move_code move);
 
+// trail_after in two halves, for a node that makes many moves from one trail: the seen sets after
+// any move are the same, so the node sets them in next once, and each move then needs only its sum.
+inline void set_seen_after(const repetition_trail& before, repetition_trail& next);
+inline uint64_t sum_after(const repetition_trail& before, move_code move);
+
 // False when no earlier entry of the trail's stretch can have the placement of its last, in which
 // case count_repetitions finds none; true when one may.
 inline bool trail_may_repeat(const repetition_trail& trail) {
@@ -67,10 +72,18 @@ inline uint64_t move_key(move_code move) {
 
 }  // namespace repetition_detail
 
+inline void set_seen_after(const repetition_trail& before, repetition_trail& next) {
+    next.seen_high = before.seen_high | uint64_t{1} << (before.sum >> 58);
+    next.seen_middle = before.seen_middle | uint64_t{1} << ((before.sum >> 52) & 63);
+}
+
+inline uint64_t sum_after(const repetition_trail& before, move_code move) {
+    return before.sum + repetition_detail::move_key(move);
+}
+
 inline repetition_trail trail_after(const repetition_trail& before, move_code move) {
     repetition_trail after;
-    after.sum = before.sum + repetition_detail::move_key(move);
-    after.seen_high = before.seen_high | uint64_t{1} << (before.sum >> 58);
-    after.seen_middle = before.seen_middle | uint64_t{1} << ((before.sum >> 52) & 63);
+    set_seen_after(before, after);
+    after.sum = sum_after(before, move);
     return after;
 }
