@@ -139,7 +139,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                 bool nested) {
     // 1. Count the node.
     search.node_count++;
-    const int opponent = opponent_of[side];
+    const int opponent = side ^ 1;  // opponent_of[side] for WHITE and BLACK
     if (depth < 0) depth = 0;
     const int search_depth = turn.search_depth;
 
