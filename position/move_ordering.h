@@ -186,9 +186,11 @@ void pick_best(int first, int last);
 // key holds the entry's score in its high half and 0xFFFF minus the entry's index in its low half,
 // so that the greatest key is the greatest score and, among equal scores, the earliest entry. The
 // keys sit in one dense array beside the move buffer, which a maximum over plain integers scans
-// four at a time; PICK_LANES keys of room after the last entry take the scan's end.
+// four at a time; PICK_ROOM keys of room after the last entry take the scan's end.
 inline constexpr int PICK_LANES = 4;
-using pick_key_table = std::array<int32_t, MOVE_BUFFER_SIZE + PICK_LANES>;  // indexed like move_buffer
+inline constexpr int PICK_MAX_STEPS = 3;  // the most four-key steps a pick takes before it loops
+inline constexpr int PICK_ROOM = PICK_LANES * PICK_MAX_STEPS;
+using pick_key_table = std::array<int32_t, MOVE_BUFFER_SIZE + PICK_ROOM>;  // indexed like move_buffer
 extern pick_key_table pick_keys;
 
 inline int32_t pick_key(int score, int index) {
@@ -206,18 +208,29 @@ using pick_lanes = int32_t __attribute__((vector_size(4 * PICK_LANES)));
 // pick_best for a list whose keys load_pick_keys set and whose entries first .. last have not
 // changed since, but by the swaps of pick_best_keyed; keeps the keys of first + 1 .. last right.
 // The keys after last belong to the lists of deeper plies, which are done with when their parent
-// picks: the smallest key there makes every scan a whole number of four-key steps, one for most
-// lists, so that the scan's length hardly ever varies from one pick to the next.
+// picks: the smallest key there makes every scan a whole number of STEPS four-key steps, one block
+// of them for most lists, so that the scan's length hardly ever varies from one pick to the next.
+// Long lists (full width) take three steps a block, which covers most of them without a loop.
+template <int STEPS = 1>
 inline void pick_best_keyed(int first, int last) {
+    static_assert(STEPS >= 1 && STEPS <= PICK_MAX_STEPS);
+    constexpr int BLOCK = STEPS * PICK_LANES;
     int32_t* keys = &pick_keys[first];
     const pick_lanes none = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
-    std::memcpy(&pick_keys[last + 1], &none, sizeof none);
+    for (int k = 0; k < STEPS; k++) std::memcpy(&pick_keys[last + 1 + k * PICK_LANES], &none, sizeof none);
     pick_lanes best;
     std::memcpy(&best, keys, sizeof best);
-    for (int i = PICK_LANES; i <= last - first; i += PICK_LANES) {
+    for (int k = 1; k < STEPS; k++) {
         pick_lanes more;
-        std::memcpy(&more, keys + i, sizeof more);
+        std::memcpy(&more, keys + k * PICK_LANES, sizeof more);
         best = more > best ? more : best;
+    }
+    for (int i = BLOCK; i <= last - first; i += BLOCK) {
+        for (int k = 0; k < STEPS; k++) {
+            pick_lanes more;
+            std::memcpy(&more, keys + i + k * PICK_LANES, sizeof more);
+            best = more > best ? more : best;
+        }
     }
     int32_t top = best[0];
     for (int k = 1; k < PICK_LANES; k++) top = std::max(top, best[k]);

@@ -238,7 +238,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         // A capture list comes with its pick keys.
         if (!ROOT && FULL) load_pick_keys(first, last);
         for (int i = first; i <= last && best <= beta; i++) {
-            if (!ROOT) pick_best_keyed(i, last);
+            if (!ROOT) pick_best_keyed<(FULL ? PICK_MAX_STEPS : 1)>(i, last);
             move_node& e = move_buffer[i];
             const move_code code = make_move_code(e.from, e.to);
             local[ply + 1] = 0;

@@ -172,30 +172,42 @@ TEST_F(move_ordering_test, advanced_pawn_capture_can_outrank_a_rook_capture) {
 }
 
 // The keyed picks take the entries in the order that pick_best takes them, whatever the keys left
-// after the list by deeper plies, over random lists of every length with many equal scores.
-TEST(pick_best_keyed_test, picks_as_pick_best_does) {
+// after the list by deeper plies, over random lists of every length with many equal scores, for
+// every number of steps a scan block may take.
+template <int STEPS>
+void check_keyed_picks() {
     random_numbers random;
     for (int round = 0; round < 2000; round++) {
         const int first = random.next(50);
-        const int last = first + random.next(40);
+        const int last = first + random.next(60);
         for (int i = first; i <= last; i++) {
             move_buffer[i] = {static_cast<int16_t>(i & 63), static_cast<int16_t>(i >> 6),
                               static_cast<int16_t>(random.next(8) * 1000 - 20000), 0, 0};
         }
         // Keys of a deeper ply's list, greater than any of this list's.
-        for (int i = last + 1; i <= last + 2 * PICK_LANES; i++) pick_keys[i] = INT32_MAX - i;
+        const auto deeper_keys = [last] {
+            for (int k = last + 1; k <= last + 2 * PICK_ROOM; k++) pick_keys[k] = INT32_MAX - k;
+        };
+        deeper_keys();
         std::vector<move_node> expected(move_buffer.begin() + first, move_buffer.begin() + last + 1);
         load_pick_keys(first, last);
         for (int i = first; i <= last; i++) {
-            pick_best_keyed(i, last);
-            for (int k = last + 1; k <= last + 2 * PICK_LANES; k++) pick_keys[k] = INT32_MAX - k;
+            pick_best_keyed<STEPS>(i, last);
+            deeper_keys();
         }
         // The same picks on a copy by pick_best, in place at the same indices.
         const std::vector<move_node> keyed(move_buffer.begin() + first, move_buffer.begin() + last + 1);
         std::copy(expected.begin(), expected.end(), move_buffer.begin() + first);
         for (int i = first; i <= last; i++) pick_best(i, last);
-        for (int i = first; i <= last; i++) ASSERT_EQ(keyed[i - first], move_buffer[i]) << "round " << round;
+        for (int i = first; i <= last; i++)
+            ASSERT_EQ(keyed[i - first], move_buffer[i]) << "steps " << STEPS << " round " << round;
     }
+}
+
+TEST(pick_best_keyed_test, picks_as_pick_best_does) {
+    check_keyed_picks<1>();
+    check_keyed_picks<2>();
+    check_keyed_picks<PICK_MAX_STEPS>();
 }
 
 }  // namespace
