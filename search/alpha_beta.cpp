@@ -111,10 +111,11 @@ int16_t walk_repetitions() {
 // The repetition trail of each ply of the line being searched: a node below the root extends its
 // parent's by the move that led to it instead of walking the record.
 std::array<repetition_trail, MAX_PLY> trails;
+// The repetition count of the node at each ply of the line, where its parent reads it.
+std::array<int16_t, MAX_PLY> repetitions_at{};
 
-template <bool ROOT>
-int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions,
-                bool nested);
+template <bool ROOT, bool NESTED>
+int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line);
 
 }  // namespace
 
@@ -125,18 +126,21 @@ void count_repetitions(int16_t& count) {
 }
 
 int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions) {
-    if (ply == 1) return search_node<true>(side, ply, depth, alpha, beta, line, repetitions, false);
-    return search_node<false>(side, ply, depth, alpha, beta, line, repetitions, false);
+    const int score = ply == 1 ? search_node<true, false>(side, ply, depth, alpha, beta, line)
+                               : search_node<false, false>(side, ply, depth, alpha, beta, line);
+    repetitions = repetitions_at[ply];
+    return score;
 }
 
 namespace {
 
-// alpha_beta; nested when called by the node of ply - 1 right after it made its move. ROOT when
+// alpha_beta, its repetition count left in repetitions_at[ply]; NESTED when called by the node of
+// ply - 1 right after it made its move (the other calls come from alpha_beta). ROOT when
 // ply is 1: the root has its own list, order, time adjustment and reports, and the nodes below it
 // are compiled without the tests for them.
-template <bool ROOT>
-int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions,
-                bool nested) {
+template <bool ROOT, bool NESTED>
+int search_node(int side, int ply, int depth, int alpha, int beta, search_line& line) {
+    int16_t& repetitions = repetitions_at[ply];
     // 1. Count the node.
     search.node_count++;
     const int opponent = side ^ 1;  // opponent_of[side] for WHITE and BLACK
@@ -151,7 +155,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         repetitions = 0;
     } else {
         repetition_trail& trail = trails[ply];
-        if (nested) {
+        if (NESTED) {
             trail.sum = sum_after(trails[ply - 1], game_record[last_played].move);
         } else {
             trail = trail_of_record();
@@ -258,9 +262,9 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                     e.flags |= DRAWN | DECIDED;
                     e.score = draw_score(side);
                 } else {
-                    int16_t child_repetitions = 0;
-                    const int score = -search_node<false>(opponent, ply + 1, depth - 1, -beta, -alpha, local,
-                                                          child_repetitions, true);
+                    const int score =
+                        -search_node<false, true>(opponent, ply + 1, depth - 1, -beta, -alpha, local);
+                    const int child_repetitions = repetitions_at[ply + 1];
                     e.score = static_cast<int16_t>(score);
                     if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
                     // A third occurrence by a legal move (the count goes by squares alone), or a side
