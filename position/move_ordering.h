@@ -3,9 +3,13 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -183,18 +187,20 @@ void record_best_move(int side, int ply, int depth, const move_node& node, int b
 void pick_best(int first, int last);
 
 // The search picks from a node's list once per move tried, so it scans keys instead of entries: a
-// key holds the entry's score in its high half and 0xFFFF minus the entry's index in its low half,
-// so that the greatest key is the greatest score and, among equal scores, the earliest entry. The
-// keys sit in one dense array beside the move buffer, which a maximum over plain integers scans
-// four at a time; PICK_ROOM keys of room after the last entry take the scan's end.
-inline constexpr int PICK_LANES = 4;
-inline constexpr int PICK_MAX_STEPS = 3;  // the most four-key steps a pick takes before it loops
+// key is the entry's score, and the keys sit in one dense array beside the move buffer, which a
+// maximum over 16-bit integers scans eight at a time; the first key equal to the maximum is then the
+// earliest entry of the greatest score. PICK_ROOM keys of room after the last entry take the
+// scan's end.
+inline constexpr int PICK_LANES = 8;
+inline constexpr int PICK_MAX_STEPS = 2;  // the most eight-key steps a pick takes before it loops
 inline constexpr int PICK_ROOM = PICK_LANES * PICK_MAX_STEPS;
-using pick_key_table = std::array<int32_t, MOVE_BUFFER_SIZE + PICK_ROOM>;  // indexed like move_buffer
+using pick_key_table = std::array<int16_t, MOVE_BUFFER_SIZE + PICK_ROOM>;  // indexed like move_buffer
 extern pick_key_table pick_keys;
 
-inline int32_t pick_key(int score, int index) {
-    return score * 65536 + (0xFFFF - index);
+// The key of an entry with score at index: the score alone, since the scan finds the earliest
+// index among equal scores itself.
+inline int16_t pick_key(int score, int /*index*/) {
+    return static_cast<int16_t>(score);
 }
 
 // Sets the keys of move_buffer[first .. last] from their scores; needed before pick_best_keyed.
@@ -202,39 +208,71 @@ inline void load_pick_keys(int first, int last) {
     for (int i = first; i <= last; i++) pick_keys[i] = pick_key(move_buffer[i].score, i);
 }
 
-// Four keys, which the compiler handles as many at a time as the processor can.
-using pick_lanes = int32_t __attribute__((vector_size(4 * PICK_LANES)));
+// Eight keys, which the compiler handles as many at a time as the processor can.
+using pick_lanes = int16_t __attribute__((vector_size(2 * PICK_LANES)));
+
+namespace pick_detail {
+
+inline pick_lanes load_lanes(const int16_t* keys) {
+    pick_lanes lanes;
+    std::memcpy(&lanes, keys, sizeof lanes);
+    return lanes;
+}
+
+inline pick_lanes max_lanes(pick_lanes a, pick_lanes b) {
+    return a > b ? a : b;
+}
+
+// Bit 2k (and 2k + 1) set where lane k of keys equals lane k of top.
+inline uint32_t equal_lanes(pick_lanes keys, pick_lanes top) {
+    const pick_lanes equal = keys == top;
+#if defined(__SSE2__)
+    __m128i bytes;
+    std::memcpy(&bytes, &equal, sizeof bytes);
+    return static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+#else
+    uint32_t mask = 0;
+    for (int k = 0; k < PICK_LANES; k++) mask |= (equal[k] != 0 ? 3u : 0u) << (2 * k);
+    return mask;
+#endif
+}
+
+}  // namespace pick_detail
 
 // pick_best for a list whose keys load_pick_keys set and whose entries first .. last have not
 // changed since, but by the swaps of pick_best_keyed; keeps the keys of first + 1 .. last right.
 // The keys after last belong to the lists of deeper plies, which are done with when their parent
-// picks: the smallest key there makes every scan a whole number of STEPS four-key steps, one block
+// picks: the smallest key there makes every scan a whole number of STEPS eight-key steps, one block
 // of them for most lists, so that the scan's length hardly ever varies from one pick to the next.
-// Long lists (full width) take three steps a block, which covers most of them without a loop.
+// Long lists (full width) take two steps a block, which covers most of them without a loop.
 template <int STEPS = 1>
 inline void pick_best_keyed(int first, int last) {
+    using namespace pick_detail;
     static_assert(STEPS >= 1 && STEPS <= PICK_MAX_STEPS);
     constexpr int BLOCK = STEPS * PICK_LANES;
-    int32_t* keys = &pick_keys[first];
-    const pick_lanes none = {INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN};
+    const int16_t* keys = &pick_keys[first];
+    const pick_lanes none = {INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN,
+                             INT16_MIN, INT16_MIN, INT16_MIN, INT16_MIN};
     for (int k = 0; k < STEPS; k++) std::memcpy(&pick_keys[last + 1 + k * PICK_LANES], &none, sizeof none);
-    pick_lanes best;
-    std::memcpy(&best, keys, sizeof best);
-    for (int k = 1; k < STEPS; k++) {
-        pick_lanes more;
-        std::memcpy(&more, keys + k * PICK_LANES, sizeof more);
-        best = more > best ? more : best;
-    }
+    // 1. The greatest key, in every lane.
+    pick_lanes top = load_lanes(keys);
+    for (int k = 1; k < STEPS; k++) top = max_lanes(top, load_lanes(keys + k * PICK_LANES));
     for (int i = BLOCK; i <= last - first; i += BLOCK) {
-        for (int k = 0; k < STEPS; k++) {
-            pick_lanes more;
-            std::memcpy(&more, keys + i + k * PICK_LANES, sizeof more);
-            best = more > best ? more : best;
-        }
+        for (int k = 0; k < STEPS; k++) top = max_lanes(top, load_lanes(keys + i + k * PICK_LANES));
     }
-    int32_t top = best[0];
-    for (int k = 1; k < PICK_LANES; k++) top = std::max(top, best[k]);
-    const int chosen = 0xFFFF - (top & 0xFFFF);
+    top = max_lanes(top, __builtin_shufflevector(top, top, 4, 5, 6, 7, 0, 1, 2, 3));
+    top = max_lanes(top, __builtin_shufflevector(top, top, 2, 3, 0, 1, 6, 7, 4, 5));
+    top = max_lanes(top, __builtin_shufflevector(top, top, 1, 0, 3, 2, 5, 4, 7, 6));
+    // 2. The first key equal to it. The sentinels are never greater than a list's key, and they
+    //    come after the list, so the first equal key is the list's.
+    int offset = 0;
+    uint64_t equal = 0;
+    for (;; offset += BLOCK) {
+        for (int k = 0; k < STEPS; k++)
+            equal |= uint64_t{equal_lanes(load_lanes(keys + offset + k * PICK_LANES), top)} << (16 * k);
+        if (equal != 0) break;
+    }
+    const int chosen = first + offset + std::countr_zero(equal) / 2;
     if (chosen == first) return;
     std::swap(move_buffer[first], move_buffer[chosen]);
     pick_keys[chosen] = pick_key(move_buffer[chosen].score, chosen);

@@ -186,7 +186,8 @@ void check_keyed_picks() {
         }
         // Keys of a deeper ply's list, greater than any of this list's.
         const auto deeper_keys = [last] {
-            for (int k = last + 1; k <= last + 2 * PICK_ROOM; k++) pick_keys[k] = INT32_MAX - k;
+            for (int k = last + 1; k <= last + 2 * PICK_ROOM; k++)
+                pick_keys[k] = static_cast<int16_t>(INT16_MAX - k);
         };
         deeper_keys();
         std::vector<move_node> expected(move_buffer.begin() + first, move_buffer.begin() + last + 1);
