@@ -111,6 +111,13 @@ int16_t walk_repetitions() {
 // The repetition trail of each ply of the line being searched: a node below the root extends its
 // parent's by the move that led to it instead of walking the record.
 std::array<repetition_trail, MAX_PLY> trails;
+// The last ply the search reaches (a node beyond it returns its static score), from the iteration's
+// depth, set before each search.
+struct ply_bounds {
+    int hard_limit = 0;
+};
+ply_bounds search_plies;
+
 // The repetition count of the node at each ply of the line, where its parent reads it.
 std::array<int16_t, MAX_PLY> repetitions_at{};
 
@@ -126,6 +133,9 @@ void count_repetitions(int16_t& count) {
 }
 
 int alpha_beta(int side, int ply, int depth, int alpha, int beta, search_line& line, int16_t& repetitions) {
+    // The iteration's depth fixes the plies where the tests of the node change.
+    const int search_depth = turn.search_depth;
+    search_plies = {search_depth + (search_depth == 1 ? 7 : 11)};
     const int score = ply == 1 ? search_node<true, false>(side, ply, depth, alpha, beta, line)
                                : search_node<false, false>(side, ply, depth, alpha, beta, line);
     repetitions = repetitions_at[ply];
@@ -204,8 +214,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     }
 
     // 5. The hard ply limit, tighter in the first iteration.
-    const int limit = search_depth == 1 ? 7 : 11;
-    if (ply > search_depth + limit) return stand;
+    if (ply > search_plies.hard_limit) return stand;
 
     // 6. Stand pat in the quiescence phase.
     if (depth < 1 && stand > beta) return stand;
