@@ -249,7 +249,8 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         // 10. Try the moves, best ordering score first, until one refutes the window.
         int last = ply_first[ply + 1] - 1;
         // A capture list comes with its pick keys.
-        if (!ROOT && FULL) load_pick_keys(first, last);
+        // A list of one entry needs no key: its pick finds that entry whatever the key says.
+        if (!ROOT && FULL && last > first) load_pick_keys(first, last);
         for (int i = first; i <= last && best <= beta; i++) {
             if (!ROOT) pick_best_keyed<(FULL ? PICK_MAX_STEPS : 1)>(i, last);
             move_node& e = move_buffer[i];
@@ -316,8 +317,10 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
             if (search.node_count > search.poll_threshold) poll_search(0);
             // An interrupted node hands its caller's entry back the score it had before.
             if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
-            // A list begun with its first pick alone gets the rest when that did not refute.
-            if (!ROOT && FULL && i == first) last = complete_move_list(side, ply, last, best <= beta);
+            // A list begun with its first pick alone gets the rest when that did not refute; a list
+            // of more entries was listed whole.
+            if (!ROOT && FULL && i == first && last == first)
+                last = complete_move_list(side, ply, last, best <= beta);
         }
 
         // 11. Teach the move ordering what worked here.
