@@ -166,7 +166,9 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     } else {
         repetition_trail& trail = trails[ply];
         if (NESTED) {
-            trail.sum = sum_after(trails[ply - 1], game_record[last_played].move);
+            // The move that led here is the record's last, whose squares apply_move left in
+            // last_from and last_to.
+            trail.sum = sum_after_squares(trails[ply - 1], last_from, last_to);
         } else {
             trail = trail_of_record();
         }

@@ -37,6 +37,8 @@ inline repetition_trail trail_after(const repetition_trail& before, move_code mo
 // any move are the same, so the node sets them in next once, and each move then needs only its sum.
 inline void set_seen_after(const repetition_trail& before, repetition_trail& next);
 inline uint64_t sum_after(const repetition_trail& before, move_code move);
+// sum_after for the move from -> to, given by its squares.
+inline uint64_t sum_after_squares(const repetition_trail& before, int from, int to);
 
 // False when no earlier entry of the trail's stretch can have the placement of its last, in which
 // case count_repetitions finds none; true when one may.
@@ -79,6 +81,11 @@ inline void set_seen_after(const repetition_trail& before, repetition_trail& nex
 
 inline uint64_t sum_after(const repetition_trail& before, move_code move) {
     return before.sum + repetition_detail::move_key(move);
+}
+
+inline uint64_t sum_after_squares(const repetition_trail& before, int from, int to) {
+    return before.sum + repetition_detail::square_keys_table[from & 63] -
+           repetition_detail::square_keys_table[to & 63];
 }
 
 inline repetition_trail trail_after(const repetition_trail& before, move_code move) {

@@ -95,6 +95,8 @@ TEST(repetition_keys_test, trails_grown_move_by_move_are_the_records) {
                 last_played++;
                 game_record[last_played].move = make_move_code(from, to);
                 line[length + 1] = trail_after(line[length], game_record[last_played].move);
+                // The search's form, from the squares of the move made.
+                ASSERT_EQ(sum_after_squares(line[length], from, to), line[length + 1].sum);
             }
             const repetition_trail& trail = line[last_played - irreversible_at];
             const repetition_trail walked = trail_of_record();
