@@ -7,9 +7,6 @@
 #include <cstdint>
 #include <cstring>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include "position/board_model.h"
 #include "position/make_unmake.h"
@@ -226,10 +223,10 @@ inline pick_lanes max_lanes(pick_lanes a, pick_lanes b) {
 // Bit 2k (and 2k + 1) set where lane k of keys equals lane k of top.
 inline uint32_t equal_lanes(pick_lanes keys, pick_lanes top) {
     const pick_lanes equal = keys == top;
-#if defined(__SSE2__)
-    __m128i bytes;
-    std::memcpy(&bytes, &equal, sizeof bytes);
-    return static_cast<uint32_t>(_mm_movemask_epi8(bytes));
+#if defined(__SSE2__) && (defined(__x86_64__) || defined(__i386__))
+    // The processor's byte mask (pmovmskb), through the compiler's builtin.
+    using byte_lanes = char __attribute__((vector_size(16)));
+    return static_cast<uint32_t>(__builtin_ia32_pmovmskb128(reinterpret_cast<byte_lanes>(equal)));
 #else
     uint32_t mask = 0;
     for (int k = 0; k < PICK_LANES; k++) mask |= (equal[k] != 0 ? 3u : 0u) << (2 * k);
