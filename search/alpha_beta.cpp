@@ -256,7 +256,6 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         for (int i = first; i <= last && best <= beta; i++) {
             if (!ROOT) pick_best_keyed<(FULL ? PICK_MAX_STEPS : 1)>(i, last);
             move_node& e = move_buffer[i];
-            const move_code code = make_move_code(e.from, e.to);
             local[ply + 1] = 0;
             if (futile && e.score + stand < alpha) break;
             if (ROOT && i > first) adjust_root_time(best, alpha, e.score);
@@ -302,7 +301,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                 int j = ply + 1;
                 for (; local[j] != 0; j++) line[j] = local[j];
                 line[j] = 0;
-                line[ply] = code;
+                line[ply] = make_move_code(e.from, e.to);  // the children leave this list alone
                 if (ROOT) {
                     if (move_buffer[first].score < best) {
                         move_to_front(first, i);
