@@ -177,7 +177,8 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     }
     // The count goes by squares alone, so the move that led here may have left its own king en
     // prise and still match an earlier placement: such a move is refused below, not drawn.
-    if (!ROOT && repetitions == 1 && !left_own_king_attacked(opponent)) return 0;
+    if (!ROOT && repetitions == 1 && !left_own_king_attacked(opponent)) [[unlikely]]
+        return 0;
 
     // 3. The static score; a score beyond the mate bound means the last move left its king en prise.
     //    Below the root the parent's move and check tell the king tests where to look.
@@ -185,7 +186,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         ROOT ? static_score(side, opponent, ply, alpha, beta)
              : static_score_after_move(side, opponent, ply, alpha, beta, search.move_flags_at[ply - 1],
                                        search.in_check_at[ply - 1] != 0);
-    if (stand > MATE_BOUND) {
+    if (stand > MATE_BOUND) [[unlikely]] {
         line[ply] = 0;
         return stand;
     }
@@ -269,7 +270,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                 // would be thrown away, and with every score the same nothing would cut off, so the
                 // tree would grow full width to the ply limit. A move that leaves its own king attacked
                 // is no draw: its search refuses it.
-                if (last_played - irreversible_at > 99 && !left_own_king_attacked(side)) {
+                if (last_played - irreversible_at > 99 && !left_own_king_attacked(side)) [[unlikely]] {
                     e.flags |= DRAWN | DECIDED;
                     e.score = draw_score(side);
                 } else {
@@ -315,9 +316,11 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                 }
             }
 
-            if (search.node_count > search.poll_threshold) poll_search(0);
+            if (search.node_count > search.poll_threshold) [[unlikely]]
+                poll_search(0);
             // An interrupted node hands its caller's entry back the score it had before.
-            if (turn.stop_search != 0) return -search.move_score_at[ply - 1];
+            if (turn.stop_search != 0) [[unlikely]]
+                return -search.move_score_at[ply - 1];
             // A list begun with its first pick alone gets the rest when that did not refute; a list
             // of more entries was listed whole.
             if (!ROOT && FULL && i == first && last == first)
