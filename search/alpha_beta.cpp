@@ -249,6 +249,10 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
         // The children's trails, where they count repetitions.
         if (ply < search_depth + 3) set_seen_after(trails[ply], trails[ply + 1]);
 
+        // Whether a move made here passes the fifty-move bound: the record grows by the move, and
+        // the last irreversible move stays where it is during the search.
+        const bool fifty_moves = last_played + 1 - irreversible_at > 99;
+
         // 10. Try the moves, best ordering score first, until one refutes the window.
         int last = ply_first[ply + 1] - 1;
         // A capture list comes with its pick keys.
@@ -270,7 +274,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                 // would be thrown away, and with every score the same nothing would cut off, so the
                 // tree would grow full width to the ply limit. A move that leaves its own king attacked
                 // is no draw: its search refuses it.
-                if (last_played - irreversible_at > 99 && !left_own_king_attacked(side)) [[unlikely]] {
+                if (fifty_moves && !left_own_king_attacked(side)) [[unlikely]] {
                     e.flags |= DRAWN | DECIDED;
                     e.score = draw_score(side);
                 } else {
