@@ -265,7 +265,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
             if (futile && e.score + stand < alpha) break;
             if (ROOT && i > first) adjust_root_time(best, alpha, e.score);
 
-            if ((e.flags & DECIDED) == 0) {
+            if ((e.flags & DECIDED) == 0) [[likely]] {
                 apply_move(side, e);
                 search.move_score_at[ply] = e.score;
                 search.move_flags_at[ply] = static_cast<int16_t>(e.flags);
