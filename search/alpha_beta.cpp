@@ -185,13 +185,13 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
     const int stand =
         ROOT ? static_score(side, opponent, ply, alpha, beta)
              : static_score_after_move(side, opponent, ply, alpha, beta, search.move_flags_at[ply - 1],
-                                       search.in_check_at[ply - 1] != 0);
+                                       search.in_check_at[ply - 1]);
     if (stand > MATE_BOUND) [[unlikely]] {
         line[ply] = 0;
         return stand;
     }
     const bool in_check = eval_score.side_in_check != 0;
-    search.in_check_at[ply] = in_check ? 1 : 0;
+    search.in_check_at[ply] = in_check;
 
     // 4. Extensions: checks, pawns reaching the seventh rank and capture sequences deepen the search;
     //    at the horizon, checks, threats and double-piece checks get one more full-width ply.
@@ -285,7 +285,7 @@ int search_node(int side, int ply, int depth, int alpha, int beta, search_line& 
                     if (score > MATE_BOUND || score < -MATE_BOUND) e.flags |= DECIDED;
                     // A third occurrence by a legal move (the count goes by squares alone), or a side
                     // with no legal move that is not in check: a draw.
-                    const bool stalemate = score == MATE_SCORE - ply && search.in_check_at[ply + 1] == 0;
+                    const bool stalemate = score == MATE_SCORE - ply && !search.in_check_at[ply + 1];
                     if (stalemate || (child_repetitions >= 2 && !left_own_king_attacked(side))) {
                         e.flags |= DRAWN | DECIDED;
                         e.score = draw_score(side);

@@ -21,13 +21,13 @@ using search_line = std::array<move_code, MAX_PLY>;
 
 struct search_data {
     ply_score_table move_score_at{};  // the entry's score just before the move at that ply was searched
-    ply_flag_table in_check_at{};     // 1 when the side to move at that ply's node was in check
-    ply_flag_table move_flags_at{};   // the flags of the move made at that ply (CAPTURING, TO_SEVENTH ..);
-                                      // 0 at ply 0, before the root
-    int32_t node_count = 0;           // alpha_beta calls since the fresh search began
-    int32_t poll_threshold = 0;       // clock_poll runs when node_count passes this
-    int16_t contempt = 0;             // value of a draw for the computer's side
-    int16_t capture_extension = 1;    // 1: extend a node inside the window after two captures
+    std::array<bool, MAX_PLY> in_check_at{};  // the side to move at that ply's node was in check
+    ply_flag_table move_flags_at{};  // the flags of the move made at that ply (CAPTURING, TO_SEVENTH ..);
+                                     // 0 at ply 0, before the root
+    int32_t node_count = 0;          // alpha_beta calls since the fresh search began
+    int32_t poll_threshold = 0;      // clock_poll runs when node_count passes this
+    int16_t contempt = 0;            // value of a draw for the computer's side
+    int16_t capture_extension = 1;   // 1: extend a node inside the window after two captures
     bool operator==(const search_data&) const = default;
 };
 extern search_data search;
