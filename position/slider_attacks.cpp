@@ -27,24 +27,24 @@ struct ray_subsets {
 // the rays' squares do not meet, the product of the union is the sum of the rays' products. So the
 // square's table is filled in four nested loops over the rays' subsets, each entry with an addition,
 // a shift and an OR, instead of a walk of the four rays for each entry.
-void fill_kind(const slider_tables::key_table& keys, const std::array<int, 4>& directions) {
+void fill_kind(const slider_tables::kind_keys& keys, const std::array<int, 4>& directions) {
     for (int s = 0; s < SQUARE_COUNT; s++) {
-        const slider_tables::slider_key& key = keys[s];
+        const uint64_t multiplier = keys.multiplier[s];
         std::array<ray_subsets, 4> rays;
         for (int r = 0; r < 4; r++) {
             const int d = directions[r];
-            const square_set mask = square_sets.ray[d][s] & key.mask;
+            const square_set mask = square_sets.ray[d][s] & keys.mask[s];
             ray_subsets& ray = rays[r];
             square_set occupied = 0;
             do {
-                ray.product[ray.count] = occupied * key.multiplier;
+                ray.product[ray.count] = occupied * multiplier;
                 ray.attacks[ray.count] = ray_attacks(d, s, occupied);
                 ray.count++;
                 occupied = (occupied - mask) & mask;
             } while (occupied != 0);
         }
-        square_set* sets = key.attacks;
-        const int shift = key.shift;
+        square_set* sets = keys.attacks[s];
+        const int shift = keys.shift[s];
         for (int a = 0; a < rays[0].count; a++) {
             for (int b = 0; b < rays[1].count; b++) {
                 const uint64_t ab = rays[0].product[a] + rays[1].product[b];
@@ -68,6 +68,6 @@ const bool slider_attacks_ready = (init_slider_attacks(), true);
 }  // namespace
 
 void init_slider_attacks() {
-    fill_kind(slider_tables::bishop_keys, {NORTH_WEST, NORTH_EAST, SOUTH_EAST, SOUTH_WEST});
-    fill_kind(slider_tables::rook_keys, {EAST, NORTH, WEST, SOUTH});
+    fill_kind(slider_tables::slider_keys.bishop, {NORTH_WEST, NORTH_EAST, SOUTH_EAST, SOUTH_WEST});
+    fill_kind(slider_tables::slider_keys.rook, {EAST, NORTH, WEST, SOUTH});
 }

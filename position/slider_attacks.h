@@ -19,13 +19,14 @@
 
 namespace slider_tables {
 
-// One square's lookup: the squares that matter, the multiplier, the square's first entry in its
-// kind's table and the shift that leaves as many index bits as the mask has squares.
-struct slider_key {
-    square_set mask;      // the slider's rays from the square, each without its edge square
-    uint64_t multiplier;  // gathers the mask's squares into the product's top bits
-    square_set* attacks;  // the square's 2^(64 - shift) attack sets
-    int shift;            // 64 minus the number of squares in mask
+// A kind's lookup by square: the squares that matter, the multiplier, the square's first entry in
+// the kind's table and the shift that leaves as many index bits as the mask has squares. Kept as
+// one table per field, so that a lookup reads each field at the square's index from one base.
+struct kind_keys {
+    std::array<square_set, SQUARE_COUNT> mask{};      // the slider's rays, each without its edge square
+    std::array<uint64_t, SQUARE_COUNT> multiplier{};  // gathers the mask's squares into the top bits
+    std::array<square_set*, SQUARE_COUNT> attacks{};  // the square's 2^(64 - shift) attack sets
+    std::array<uint8_t, SQUARE_COUNT> shift{};        // 64 minus the number of squares in mask
 };
 
 // The key mask of a bishop (diagonal steps) or a rook (straight steps) on square.
@@ -103,27 +104,34 @@ inline constexpr multiplier_table ROOK_MULTIPLIERS = {
 };
 // clang-format on
 
-using key_table = std::array<slider_key, SQUARE_COUNT>;
-
 // The keys of every square, each square's attack sets following the previous square's in the table.
 template <typename table>
-constexpr key_table make_keys(bool diagonal, const multiplier_table& multipliers, table& sets) {
-    key_table keys{};
+constexpr kind_keys make_keys(bool diagonal, const multiplier_table& multipliers, table& sets) {
+    kind_keys keys{};
     int first = 0;
     for (int s = 0; s < SQUARE_COUNT; s++) {
         const square_set mask = key_mask(diagonal, s);
         const int bits = std::popcount(mask);
-        keys[s] = {mask, multipliers[s], sets.data() + first, 64 - bits};
+        keys.mask[s] = mask;
+        keys.multiplier[s] = multipliers[s];
+        keys.attacks[s] = sets.data() + first;
+        keys.shift[s] = static_cast<uint8_t>(64 - bits);
         first += 1 << bits;
     }
     return keys;
 }
-inline constexpr key_table bishop_keys = make_keys(true, BISHOP_MULTIPLIERS, bishop_sets);
-inline constexpr key_table rook_keys = make_keys(false, ROOK_MULTIPLIERS, rook_sets);
 
-// The index of occupied's key squares in the square's part of the table.
-inline constexpr uint64_t key_index(const slider_key& key, square_set occupied) {
-    return ((occupied & key.mask) * key.multiplier) >> key.shift;
+// Both kinds' keys in one object: a lookup of each kind at the same square shares its base.
+struct slider_key_tables {
+    kind_keys bishop;
+    kind_keys rook;
+};
+inline constexpr slider_key_tables slider_keys = {make_keys(true, BISHOP_MULTIPLIERS, bishop_sets),
+                                                  make_keys(false, ROOK_MULTIPLIERS, rook_sets)};
+
+// The index of occupied's key squares in the square's part of the kind's table.
+inline constexpr uint64_t key_index(const kind_keys& keys, int square, square_set occupied) {
+    return ((occupied & keys.mask[square]) * keys.multiplier[square]) >> keys.shift[square];
 }
 
 }  // namespace slider_tables

@@ -151,12 +151,12 @@ inline square_set walked_rook_attacks(int square, square_set occupied) {
 // The squares a bishop, a rook, a queen on square attacks: each ray up to and including its first
 // occupied square. One table lookup a kind (slider_attacks.h).
 inline square_set bishop_attacks(int square, square_set occupied) {
-    const slider_tables::slider_key& key = slider_tables::bishop_keys[square];
-    return key.attacks[slider_tables::key_index(key, occupied)];
+    const slider_tables::kind_keys& keys = slider_tables::slider_keys.bishop;
+    return keys.attacks[square][slider_tables::key_index(keys, square, occupied)];
 }
 inline square_set rook_attacks(int square, square_set occupied) {
-    const slider_tables::slider_key& key = slider_tables::rook_keys[square];
-    return key.attacks[slider_tables::key_index(key, occupied)];
+    const slider_tables::kind_keys& keys = slider_tables::slider_keys.rook;
+    return keys.attacks[square][slider_tables::key_index(keys, square, occupied)];
 }
 inline square_set queen_attacks(int square, square_set occupied) {
     return bishop_attacks(square, occupied) | rook_attacks(square, occupied);
