@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "position/slider_attacks.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -35,6 +36,7 @@ void fill_kind(const slider_tables::kind_keys& keys, const std::array<int, 4>& d
             const int d = directions[r];
             const square_set mask = square_sets.ray[d][s] & keys.mask[s];
             ray_subsets& ray = rays[r];
+            ray.count = 0;
             square_set occupied = 0;
             do {
                 ray.product[ray.count] = occupied * multiplier;
@@ -43,6 +45,9 @@ void fill_kind(const slider_tables::kind_keys& keys, const std::array<int, 4>& d
                 occupied = (occupied - mask) & mask;
             } while (occupied != 0);
         }
+        // The longest ray innermost, so that the loops' own counting is spread over most entries.
+        std::sort(rays.begin(), rays.end(),
+                  [](const ray_subsets& x, const ray_subsets& y) { return x.count < y.count; });
         square_set* sets = keys.attacks[s];
         const int shift = keys.shift[s];
         for (int a = 0; a < rays[0].count; a++) {
