@@ -17,11 +17,12 @@ rook_table rook_sets{};
 namespace {
 
 // The subsets of one ray's key squares, each with its product by the multiplier and the squares the
-// slider attacks along the ray with those men standing on it.
+// slider attacks along the ray with those men standing on it. Only the first count entries are
+// written and read, so nothing is cleared first.
 struct ray_subsets {
-    std::array<uint64_t, 64> product{};    // subset times multiplier
-    std::array<square_set, 64> attacks{};  // the ray up to its first man of the subset, or to the edge
-    int count = 0;
+    std::array<uint64_t, 64> product;    // subset times multiplier
+    std::array<square_set, 64> attacks;  // the ray up to its first man of the subset, or to the edge
+    int count;                           // subsets listed
 };
 
 // Every subset of a square's key mask is the union of one subset of each of its four rays, and since
