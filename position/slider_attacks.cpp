@@ -68,8 +68,12 @@ void fill_kind(const slider_tables::kind_keys& keys, const std::array<int, 4>& d
 
 // The tables are filled by the program's static initialisation, before main, so that every program
 // and test that reads them (the game, the tool, the tests of every folder) finds them ready without a
-// call of its own. Nothing reads them during static initialisation.
-const bool slider_attacks_ready = (init_slider_attacks(), true);
+// call of its own. Its priority puts the fill before the initialisation of other files' objects, in
+// case one of them ever reads the tables.
+struct slider_tables_filler {
+    slider_tables_filler() { init_slider_attacks(); }
+};
+[[gnu::init_priority(200)]] const slider_tables_filler filler;
 
 }  // namespace
 

@@ -148,8 +148,8 @@ inline square_set walked_rook_attacks(int square, square_set occupied) {
            ray_attacks(WEST, square, occupied) | ray_attacks(SOUTH, square, occupied);
 }
 
-// The squares a bishop, a rook, a queen on square attacks: each ray up to and including its first
-// occupied square. One table lookup a kind (slider_attacks.h).
+// The squares a bishop, a rook on square attacks: each ray up to and including its first occupied
+// square. One table lookup a kind (slider_attacks.h); a queen's are both.
 inline square_set bishop_attacks(int square, square_set occupied) {
     const slider_tables::kind_keys& keys = slider_tables::slider_keys.bishop;
     return keys.attacks[square][slider_tables::key_index(keys, square, occupied)];
@@ -157,9 +157,6 @@ inline square_set bishop_attacks(int square, square_set occupied) {
 inline square_set rook_attacks(int square, square_set occupied) {
     const slider_tables::kind_keys& keys = slider_tables::slider_keys.rook;
     return keys.attacks[square][slider_tables::key_index(keys, square, occupied)];
-}
-inline square_set queen_attacks(int square, square_set occupied) {
-    return bishop_attacks(square, occupied) | rook_attacks(square, occupied);
 }
 
 // The squares of the a-, b-, g- and h-files.
