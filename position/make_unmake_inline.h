@@ -37,9 +37,8 @@ inline void apply_move_inline(int side, const move_node& node) {
     const int f = node.from;
     const int t = node.to;
     const int opponent = opponent_of[side];
-    // 1. Any earlier en passant chance ends with this move; taking it back brings it back.
+    // 1. The en passant square before the move, for taking it back.
     const int16_t ep_before = p.ep_target;
-    p.ep_target = -1;
     last_from = static_cast<int16_t>(f);
     last_to = static_cast<int16_t>(t);
     move_gain = 0;
@@ -52,6 +51,7 @@ inline void apply_move_inline(int side, const move_node& node) {
     if ((node.flags & CASTLING) != 0) {
         entry.captured_kind = NO_PIECE;
         entry.captured_side = static_cast<int16_t>(side);
+        p.ep_target = -1;
         castling(side, f, t, CASTLE_DO);
         return;
     }
@@ -104,26 +104,30 @@ inline void apply_move_inline(int side, const move_node& node) {
     p.piece_squares[side][to_square.slot] = static_cast<int16_t>(t);
     from_square.kind = NO_PIECE;
     from_square.side = NEUTRAL;
-    // 7. A double step opens the square passed over to an en passant capture. Only a pawn's move
-    //    promotes or takes en passant.
-    if (mover_kind == PAWN) {
-        if (t - f == 16 || f - t == 16) p.ep_target = static_cast<int16_t>((f + t) / 2);
-        if ((node.flags & (PROMOTION | EN_PASSANT)) != 0) {
-            // 8. Promotion: the pawn's positional score no longer counts for the new piece.
-            if ((node.flags & PROMOTION) != 0) {
-                const int kind = node.flags & PROMO_KIND;
-                to_square.kind = static_cast<int16_t>(kind);
-                p.kind_squares[PAWN] ^= square_bit(t);
-                p.kind_squares[kind] ^= square_bit(t);
-                promoted_kind_count(side, kind)++;
-                p.file_pawns[side][file_of(t)]--;
-                p.material[side] = static_cast<int16_t>(p.material[side] + piece_value[kind] - 100);
-                p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] - 100);
-                move_gain = static_cast<int16_t>(move_gain - from_score);
-            }
-            // 9. The pawn taken en passant stands beside the to-square.
-            if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_REMOVE);
+    // 7. A double step opens the square passed over to an en passant capture, and any earlier
+    //    chance ends with this move (taking it back brings it back). Whether a pawn moved, and
+    //    whether two ranks, follow no pattern a predictor could learn, so the square is chosen by
+    //    a mask (all ones for a double step, else 0) in bit operations, which the compiler keeps
+    //    free of branches.
+    const int double_step =
+        -(static_cast<int>(mover_kind == PAWN) & static_cast<int>(((t - f + 16) & ~32) == 0));
+    p.ep_target = static_cast<int16_t>((((f + t) >> 1) & double_step) | ~double_step);
+    // Only a pawn's move promotes or takes en passant.
+    if ((node.flags & (PROMOTION | EN_PASSANT)) != 0) {
+        // 8. Promotion: the pawn's positional score no longer counts for the new piece.
+        if ((node.flags & PROMOTION) != 0) {
+            const int kind = node.flags & PROMO_KIND;
+            to_square.kind = static_cast<int16_t>(kind);
+            p.kind_squares[PAWN] ^= square_bit(t);
+            p.kind_squares[kind] ^= square_bit(t);
+            promoted_kind_count(side, kind)++;
+            p.file_pawns[side][file_of(t)]--;
+            p.material[side] = static_cast<int16_t>(p.material[side] + piece_value[kind] - 100);
+            p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] - 100);
+            move_gain = static_cast<int16_t>(move_gain - from_score);
         }
+        // 9. The pawn taken en passant stands beside the to-square.
+        if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_REMOVE);
     }
     // 10. The from-square counts one more move: castling needs a king and a rook that never moved.
     p.touch_count[f]++;
