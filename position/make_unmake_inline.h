@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
 #include "position/board_model.h"
 #include "position/game_record.h"
 #include "position/make_unmake.h"
@@ -26,6 +30,24 @@ inline int16_t& promoted_kind_count(int side, int kind) {
             return piece_counts.bishop_count[side];
         default:
             return piece_counts.knight_count[side];
+    }
+}
+
+// record with value in place of its own, composed in a register so that it goes to the board in
+// one 8-byte store. Writing the record and then its value as two stores would make the next read
+// of the whole record (the next move of the same man, most often) wait until both have reached
+// the cache, since the processor cannot forward two stores to one load.
+inline square_record with_value(const square_record& record, int16_t value) {
+    if constexpr (std::endian::native == std::endian::little) {
+        static_assert(offsetof(square_record, value) == 4 && sizeof(square_record) == 8);
+        constexpr uint64_t VALUE_BITS = uint64_t{0xFFFF} << 32;
+        const uint64_t bits = std::bit_cast<uint64_t>(record);
+        return std::bit_cast<square_record>((bits & ~VALUE_BITS) | uint64_t{static_cast<uint16_t>(value)}
+                                                                       << 32);
+    } else {
+        square_record result = record;
+        result.value = value;
+        return result;
     }
 }
 
@@ -156,8 +178,7 @@ inline void retract_move_inline(int side, const move_node& node) {
     square_record& from_square = p.board[f];
     square_record& to_square = p.board[t];
     p.kind_squares[to_square.kind] ^= path;
-    from_square = to_square;
-    from_square.value = entry.from_score;
+    from_square = with_value(to_square, entry.from_score);
     p.piece_squares[side][from_square.slot] = static_cast<int16_t>(f);
     to_square = entry.to_before;
     // 4. A promoted piece goes back as the pawn it was, with the counts of both.
