@@ -282,6 +282,14 @@ void list_captures(int side, int opponent, int ply) {
         const int s = p.piece_squares[side][index];
         const square_set reached = targets[index];
         const int kind = p.board[s].kind;
+        // Most men that capture at all capture one man: his entry needs no walk for its order.
+        // (A pawn about to promote, the only man noted who may capture nothing, has his push as
+        // well, and is left to the walks below.)
+        if ((reached & (reached - 1)) == 0 && (kind != PAWN || rank_of(s) != promoting_rank)) {
+            const int u = std::countr_zero(reached);
+            slot = append_capture(slot, s, u, capture_score(s, u), CAPTURING);
+            continue;
+        }
         if (is_slider[kind]) {
             // One capture at most on each line: its first man.
             const int first = kind == BISHOP ? FIRST_DIAGONAL : EAST;
