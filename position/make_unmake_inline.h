@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,18 @@ inline int16_t& promoted_kind_count(int side, int kind) {
             return piece_counts.knight_count[side];
     }
 }
+
+// By the mover's kind and the move's square difference (to - from + 64): 0 for a pawn's double
+// step, whose mid-square is the en passant square after it, and -1 (no square) for every other
+// move, so that the square after any move is (from + to) / 2 OR the mask.
+inline constexpr int EP_MASK_ROW = 2 * SQUARE_COUNT;
+inline constexpr std::array<int8_t, KIND_COUNT* EP_MASK_ROW> ep_mask = [] {
+    std::array<int8_t, KIND_COUNT * EP_MASK_ROW> mask{};
+    mask.fill(-1);
+    mask[PAWN * EP_MASK_ROW + SQUARE_COUNT + 16] = 0;
+    mask[PAWN * EP_MASK_ROW + SQUARE_COUNT - 16] = 0;
+    return mask;
+}();
 
 // record with value in place of its own, composed in a register so that it goes to the board in
 // one 8-byte store. Writing the record and then its value as two stores would make the next read
@@ -128,12 +141,10 @@ inline void apply_move_inline(int side, const move_node& node) {
     from_square.side = NEUTRAL;
     // 7. A double step opens the square passed over to an en passant capture, and any earlier
     //    chance ends with this move (taking it back brings it back). Whether a pawn moved, and
-    //    whether two ranks, follow no pattern a predictor could learn, so the square is chosen by
-    //    a mask (all ones for a double step, else 0) in bit operations, which the compiler keeps
-    //    free of branches.
-    const int double_step =
-        -(static_cast<int>(mover_kind == PAWN) & static_cast<int>(((t - f + 16) & ~32) == 0));
-    p.ep_target = static_cast<int16_t>((((f + t) >> 1) & double_step) | ~double_step);
+    //    whether two ranks, follow no pattern a predictor could learn, so the square is chosen
+    //    without a branch: the mid-square of the move, or -1 through the mask.
+    p.ep_target =
+        static_cast<int16_t>(((f + t) >> 1) | ep_mask[mover_kind * EP_MASK_ROW + (t - f + SQUARE_COUNT)]);
     // Only a pawn's move promotes or takes en passant.
     if ((node.flags & (PROMOTION | EN_PASSANT)) != 0) {
         // 8. Promotion: the pawn's positional score no longer counts for the new piece.
