@@ -76,7 +76,8 @@ inline void apply_move_inline(int side, const move_node& node) {
     const int16_t ep_before = p.ep_target;
     last_from = static_cast<int16_t>(f);
     last_to = static_cast<int16_t>(t);
-    move_gain = 0;
+    // The positional change of the move, kept in a register and stored once.
+    int gain = 0;
     // 2. The record always holds the line from the start of the game to this node.
     last_played++;
     game_entry& entry = game_record[last_played];
@@ -87,6 +88,7 @@ inline void apply_move_inline(int side, const move_node& node) {
         entry.captured_kind = NO_PIECE;
         entry.captured_side = static_cast<int16_t>(side);
         p.ep_target = -1;
+        move_gain = 0;
         castling(side, f, t, CASTLE_DO);
         return;
     }
@@ -119,16 +121,16 @@ inline void apply_move_inline(int side, const move_node& node) {
             const int on_to = files[ct];
             const int on_from = files[cf] + 1;
             if (on_to > on_from) {
-                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
+                gain -= PAWN_FILE_GAIN;
             } else if (on_to < on_from) {
-                move_gain = static_cast<int16_t>(move_gain + PAWN_FILE_GAIN);
+                gain += PAWN_FILE_GAIN;
             } else if (ct == 0 || ct == 7 || files[2 * ct - cf] == 0) {
-                move_gain = static_cast<int16_t>(move_gain - PAWN_FILE_GAIN);
+                gain -= PAWN_FILE_GAIN;
             }
         }
         p.material[opponent] = static_cast<int16_t>(p.material[opponent] - piece_value[captured_kind]);
         if (captured_kind == PAWN) p.pawn_sum[opponent] = static_cast<int16_t>(p.pawn_sum[opponent] - 100);
-        move_gain = static_cast<int16_t>(move_gain + to_score);
+        gain += to_score;
         p.touch_count[t]++;
     }
     // 6. The piece moves with its slot and its positional score.
@@ -157,11 +159,12 @@ inline void apply_move_inline(int side, const move_node& node) {
             p.file_pawns[side][file_of(t)]--;
             p.material[side] = static_cast<int16_t>(p.material[side] + piece_value[kind] - 100);
             p.pawn_sum[side] = static_cast<int16_t>(p.pawn_sum[side] - 100);
-            move_gain = static_cast<int16_t>(move_gain - from_score);
+            gain -= from_score;
         }
         // 9. The pawn taken en passant stands beside the to-square.
         if ((node.flags & EN_PASSANT) != 0) ep_capture(opponent, f, t, EP_REMOVE);
     }
+    move_gain = static_cast<int16_t>(gain);
     // 10. The from-square counts one more move: castling needs a king and a rook that never moved.
     p.touch_count[f]++;
 }
