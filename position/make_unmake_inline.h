@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "position/board_model.h"
 #include "position/game_record.h"
@@ -46,6 +47,19 @@ inline constexpr std::array<int8_t, KIND_COUNT* EP_MASK_ROW> ep_mask = [] {
     return mask;
 }();
 
+// The 8 bytes of a square record as one number, and back (memcpy, which the compiler turns into a
+// plain move; the web build's library has no std::bit_cast).
+inline uint64_t record_bits(const square_record& record) {
+    uint64_t bits = 0;
+    std::memcpy(&bits, &record, sizeof bits);
+    return bits;
+}
+inline square_record record_of_bits(uint64_t bits) {
+    square_record record;
+    std::memcpy(static_cast<void*>(&record), &bits, sizeof bits);
+    return record;
+}
+
 // record with value in place of its own, composed in a register so that it goes to the board in
 // one 8-byte store. Writing the record and then its value as two stores would make the next read
 // of the whole record (the next move of the same man, most often) wait until both have reached
@@ -54,9 +68,8 @@ inline square_record with_value(const square_record& record, int16_t value) {
     if constexpr (std::endian::native == std::endian::little) {
         static_assert(offsetof(square_record, value) == 4 && sizeof(square_record) == 8);
         constexpr uint64_t VALUE_BITS = uint64_t{0xFFFF} << 32;
-        const uint64_t bits = std::bit_cast<uint64_t>(record);
-        return std::bit_cast<square_record>((bits & ~VALUE_BITS) | uint64_t{static_cast<uint16_t>(value)}
-                                                                       << 32);
+        return record_of_bits((record_bits(record) & ~VALUE_BITS) | uint64_t{static_cast<uint16_t>(value)}
+                                                                        << 32);
     } else {
         square_record result = record;
         result.value = value;
