@@ -110,13 +110,19 @@ void list_moves_of(int side, int ply, const piece_list& squares, int last) {
     const square_set bonus_from = SCORED ? bonus_from_squares() : 0;
     for (int i = last; i >= 0; i--)
         slot = append_piece_moves<SCORED>(slot, squares[i], side, opponent, bonus_from);
-    // Castling last, the king's side first.
-    if (position.castled_flag[side] == 0) {
-        const int king = squares[0];
+    // Castling last, the king's side first. The full test runs only for a king on his square that
+    // never moved, and only for a wing whose squares between king and rook are empty: most often
+    // one of these fails, and it takes a lookup or two to see.
+    const int king = squares[0];
+    const position_data& p = position;
+    if (p.castled_flag[side] == 0 && king == king_home[side] && p.touch_count[king] == 0) {
+        const square_set occupied = p.side_squares[WHITE] | p.side_squares[BLACK];
         int king_attacked = -1;
-        if (castle_allowed(side, king, king + 2, king_attacked))
+        if ((occupied & (square_bit(king + 1) | square_bit(king + 2))) == 0 &&
+            castle_allowed(side, king, king + 2, king_attacked))
             slot = append_move<SCORED>(slot, king, king + 2, CASTLING, opponent);
-        if (castle_allowed(side, king, king - 2, king_attacked))
+        if ((occupied & (square_bit(king - 1) | square_bit(king - 2) | square_bit(king - 3))) == 0 &&
+            castle_allowed(side, king, king - 2, king_attacked))
             slot = append_move<SCORED>(slot, king, king - 2, CASTLING, opponent);
     }
     ply_first[ply + 1] = static_cast<int16_t>(slot);
