@@ -77,6 +77,24 @@ inline square_record with_value(const square_record& record, int16_t value) {
     }
 }
 
+// update_piece_squares, here so that the loops that inline make and unmake inline these too.
+inline void remove_from_piece_list(int side, int square) {
+    position_data& p = position;
+    auto& squares = p.piece_squares[side];
+    // The pieces after the removed one keep their order and move down one slot.
+    p.last_slot[side]--;
+    for (int i = p.board[square].slot; i <= p.last_slot[side]; i++) {
+        squares[i] = squares[i + 1];
+        p.board[squares[i]].slot = static_cast<int16_t>(i);
+    }
+}
+inline void append_to_piece_list(int side, int square) {
+    position_data& p = position;
+    p.last_slot[side]++;
+    p.piece_squares[side][p.last_slot[side]] = static_cast<int16_t>(square);
+    p.board[square].slot = p.last_slot[side];
+}
+
 }  // namespace make_unmake_detail
 
 inline void apply_move_inline(int side, const move_node& node) {
@@ -119,7 +137,7 @@ inline void apply_move_inline(int side, const move_node& node) {
     const int mover_kind = from_square.kind;
     // 5. A capture takes the piece out of its side's list and counts.
     if (captured_side != NEUTRAL) {
-        update_piece_squares(captured_side, t, SLOT_REMOVE);
+        remove_from_piece_list(captured_side, t);
         p.side_squares[captured_side] ^= square_bit(t);
         p.kind_squares[captured_kind] ^= square_bit(t);
         if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]--;
@@ -222,7 +240,7 @@ inline void retract_move_inline(int side, const move_node& node) {
     }
     // 5. The captured piece comes back at the end of its side's list.
     if (captured_side != NEUTRAL) {
-        update_piece_squares(captured_side, t, SLOT_ADD);
+        append_to_piece_list(captured_side, t);
         p.side_squares[captured_side] ^= square_bit(t);
         p.kind_squares[captured_kind] ^= square_bit(t);
         if (captured_kind == PAWN) p.file_pawns[captured_side][file_of(t)]++;
