@@ -2,6 +2,7 @@
 #include "game_files/pgn_export.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -242,7 +243,7 @@ TEST_F(pgn_test, san_of_single_moves) {
 }
 
 std::string run_pgn(const std::string& path, int& status) {
-    const std::string out = ::testing::TempDir() + "ochess_pgn.out";
+    const std::string out = ::testing::TempDir() + "ochess_pgn_" + std::to_string(getpid()) + ".out";
     const std::string command =
         "'" + std::string(OCHESS_BINARY_DIR) + "/ochess-tool' pgn '" + path + "' >'" + out + "' 2>&1";
     const int raw = std::system(command.c_str());
@@ -251,7 +252,7 @@ std::string run_pgn(const std::string& path, int& status) {
 }
 
 TEST_F(pgn_test, tool_dates_the_game_by_its_file_and_refuses_others) {
-    const std::string copy = ::testing::TempDir() + "ochess_dated.sav";
+    const std::string copy = ::testing::TempDir() + "ochess_dated_" + std::to_string(getpid()) + ".sav";
     std::filesystem::copy_file(DATA_DIR + "fools_mate.sav", copy,
                                std::filesystem::copy_options::overwrite_existing);
     std::tm noon{};
@@ -268,7 +269,7 @@ TEST_F(pgn_test, tool_dates_the_game_by_its_file_and_refuses_others) {
     EXPECT_NE(text.find("[Date \"2024.03.05\"]\n"), std::string::npos) << text;
     EXPECT_NE(text.find("1. f3 e5 2. g4 Qh4# 0-1\n"), std::string::npos) << text;
 
-    const std::string damaged = ::testing::TempDir() + "ochess_damaged.sav";
+    const std::string damaged = ::testing::TempDir() + "ochess_damaged_" + std::to_string(getpid()) + ".sav";
     std::ofstream(damaged, std::ios::binary)
         << replaced(read_file(DATA_DIR + "fools_mate.sav"), "\r\n", "\r\nnot a number");
     const std::string refusals[] = {damaged, ::testing::TempDir() + "no_such_file.sav", ::testing::TempDir()};

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +20,7 @@ std::string contents_of(const std::string& path) {
 
 TEST(rebuild_book, from_the_repository_gives_the_shipped_book) {
     const std::string source = std::string(OCHESS_SOURCE_DIR);
-    const std::string output = ::testing::TempDir() + "ochess_rebuilt.bk";
+    const std::string output = ::testing::TempDir() + "ochess_rebuilt_" + std::to_string(getpid()) + ".bk";
     const std::string command = "'" + std::string(OCHESS_BINARY_DIR) + "/make_book' '" + source +
                                 "/book/openings' '" + output + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;

@@ -398,7 +398,8 @@ TEST_F(uci_test, piped_sessions_keep_every_command) {
     };
     for (const piped_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::filesystem::path dir = std::filesystem::path(::testing::TempDir()) / "ochess_uci_dir";
+        const std::filesystem::path dir =
+            std::filesystem::path(::testing::TempDir()) / ("ochess_uci_dir_" + std::to_string(getpid()));
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
         if (c.book != nullptr) std::ofstream(dir / "ochess.bk", std::ios::binary) << c.book;
