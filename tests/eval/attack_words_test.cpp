@@ -1,0 +1,147 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The attack words that build_attacks puts together from its square sets must equal, square by
+// square, the count of the side's men that attack the square with their class bits ORed above it,
+// found by walking the board: over a few hundred random games with take-backs, and on a board
+// where sixteen men attack one square, so that every digit of the count is used.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "eval/stage.h"
+#include "position/attacks.h"
+#include "position/board_model.h"
+#include "position/game_record.h"
+#include "position/make_unmake.h"
+#include "position/move_generation.h"
+#include "tests/eval/eval_fixture.h"
+#include "tests/support/random_numbers.h"
+#include "tests/support/squares.h"
+
+namespace {
+
+bool on_board(int file, int rank) {
+    return file >= 0 && file < 8 && rank >= 0 && rank < 8;
+}
+
+// Whether the man of side on from attacks target, by walking the board.
+bool walk_attacks(int from, int target, int side) {
+    const int kind = position.board[from].kind;
+    const int df = file_of(target) - file_of(from);
+    const int dr = rank_of(target) - rank_of(from);
+    const int adf = df < 0 ? -df : df;
+    const int adr = dr < 0 ? -dr : dr;
+    switch (kind) {
+        case PAWN:
+            return adf == 1 && dr == (side == WHITE ? 1 : -1);
+        case KNIGHT:
+            return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
+        case KING:
+            return adf <= 1 && adr <= 1 && (adf | adr) != 0;
+        case BISHOP:
+        case ROOK:
+        case QUEEN: {
+            const bool diagonal = adf == adr && adf != 0;
+            const bool straight = (df == 0) != (dr == 0);
+            if (!((diagonal && kind != ROOK) || (straight && kind != BISHOP))) return false;
+            const int sf = df > 0 ? 1 : (df < 0 ? -1 : 0);
+            const int sr = dr > 0 ? 1 : (dr < 0 ? -1 : 0);
+            for (int f = file_of(from) + sf, r = rank_of(from) + sr; on_board(f, r); f += sf, r += sr) {
+                if (square_at(r, f) == target) return true;
+                if (position.board[square_at(r, f)].kind != NO_PIECE) return false;
+            }
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+// Both sides' words from build_attacks against the walked ones.
+void expect_words_match_board(const std::string& where) {
+    for (int side = WHITE; side <= BLACK; side++) {
+        attack_words words{};
+        build_attacks(side, words);
+        for (int target = 0; target < SQUARE_COUNT; target++) {
+            int count = 0;
+            int classes = 0;
+            for (int s = 0; s < SQUARE_COUNT; s++) {
+                if (position.board[s].side != side || !walk_attacks(s, target, side)) continue;
+                count++;
+                classes |= attack_bits[position.board[s].kind];
+            }
+            ASSERT_EQ(words[target], count | classes)
+                << where << ", " << square_names[target].data() << " by side " << side;
+        }
+    }
+}
+
+// Random legal moves from fen, a move taken back now and then.
+void play_random_game(random_numbers& random, const char* fen, int plies, int game) {
+    std::array<int, MAX_PLY> made{};
+    int side = set_up(fen);
+    reset_game_record();
+    int ply = 1;
+    ply_first[1] = 0;
+    for (int n = 0; n < plies && ply < MAX_PLY - 1; n++) {
+        const std::string where = "game " + std::to_string(game) + " ply " + std::to_string(n);
+        if (ply > 1 && random.next(8) == 0) {
+            ply--;
+            side = opponent_of[side];
+            retract_move(side, move_buffer[made[ply]]);
+            expect_words_match_board(where + " after a take-back");
+            if (::testing::Test::HasFatalFailure()) return;
+            continue;
+        }
+        list_moves(side, ply);
+        const int first = ply_first[ply];
+        const int count = ply_first[ply + 1] - first;
+        if (count == 0) return;
+        const int start = random.next(count);
+        bool moved = false;
+        for (int k = 0; k < count && !moved; k++) {
+            const int i = first + (start + k) % count;
+            apply_move(side, move_buffer[i]);
+            if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
+                made[ply] = i;
+                moved = true;
+            } else {
+                retract_move(side, move_buffer[i]);
+            }
+        }
+        if (!moved) return;
+        expect_words_match_board(where);
+        if (::testing::Test::HasFatalFailure()) return;
+        ply++;
+        side = opponent_of[side];
+    }
+}
+
+TEST(attack_words, sixteen_attackers_of_one_square) {
+    // Eight knights, four bishops, three queens and the king all attack e4.
+    set_up("4Q3/1B5B/3N1N2/2N3N1/Q6Q/2N1K1N1/3N1N2/kB5B w - -");
+    attack_words words{};
+    build_attacks(WHITE, words);
+    EXPECT_EQ(words["e4"_sq],
+              16 | attack_bits[KNIGHT] | attack_bits[BISHOP] | attack_bits[QUEEN] | attack_bits[KING]);
+    expect_words_match_board("sixteen attackers");
+}
+
+TEST(attack_words, random_games_match_a_walk_over_the_board) {
+    const char* const starts[] = {
+        "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
+        "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+        "r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq - 0 1",
+        "4k3/1P4P1/8/3pP3/8/8/1p4p1/4K3 w - d6 0 1",
+    };
+    random_numbers random;
+    int game = 0;
+    for (int round = 0; round < 25; round++) {
+        for (const char* fen : starts) {
+            play_random_game(random, fen, 40, game++);
+            if (HasFatalFailure()) return;
+        }
+    }
+}
+
+}  // namespace
