@@ -23,13 +23,16 @@ constexpr int LATE_MATERIAL = 3600;
 constexpr int LATE_STEP = 220;
 
 // The number of attackers of each square, as sets of squares, one per binary digit of the count:
-// a side has at most 16 men.
+// a side has at most 16 men. Eight attackers of one square hardly ever happen, so the narrow
+// counter (WIDE false) keeps three digits and only notes where a fourth would be needed.
+template <bool WIDE>
 struct attack_counts {
     square_set ones = 0;      // squares whose count has 1 in its lowest digit
     square_set twos = 0;      // ... 2
     square_set fours = 0;     // ... 4
-    square_set eights = 0;    // ... 8
-    square_set sixteens = 0;  // ... 16
+    square_set eights = 0;    // ... 8 (WIDE only)
+    square_set sixteens = 0;  // ... 16 (WIDE only)
+    square_set overflow = 0;  // narrow: squares that reached eight attackers
     // One more attacker on every square of targets: binary addition, digit by digit.
     void add(square_set targets) {
         const square_set carry_one = ones & targets;
@@ -38,9 +41,13 @@ struct attack_counts {
         twos ^= carry_one;
         const square_set carry_four = fours & carry_two;
         fours ^= carry_two;
-        const square_set carry_eight = eights & carry_four;
-        eights ^= carry_four;
-        sixteens |= carry_eight;
+        if constexpr (WIDE) {
+            const square_set carry_eight = eights & carry_four;
+            eights ^= carry_four;
+            sixteens |= carry_eight;
+        } else {
+            overflow |= carry_four;
+        }
     }
 };
 
@@ -193,9 +200,10 @@ int pawn_stop_pull(const pawn_stops& stops, int sq) {
     return pull;
 }
 
-}  // namespace
-
-void build_attacks(int side, attack_words& map) {
+// build_attacks with the counter of WIDE; false when the narrow counter overflowed, the words
+// then being wrong.
+template <bool WIDE>
+bool build_attacks_with(int side, attack_words& map) {
     // A word is the count of its attackers with their class bits ORed above it, so the order in
     // which the men add to it does not matter. Each man's targets are one square set; the counts
     // are kept as sets too, one per binary digit, and each class as the set of squares it attacks.
@@ -203,7 +211,7 @@ void build_attacks(int side, attack_words& map) {
     const auto& kinds = position.kind_squares;
     const square_set own = position.side_squares[side];
     const square_set occupied = own | position.side_squares[opponent_of[side]];
-    attack_counts counts;
+    attack_counts<WIDE> counts;
     // Pawns, those that capture towards the a-file and those that capture towards the h-file.
     const square_set pawns = kinds[PAWN] & own;
     const square_set west = pawns & ~FILE_A_SQUARES;
@@ -265,6 +273,13 @@ void build_attacks(int side, attack_words& map) {
     const square_set several = counts.twos | counts.fours | counts.eights | counts.sixteens;
     eval_tables.attack_squares[side] = {counts.ones | several, several,      knight_targets,
                                         bishop_targets,        rook_targets, queen_targets};
+    return counts.overflow == 0;
+}
+
+}  // namespace
+
+void build_attacks(int side, attack_words& map) {
+    if (!build_attacks_with<false>(side, map)) build_attacks_with<true>(side, map);
 }
 
 void update_stage() {
