@@ -219,6 +219,13 @@ inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
 // Scores every piece of KIND and colour C, keeps each score on its square and returns their sum.
 template <int KIND, int C>
 inline int score_kind(int side, const pawn_file_sets& pawns) {
+    if constexpr (KIND == KING) {
+        // One king a side, in slot 0 of its list.
+        const int sq = position.piece_squares[C][0];
+        const int v = score_piece<KING, C>(sq, side, pawns);
+        position.board[sq].value = static_cast<int16_t>(v);
+        return v;
+    }
     int sum = 0;
     for (square_set men = position.kind_squares[KIND] & position.side_squares[C]; men != 0; men &= men - 1) {
         const int sq = std::countr_zero(men);
