@@ -59,15 +59,22 @@ inline int when(bool condition, int x) {
     return -static_cast<int>(condition) & x;
 }
 
-// The pawn of colour C on sq; own_files and enemy_files are pawn_files of each side's pawns. Half
-// the pieces of a full scoring are pawns, so the common terms are added without a branch each.
+// What the pawn scorer reads of each colour's pawns as a whole.
+struct pawn_file_sets {
+    std::array<int, 2> files{};           // pawn_files of each side's pawns, WHITE first
+    std::array<square_set, 2> attacks{};  // the squares each side's pawns attack
+};
+
+// The pawn of colour C on sq. Half the pieces of a full scoring are pawns, so the common terms are
+// added without a branch each.
 template <int C>
-inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy_files) {
+inline int pawn_score(int sq, int side, int a1, int a2, const pawn_file_sets& pawns) {
     constexpr int e = 1 - C;
     constexpr int forward = C == WHITE ? 8 : -8;
     const stage_data& g = eval_stage;
     const attack_words& ours = eval_tables.attack_map[C];
-    const attack_words& theirs = eval_tables.attack_map[e];
+    const int own_files = pawns.files[C];
+    const int enemy_files = pawns.files[e];
     const int front = sq + forward;
     const int f = file_of(sq);
     const bool front_occupied = position.board[front].kind != NO_PIECE;
@@ -97,15 +104,8 @@ inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy
         // 5.2 The enemy king inside the pawn's square.
         const bool inside = C == WHITE ? ek_rank >= er && king_distance[sq][ek] < 8 - er
                                        : ek_rank <= er && king_distance[sq][ek] < er + 1;
-        // 5.3 The path to the last rank: covered by an enemy pawn (2) or watched or blocked (1).
-        int path = (a2 != 0 && side == e) ? 1 : 0;
-        for (int u = front; u >= 0 && u < SQUARE_COUNT; u += forward) {
-            if (theirs[u] >= PAWN_ATTACK) {
-                path = 2;
-                break;
-            }
-            if (theirs[u] > 0 || position.board[u].kind != NO_PIECE) path = 1;
-        }
+        // 5.3 The path to the last rank.
+        const int path = passed_pawn_path(sq, C, side, pawns.attacks[e]);
         // 5.4 The bonus by relative rank, growing with the stage unless nothing can stop it.
         const int r = C == WHITE ? rank : 7 - rank;
         if (path == 2) {
@@ -161,11 +161,6 @@ int king_score(int sq, int c, int e) {
     return v;
 }
 
-// The files of each colour's pawns, for the pawn scorer.
-struct pawn_file_sets {
-    std::array<int, 2> files{};  // pawn_files of each side's pawns, WHITE first
-};
-
 // The score of the piece of KIND and colour C on sq, before the attacked and hung terms.
 template <int KIND, int C>
 inline int base_score(int sq, int side, int a1, int a2, const pawn_file_sets& pawns) {
@@ -174,7 +169,7 @@ inline int base_score(int sq, int side, int a1, int a2, const pawn_file_sets& pa
     const int ek = eval_tables.king_square[e];
     int v = 0;
     if constexpr (KIND == PAWN) {
-        v = pawn_score<C>(sq, side, a1, a2, pawns.files[C], pawns.files[e]);
+        v = pawn_score<C>(sq, side, a1, a2, pawns);
     } else if constexpr (KIND == KNIGHT) {
         v = eval_tables.knight_table[C][sq];
     } else if constexpr (KIND == BISHOP) {
@@ -269,6 +264,10 @@ inline pawn_file_sets find_pawn_files() {
     pawn_file_sets pawns;
     for (int c = WHITE; c <= BLACK; c++)
         pawns.files[c] = pawn_files(position.kind_squares[PAWN] & position.side_squares[c]);
+    const square_set white = position.kind_squares[PAWN] & position.side_squares[WHITE];
+    const square_set black = position.kind_squares[PAWN] & position.side_squares[BLACK];
+    pawns.attacks[WHITE] = ((white & ~FILE_A_SQUARES) << 7) | ((white & ~FILE_H_SQUARES) << 9);
+    pawns.attacks[BLACK] = ((black & ~FILE_A_SQUARES) >> 9) | ((black & ~FILE_H_SQUARES) >> 7);
     return pawns;
 }
 
@@ -394,6 +393,17 @@ void position_score(int side, int16_t& score) {
     if (material[opponent] == piece_value[KING] && nonpawn[side] > MATING_MATERIAL) s += MATING_BONUS;
     if (material[side] == piece_value[KING] && nonpawn[opponent] > MATING_MATERIAL) s -= MATING_BONUS;
     score = static_cast<int16_t>(s);
+}
+
+int passed_pawn_path(int sq, int c, int side, square_set enemy_pawn_attacks) {
+    const int e = opponent_of[c];
+    const square_set file = FILE_A_SQUARES << file_of(sq);
+    const square_set ahead = c == WHITE ? file & ~((square_bit(sq) << 1) - 1) : file & (square_bit(sq) - 1);
+    const attack_sets& enemy = eval_tables.attack_squares[e];
+    const square_set watched = enemy.any | position.side_squares[WHITE] | position.side_squares[BLACK];
+    if ((ahead & enemy_pawn_attacks) != 0) return 2;
+    const bool attacked_with_enemy_to_move = side == e && (enemy.any & square_bit(sq)) != 0;
+    return attacked_with_enemy_to_move || (ahead & watched) != 0 ? 1 : 0;
 }
 
 int piece_score(int sq, int side) {

@@ -2,12 +2,15 @@
 // The attack words that build_attacks puts together from its square sets must equal, square by
 // square, the count of the side's men that attack the square with their class bits ORed above it,
 // found by walking the board: over a few hundred random games with take-backs, and on a board
-// where sixteen men attack one square, so that every digit of the count is used.
+// where sixteen men attack one square, so that every digit of the count is used. In the same games
+// the path of every pawn to the last rank, which the scoring finds from square sets, must be what a
+// walk along the file over the attack words finds.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
+#include "eval/position_score.h"
 #include "eval/stage.h"
 #include "position/attacks.h"
 #include "position/board_model.h"
@@ -76,6 +79,38 @@ void expect_words_match_board(const std::string& where) {
     }
 }
 
+// The path of every pawn, with each side to move, against a walk along its file over the words.
+void expect_pawn_paths_match_board(const std::string& where) {
+    for (int side = WHITE; side <= BLACK; side++) build_attacks(side, eval_tables.attack_map[side]);
+    std::array<square_set, 2> pawn_attacks{};
+    for (int s = 0; s < SQUARE_COUNT; s++) {
+        if (position.board[s].kind != PAWN) continue;
+        const int c = position.board[s].side;
+        for (int t = 0; t < SQUARE_COUNT; t++) {
+            if (walk_attacks(s, t, c)) pawn_attacks[c] |= square_bit(t);
+        }
+    }
+    for (int sq = 0; sq < SQUARE_COUNT; sq++) {
+        if (position.board[sq].kind != PAWN) continue;
+        const int c = position.board[sq].side;
+        const int e = opponent_of[c];
+        const attack_words& theirs = eval_tables.attack_map[e];
+        const int forward = c == WHITE ? 8 : -8;
+        for (int side = WHITE; side <= BLACK; side++) {
+            int path = (theirs[sq] != 0 && side == e) ? 1 : 0;
+            for (int u = sq + forward; u >= 0 && u < SQUARE_COUNT; u += forward) {
+                if (theirs[u] >= PAWN_ATTACK) {
+                    path = 2;
+                    break;
+                }
+                if (theirs[u] > 0 || position.board[u].kind != NO_PIECE) path = 1;
+            }
+            ASSERT_EQ(passed_pawn_path(sq, c, side, pawn_attacks[e]), path)
+                << where << ", pawn on " << square_names[sq].data() << ", side " << side << " to move";
+        }
+    }
+}
+
 // Random legal moves from fen, a move taken back now and then.
 void play_random_game(random_numbers& random, const char* fen, int plies, int game) {
     std::array<int, MAX_PLY> made{};
@@ -112,6 +147,8 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
         if (!moved) return;
         expect_words_match_board(where);
         if (::testing::Test::HasFatalFailure()) return;
+        expect_pawn_paths_match_board(where);
+        if (::testing::Test::HasFatalFailure()) return;
         ply++;
         side = opponent_of[side];
     }
@@ -127,7 +164,7 @@ TEST(attack_words, sixteen_attackers_of_one_square) {
     expect_words_match_board("sixteen attackers");
 }
 
-TEST(attack_words, random_games_match_a_walk_over_the_board) {
+TEST(attack_words, random_games_match_a_walk_over_the_board_and_so_do_pawn_paths) {
     const char* const starts[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
