@@ -4,13 +4,16 @@
 // found by walking the board: over a few hundred random games with take-backs, and on a board
 // where sixteen men attack one square, so that every digit of the count is used. In the same games
 // the path of every pawn to the last rank, which the scoring finds from square sets, must be what a
-// walk along the file over the attack words finds.
+// walk along the file over the attack words finds, and the scan of every bishop and rook (the empty
+// squares it reaches, also behind a first man, its pins, discovered attacks and king-zone squares)
+// what a walk along its lines finds.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 
 #include "eval/position_score.h"
+#include "eval/slider_scan.h"
 #include "eval/stage.h"
 #include "position/attacks.h"
 #include "position/board_model.h"
@@ -111,6 +114,76 @@ void expect_pawn_paths_match_board(const std::string& where) {
     }
 }
 
+// What the scan of the slider of kind on sq adds, found by walking its lines square by square.
+struct walked_scan {
+    int v = 0;           // pin, discovery and king-zone terms
+    int count = 0;       // empty squares reached
+    int enemy_hung = 0;  // pinned men found loose
+};
+
+walked_scan walk_scan(int sq, int kind) {
+    const int c = position.board[sq].side;
+    const int e = opponent_of[c];
+    walked_scan w;
+    square_set seen = 0;
+    const int steps[2][4][2] = {{{-1, 1}, {1, 1}, {1, -1}, {-1, -1}}, {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    for (const auto& step : steps[kind == ROOK ? 1 : 0]) {
+        int first = -1;
+        int second = -1;
+        int f = file_of(sq) + step[0];
+        int r = rank_of(sq) + step[1];
+        for (; on_board(f, r); f += step[0], r += step[1]) {
+            const int u = square_at(r, f);
+            seen |= square_bit(u);
+            if (position.board[u].kind == NO_PIECE) {
+                w.count++;
+                continue;
+            }
+            if (first < 0) {
+                first = u;
+                if (position.board[u].kind == PAWN || position.board[u].kind == KING) break;
+            } else {
+                second = u;
+                break;
+            }
+        }
+        if (second < 0) continue;
+        const attack_words& theirs = eval_tables.attack_map[e];
+        if (position.board[second].side == e && (position.board[second].kind > kind || theirs[second] == 0)) {
+            if (position.board[first].side == e) {
+                w.v += eval_stage.w_pin;
+                if (theirs[first] == 0 ||
+                    attack_bits[position.board[first].kind] + 1 < eval_tables.attack_map[c][first])
+                    w.enemy_hung++;
+            } else {
+                w.v += eval_stage.w_discovery;
+            }
+        }
+    }
+    for (int u = 0; u < SQUARE_COUNT; u++) {
+        if ((seen & square_bit(u)) != 0) w.v += eval_tables.king_zone[c][u];
+    }
+    return w;
+}
+
+// Every bishop's and rook's scan against the walk, with the root's tables of this position.
+void expect_slider_scans_match_board(const std::string& where) {
+    prepare_evaluation();
+    for (int sq = 0; sq < SQUARE_COUNT; sq++) {
+        const int kind = position.board[sq].kind;
+        if (kind != BISHOP && kind != ROOK) continue;
+        const int e = opponent_of[position.board[sq].side];
+        const walked_scan expected = walk_scan(sq, kind);
+        eval_score.hung_count = {};
+        int v = 0;
+        int count = 0;
+        slider_scan(sq, v, count);
+        ASSERT_EQ(v, expected.v) << where << ", " << square_names[sq].data();
+        ASSERT_EQ(count, expected.count) << where << ", " << square_names[sq].data();
+        ASSERT_EQ(eval_score.hung_count[e], expected.enemy_hung) << where << ", " << square_names[sq].data();
+    }
+}
+
 // Random legal moves from fen, a move taken back now and then.
 void play_random_game(random_numbers& random, const char* fen, int plies, int game) {
     std::array<int, MAX_PLY> made{};
@@ -149,12 +222,14 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
         if (::testing::Test::HasFatalFailure()) return;
         expect_pawn_paths_match_board(where);
         if (::testing::Test::HasFatalFailure()) return;
+        expect_slider_scans_match_board(where);
+        if (::testing::Test::HasFatalFailure()) return;
         ply++;
         side = opponent_of[side];
     }
 }
 
-TEST(attack_words, sixteen_attackers_of_one_square) {
+TEST(board_walk, sixteen_attackers_of_one_square) {
     // Eight knights, four bishops, three queens and the king all attack e4.
     set_up("4Q3/1B5B/3N1N2/2N3N1/Q6Q/2N1K1N1/3N1N2/kB5B w - -");
     attack_words words{};
@@ -164,7 +239,7 @@ TEST(attack_words, sixteen_attackers_of_one_square) {
     expect_words_match_board("sixteen attackers");
 }
 
-TEST(attack_words, random_games_match_a_walk_over_the_board_and_so_do_pawn_paths) {
+TEST(board_walk, random_games_match_a_walk_over_the_board_as_do_pawn_paths_and_slider_scans) {
     const char* const starts[] = {
         "rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq - 0 1",
         "r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
