@@ -30,16 +30,15 @@ constexpr int MATING_MATERIAL = 355;
 constexpr int MATING_BONUS = 200;
 
 // The lazy path ends in a lone-king ending or a plain estimate; the full path in position_score.
+// Below the iteration's depth always (the root too), at it never, on its first two plies beyond
+// within the lazy window, further on within LAZY_MARGIN (inclusive, so strictly within one more):
+// beyond the depth without a branch on the plies, which no predictor foresees there.
 bool wants_full_score(int ply, int lazy, int alpha, int beta) {
     const int depth = *iteration_depth;
     if (eval_score.lone_king) return false;
     if (ply == 1 || ply < depth) return true;
-    if (ply == depth + 1 || ply == depth + 2) {
-        const int window = eval_score.lazy_window;
-        return alpha - window < lazy && lazy < beta + window;
-    }
-    if (ply > depth + 2) return alpha - LAZY_MARGIN <= lazy && lazy <= beta + LAZY_MARGIN;
-    return false;
+    const int window = ply - depth <= 2 ? eval_score.lazy_window : LAZY_MARGIN + 1;
+    return (ply != depth) & (alpha - window < lazy) & (lazy < beta + window);
 }
 
 // The files, a .. h as bits 0 .. 7, that hold a pawn of the set.
