@@ -205,7 +205,9 @@ inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
     v += hung ? g.w_hung : (held_under_attack ? g.w_attacked : 0);
     if (hung) {
         eval_score.hung_count[C]++;
-        if (KIND != KING && trapped(sq, KIND)) eval_score.hung_count[C]++;
+        if constexpr (KIND != KING) {
+            if (trapped_as<KIND>(sq)) eval_score.hung_count[C]++;
+        }
     }
     return v;
 }

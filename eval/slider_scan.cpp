@@ -120,37 +120,83 @@ void king_safety(int sq, int& v) {
     if (lost > 1) v -= safety;
 }
 
-int trapped(int sq, int kind) {
+namespace {
+
+// The squares a man of KIND (not a pawn) on sq reaches over the board occupied.
+template <int KIND>
+inline square_set man_reach(int sq, square_set occupied) {
+    if constexpr (KIND == KNIGHT) {
+        return square_sets.knight[sq];
+    } else if constexpr (KIND == BISHOP || KIND == ROOK) {
+        return slider_reach<KIND>(sq, occupied);
+    } else if constexpr (KIND == QUEEN) {
+        return bishop_attacks(sq, occupied) | rook_attacks(sq, occupied);
+    } else {
+        return square_sets.king[sq];
+    }
+}
+
+int trapped_pawn(int sq) {
     const int c = position.board[sq].side;
     const int e = opponent_of[c];
     const attack_words& ours = eval_tables.attack_map[c];
     const attack_words& theirs = eval_tables.attack_map[e];
-    if (kind == PAWN) {
-        const int t = ray_type[c][PAWN];
-        const int p1 = ray_continue[t][sq][sq];
-        const bool p1_empty = position.board[p1].kind == NO_PIECE;
-        // A push to a square held at least as well as the enemy holds it.
-        if (p1_empty && ours[p1] >= theirs[p1]) return 0;
-        // The double step, when no enemy pawn watches the square it passes.
-        const int p2 = ray_continue[t][sq][p1];
-        if (p1_empty && theirs[p1] < PAWN_ATTACK && p2 != sq && position.board[p2].kind == NO_PIECE &&
-            ours[p2] >= theirs[p2])
-            return 0;
-        // A capture.
-        const int c1 = ray_break[t][sq][sq];
-        if (c1 != sq) {
-            if (position.board[c1].side == e) return 0;
-            const int c2 = ray_break[t][sq][c1];
-            if (c2 != sq && position.board[c2].side == e) return 0;
-        }
-        return 1;
-    }
-    // Any square the enemy does not attack, or a capture of a piece at least as valuable.
-    const int t = ray_type[c][kind];
-    int u = ray_continue[t][sq][sq];
-    while (u != sq) {
-        if (position.board[u].side != c && (theirs[u] == 0 || position.board[u].kind >= kind)) return 0;
-        u = position.board[u].kind == NO_PIECE ? ray_continue[t][sq][u] : ray_break[t][sq][u];
+    const int t = ray_type[c][PAWN];
+    const int p1 = ray_continue[t][sq][sq];
+    const bool p1_empty = position.board[p1].kind == NO_PIECE;
+    // A push to a square held at least as well as the enemy holds it.
+    if (p1_empty && ours[p1] >= theirs[p1]) return 0;
+    // The double step, when no enemy pawn watches the square it passes.
+    const int p2 = ray_continue[t][sq][p1];
+    if (p1_empty && theirs[p1] < PAWN_ATTACK && p2 != sq && position.board[p2].kind == NO_PIECE &&
+        ours[p2] >= theirs[p2])
+        return 0;
+    // A capture.
+    const int c1 = ray_break[t][sq][sq];
+    if (c1 != sq) {
+        if (position.board[c1].side == e) return 0;
+        const int c2 = ray_break[t][sq][c1];
+        if (c2 != sq && position.board[c2].side == e) return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+template <int KIND>
+int trapped_as(int sq) {
+    if constexpr (KIND == PAWN) {
+        return trapped_pawn(sq);
+    } else {
+        // Any square the enemy does not attack, or a capture of a man at least as valuable.
+        const int c = position.board[sq].side;
+        const int e = opponent_of[c];
+        const square_set occupied = position.side_squares[WHITE] | position.side_squares[BLACK];
+        square_set worthy = 0;
+        for (int k = KIND; k <= KING; k++) worthy |= position.kind_squares[k];
+        const square_set escapes = man_reach<KIND>(sq, occupied) & ~position.side_squares[c] &
+                                   (~eval_tables.attack_squares[e].any | (worthy & position.side_squares[e]));
+        return escapes == 0 ? 1 : 0;
+    }
+}
+
+template int trapped_as<PAWN>(int sq);
+template int trapped_as<KNIGHT>(int sq);
+template int trapped_as<BISHOP>(int sq);
+template int trapped_as<ROOK>(int sq);
+template int trapped_as<QUEEN>(int sq);
+
+int trapped(int sq, int kind) {
+    switch (kind) {
+        case PAWN:
+            return trapped_as<PAWN>(sq);
+        case KNIGHT:
+            return trapped_as<KNIGHT>(sq);
+        case BISHOP:
+            return trapped_as<BISHOP>(sq);
+        case ROOK:
+            return trapped_as<ROOK>(sq);
+        default:
+            return trapped_as<QUEEN>(sq);
+    }
 }

@@ -6,7 +6,8 @@
 // the path of every pawn to the last rank, which the scoring finds from square sets, must be what a
 // walk along the file over the attack words finds, and the scan of every bishop and rook (the empty
 // squares it reaches, also behind a first man, its pins, discovered attacks and king-zone squares)
-// what a walk along its lines finds.
+// what a walk along its lines finds; and whether a man other than a pawn or king is trapped, what a
+// walk over the squares it attacks finds.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -166,11 +167,28 @@ walked_scan walk_scan(int sq, int kind) {
     return w;
 }
 
-// Every bishop's and rook's scan against the walk, with the root's tables of this position.
+// Whether the man (not a pawn, not a king) on sq has no square to go to that the enemy does not
+// attack, nor a capture of a man at least as valuable, by walking the squares it attacks.
+int walk_trapped(int sq) {
+    const int c = position.board[sq].side;
+    const int kind = position.board[sq].kind;
+    const attack_words& theirs = eval_tables.attack_map[opponent_of[c]];
+    for (int u = 0; u < SQUARE_COUNT; u++) {
+        if (!walk_attacks(sq, u, c) || position.board[u].side == c) continue;
+        if (theirs[u] == 0 || position.board[u].kind >= kind) return 0;
+    }
+    return 1;
+}
+
+// Every bishop's and rook's scan against the walk, with the root's tables of this position, and
+// whether each knight, bishop, rook and queen is trapped.
 void expect_slider_scans_match_board(const std::string& where) {
     prepare_evaluation();
     for (int sq = 0; sq < SQUARE_COUNT; sq++) {
         const int kind = position.board[sq].kind;
+        if (kind >= KNIGHT && kind <= QUEEN) {
+            ASSERT_EQ(trapped(sq, kind), walk_trapped(sq)) << where << ", " << square_names[sq].data();
+        }
         if (kind != BISHOP && kind != ROOK) continue;
         const int e = opponent_of[position.board[sq].side];
         const walked_scan expected = walk_scan(sq, kind);
