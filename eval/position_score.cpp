@@ -212,7 +212,21 @@ inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
     return v;
 }
 
+// Scores the lowest piece of men, of KIND and colour C, keeps its score on its square, and takes
+// it out of men; returns the score.
+template <int KIND, int C>
+inline int score_lowest(square_set& men, int side, const pawn_file_sets& pawns) {
+    const int sq = std::countr_zero(men);
+    const int v = score_piece<KIND, C>(sq, side, pawns);
+    position.board[sq].value = static_cast<int16_t>(v);
+    men &= men - 1;
+    return v;
+}
+
 // Scores every piece of KIND and colour C, keeps each score on its square and returns their sum.
+// A side has its pieces in pairs (its queen alone) far more often than not, so the first ones are
+// taken one test each, each test mostly going the same way from node to node, where one loop's
+// test would go both ways at every node.
 template <int KIND, int C>
 inline int score_kind(int side, const pawn_file_sets& pawns) {
     if constexpr (KIND == KING) {
@@ -222,13 +236,17 @@ inline int score_kind(int side, const pawn_file_sets& pawns) {
         position.board[sq].value = static_cast<int16_t>(v);
         return v;
     }
+    square_set men = position.kind_squares[KIND] & position.side_squares[C];
     int sum = 0;
-    for (square_set men = position.kind_squares[KIND] & position.side_squares[C]; men != 0; men &= men - 1) {
-        const int sq = std::countr_zero(men);
-        const int v = score_piece<KIND, C>(sq, side, pawns);
-        sum += v;
-        position.board[sq].value = static_cast<int16_t>(v);
+    if constexpr (KIND != PAWN) {
+        if (men == 0) return sum;
+        sum += score_lowest<KIND, C>(men, side, pawns);
+        if constexpr (KIND != QUEEN) {
+            if (men == 0) return sum;
+            sum += score_lowest<KIND, C>(men, side, pawns);
+        }
     }
+    while (men != 0) sum += score_lowest<KIND, C>(men, side, pawns);
     return sum;
 }
 
