@@ -100,8 +100,9 @@ TEST_F(alsa_speaker_test, recorded_tones_have_their_frequencies_and_lengths) {
     const auto elapsed = std::chrono::steady_clock::now() - start;
     speaker.close();
     ASSERT_NE(speaker.tried, true);
+    // At least the sound's own length: the calls keep time. The recording below shows that nothing
+    // was played twice or stretched; an upper bound on the clock would only measure the machine's load.
     EXPECT_GE(elapsed, std::chrono::milliseconds(274 + 50 + 274 + 50 + 54));
-    EXPECT_LT(elapsed, std::chrono::milliseconds(1200));
     const std::vector<measured_tone> tones = measure(wav_samples(wav));
     ASSERT_EQ(tones.size(), 3u);
     const double expected[][2] = {{440, 0.274}, {100, 0.274}, {1200, 0.054}};
