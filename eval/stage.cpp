@@ -80,20 +80,20 @@ inline byte_lanes interleave_high_fours(byte_lanes a, byte_lanes b) {
 // The set in the low half, nothing in the high half.
 inline byte_lanes set_bytes(square_set set) {
     const set_lanes lanes = {set, 0};
-    return std::bit_cast<byte_lanes>(lanes);
+    return __builtin_bit_cast(byte_lanes, lanes);
 }
 
 // Each 64-bit half read as eight rows of eight bits, a row a byte, turned so that bit j of byte i
 // becomes bit i of byte j: three exchanges of ever larger blocks.
 inline byte_lanes turn_bit_squares(byte_lanes bytes) {
-    set_lanes x = std::bit_cast<set_lanes>(bytes);
+    set_lanes x = __builtin_bit_cast(set_lanes, bytes);
     set_lanes t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
     x = x ^ t ^ (t << 7);
     t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
     x = x ^ t ^ (t << 14);
     t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
     x = x ^ t ^ (t << 28);
-    return std::bit_cast<byte_lanes>(x);
+    return __builtin_bit_cast(byte_lanes, x);
 }
 
 // Eight sets made into one byte per square, bit j of square s's byte being square s of sets[j]:
