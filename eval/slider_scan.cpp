@@ -104,9 +104,10 @@ void king_safety(int sq, int& v) {
     v += king_danger[weak] * safety / 16;
     // 3. The squares next to the king: controlled by the enemy, or by an enemy queen with support.
     int lost = 0;
-    bool shield = false;
-    for (int u = ray_continue[KING][sq][sq]; u != sq; u = ray_continue[KING][sq][u]) {
-        if (position.board[u].kind == PAWN) shield = true;
+    const square_set ring = square_sets.king[sq];
+    const bool shield = (ring & position.kind_squares[PAWN]) != 0;
+    for (square_set next = ring; next != 0; next &= next - 1) {
+        const int u = std::countr_zero(next);
         const int theirs = tables.attack_map[e][u];
         const int ours = tables.attack_map[c][u];
         if (theirs > ours) {
