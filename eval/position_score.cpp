@@ -49,6 +49,9 @@ inline int pawn_files(square_set pawns) {
     return static_cast<int>(pawns & 0xFF);
 }
 
+// Each side's last rank, where only the board editor leaves a pawn.
+inline constexpr std::array<square_set, 2> LAST_RANK_SQUARES = {0xFF00000000000000ULL, 0x00000000000000FFULL};
+
 // The files beside each file, as bits.
 inline constexpr std::array<uint8_t, 8> neighbour_files = {0x02, 0x05, 0x0A, 0x14, 0x28, 0x50, 0xA0, 0x40};
 
@@ -66,7 +69,9 @@ struct pawn_file_sets {
 
 // The pawn of colour C on sq. Half the pieces of a full scoring are pawns, so the common terms are
 // added without a branch each.
-template <int C>
+// LAST: the pawn stands on its side's last rank, as the board editor may leave one, and has no
+// square in front of it: nothing blocks it there and nothing defends that square.
+template <int C, bool LAST>
 inline int pawn_score(int sq, int side, int a1, int a2, const pawn_file_sets& pawns) {
     constexpr int e = 1 - C;
     constexpr int forward = C == WHITE ? 8 : -8;
@@ -76,7 +81,7 @@ inline int pawn_score(int sq, int side, int a1, int a2, const pawn_file_sets& pa
     const int enemy_files = pawns.files[e];
     const int front = sq + forward;
     const int f = file_of(sq);
-    const bool front_occupied = position.board[front].kind != NO_PIECE;
+    const bool front_occupied = !LAST && position.board[front].kind != NO_PIECE;
     const bool enemy_file_open = ((enemy_files >> f) & 1) == 0;
     // 1. The prepared square value.
     int v = eval_tables.pawn_table[C][sq];
@@ -87,7 +92,7 @@ inline int pawn_score(int sq, int side, int a1, int a2, const pawn_file_sets& pa
     const bool isolated = (own_files & neighbour_files[f]) == 0;
     v += isolated ? isolated_penalty[f] : (position.file_pawns[C][f] > 1 ? g.w_doubled : 0);
     // 4. Backward: no own pawn defends it now, nor the square it would advance to.
-    const bool backward = a1 < PAWN_ATTACK && ours[front] < PAWN_ATTACK;
+    const bool backward = a1 < PAWN_ATTACK && (LAST || ours[front] < PAWN_ATTACK);
     const int backward_terms =
         backward_penalty[std::min(a2 & COUNT_MASK, static_cast<int>(backward_penalty.size()) - 1)] +
         when(enemy_file_open, g.w_backward_open) + when(front_occupied, g.w_backward_blocked);
@@ -161,14 +166,14 @@ int king_score(int sq, int c, int e) {
 }
 
 // The score of the piece of KIND and colour C on sq, before the attacked and hung terms.
-template <int KIND, int C>
+template <int KIND, int C, bool LAST>
 inline int base_score(int sq, int side, int a1, int a2, const pawn_file_sets& pawns) {
     constexpr int e = 1 - C;
     const stage_data& g = eval_stage;
     const int ek = eval_tables.king_square[e];
     int v = 0;
     if constexpr (KIND == PAWN) {
-        v = pawn_score<C>(sq, side, a1, a2, pawns);
+        v = pawn_score<C, LAST>(sq, side, a1, a2, pawns);
     } else if constexpr (KIND == KNIGHT) {
         v = eval_tables.knight_table[C][sq];
     } else if constexpr (KIND == BISHOP) {
@@ -189,13 +194,14 @@ inline int base_score(int sq, int side, int a1, int a2, const pawn_file_sets& pa
 
 // piece_score for the piece of KIND and colour C on sq: both constants, so that the loop of
 // position_score, which goes colour by colour and kind by kind, has no branch on them.
-template <int KIND, int C>
+// LAST as for pawn_score, pawns only.
+template <int KIND, int C, bool LAST = false>
 inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
     constexpr int e = 1 - C;
     const stage_data& g = eval_stage;
     const int a1 = eval_tables.attack_map[C][sq] & CLASS_MASK;
     const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
-    int v = base_score<KIND, C>(sq, side, a1, a2, pawns);
+    int v = base_score<KIND, C, LAST>(sq, side, a1, a2, pawns);
     // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class;
     // otherwise held, and a lesser penalty unless it is a pawn attacked no more than defended.
     constexpr int ctl = attack_bits[KIND] & CLASS_MASK;
@@ -214,10 +220,10 @@ inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
 
 // Scores the lowest piece of men, of KIND and colour C, keeps its score on its square, and takes
 // it out of men; returns the score.
-template <int KIND, int C>
+template <int KIND, int C, bool LAST = false>
 inline int score_lowest(square_set& men, int side, const pawn_file_sets& pawns) {
     const int sq = std::countr_zero(men);
-    const int v = score_piece<KIND, C>(sq, side, pawns);
+    const int v = score_piece<KIND, C, LAST>(sq, side, pawns);
     position.board[sq].value = static_cast<int16_t>(v);
     men &= men - 1;
     return v;
@@ -246,6 +252,13 @@ inline int score_kind(int side, const pawn_file_sets& pawns) {
             sum += score_lowest<KIND, C>(men, side, pawns);
         }
     }
+    if constexpr (KIND == PAWN) {
+        square_set last = men & (C == WHITE ? LAST_RANK_SQUARES[WHITE] : LAST_RANK_SQUARES[BLACK]);
+        if (last != 0) {
+            men ^= last;
+            while (last != 0) sum += score_lowest<PAWN, C, true>(last, side, pawns);
+        }
+    }
     while (men != 0) sum += score_lowest<KIND, C>(men, side, pawns);
     return sum;
 }
@@ -262,6 +275,7 @@ template <int C>
 int colour_piece_score(int sq, int side, const pawn_file_sets& pawns) {
     switch (position.board[sq].kind) {
         case PAWN:
+            if (rank_of(sq) == (C == WHITE ? 7 : 0)) return score_piece<PAWN, C, true>(sq, side, pawns);
             return score_piece<PAWN, C>(sq, side, pawns);
         case KNIGHT:
             return score_piece<KNIGHT, C>(sq, side, pawns);

@@ -184,6 +184,8 @@ pawn_stops find_pawn_stops() {
         for (int slot = 1; slot <= position.last_slot[side]; slot++) {
             const int p = pieces[slot];
             if (position.board[p].kind != PAWN) continue;
+            // A pawn the board editor left on its last rank has no square to go to, so no stop.
+            if (rank_of(p) == (side == WHITE ? 7 : 0)) continue;
             stops.square[stops.count] =
                 static_cast<int16_t>(rank_of(p) == seventh_rank[side] ? p + step : p + 2 * step);
             stops.weight[stops.count] = static_cast<int16_t>(is_free_pawn(p, step, enemy) ? 5 : 1);
