@@ -51,6 +51,10 @@ struct attack_counts {
     }
 };
 
+// The words are put together byte by byte, the count first: its byte is the low one only where
+// the low byte of a word comes first in memory, as on every machine the program is built for.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
+
 // Sixteen bytes, or two 64-bit sets, that the compiler handles in one register where the processor
 // has them, and element by element where it has not.
 using byte_lanes = uint8_t __attribute__((vector_size(16)));
