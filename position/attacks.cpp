@@ -16,21 +16,14 @@ int is_attacked(int square, int side) {
                                 (square_sets.knight[square] & kinds[KNIGHT]) |
                                 (square_sets.king[square] & kinds[KING]);
     if ((steppers & own) != 0) return 1;
-    // A slider attacks when it is the first man on its line or diagonal from square.
+    // A slider attacks when it is the first man on its line or diagonal from square: when it
+    // stands on the squares a slider of its kind on square would attack.
     const square_set occupied = occupied_squares();
     const square_set straight = (kinds[ROOK] | kinds[QUEEN]) & own;
-    if ((square_sets.lines[square] & straight) != 0) {
-        for (int d = 0; d < FIRST_DIAGONAL; d++) {
-            const square_set blockers = square_sets.ray[d][square] & occupied;
-            if (blockers != 0 && (straight & square_bit(nearest_square(d, blockers))) != 0) return 1;
-        }
-    }
+    if ((square_sets.lines[square] & straight) != 0 && (rook_attacks(square, occupied) & straight) != 0)
+        return 1;
     const square_set diagonal = (kinds[BISHOP] | kinds[QUEEN]) & own;
-    if ((square_sets.diagonals[square] & diagonal) != 0) {
-        for (int d = FIRST_DIAGONAL; d < DIRECTION_COUNT; d++) {
-            const square_set blockers = square_sets.ray[d][square] & occupied;
-            if (blockers != 0 && (diagonal & square_bit(nearest_square(d, blockers))) != 0) return 1;
-        }
-    }
+    if ((square_sets.diagonals[square] & diagonal) != 0 && (bishop_attacks(square, occupied) & diagonal) != 0)
+        return 1;
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "position/board_model.h"
+#include "position/slider_attacks.h"
 
 // Constant tables of square sets (bit s for square s) that let the generators, the attack test
 // and the evaluation find the first man along a line with one bit scan of the occupied squares
@@ -136,14 +137,26 @@ inline square_set ray_attacks(int direction, int square, square_set occupied) {
     return ray ^ square_sets.ray[direction][first];
 }
 
-// The squares a bishop, a rook on square attacks.
-inline square_set bishop_attacks(int square, square_set occupied) {
+// The squares a bishop, a rook on square attacks, walked ray by ray: what the lookup tables of
+// slider_attacks.h are filled from and proved against.
+inline square_set walked_bishop_attacks(int square, square_set occupied) {
     return ray_attacks(NORTH_WEST, square, occupied) | ray_attacks(NORTH_EAST, square, occupied) |
            ray_attacks(SOUTH_EAST, square, occupied) | ray_attacks(SOUTH_WEST, square, occupied);
 }
-inline square_set rook_attacks(int square, square_set occupied) {
+inline square_set walked_rook_attacks(int square, square_set occupied) {
     return ray_attacks(EAST, square, occupied) | ray_attacks(NORTH, square, occupied) |
            ray_attacks(WEST, square, occupied) | ray_attacks(SOUTH, square, occupied);
+}
+
+// The squares a bishop, a rook on square attacks: each ray up to and including its first occupied
+// square. One table lookup a kind (slider_attacks.h); a queen's are both.
+inline square_set bishop_attacks(int square, square_set occupied) {
+    const slider_tables::kind_keys& keys = slider_tables::slider_keys.bishop;
+    return keys.attacks[square][slider_tables::key_index(keys, square, occupied)];
+}
+inline square_set rook_attacks(int square, square_set occupied) {
+    const slider_tables::kind_keys& keys = slider_tables::slider_keys.rook;
+    return keys.attacks[square][slider_tables::key_index(keys, square, occupied)];
 }
 
 // The squares of the a-, b-, g- and h-files.

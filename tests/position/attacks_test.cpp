@@ -86,4 +86,43 @@ TEST_F(attacks_test, line_through_a_gap) {
     }
 }
 
+// Every gap and square of a few positions with sliders in and out of line, against a walk from
+// square through gap to the first man.
+TEST_F(attacks_test, line_through_a_gap_agrees_with_a_walk_for_every_pair) {
+    const char* fens[] = {
+        START_FEN,
+        KIWIPETE_FEN,
+        "r1bq1rk1/pp2bppp/2n1pn2/3p4/2PP4/2N1PN2/PP1BBPPP/R2QK2R w KQ - 0 1",
+        "7Q/1b4r1/8/3B4/q2R4/8/1b3R2/K5k1 w - - 0 1",
+    };
+    for (const char* fen : fens) {
+        set_fen(fen);
+        for (int square = 0; square < SQUARE_COUNT; square++) {
+            for (int gap = 0; gap < SQUARE_COUNT; gap++) {
+                const int df = file_of(gap) - file_of(square);
+                const int dr = rank_of(gap) - rank_of(square);
+                const bool in_line = gap != square && (df == 0 || dr == 0 || df == dr || df == -dr);
+                int first = -1;
+                if (in_line) {
+                    const int sf = (df > 0) - (df < 0);
+                    const int sr = (dr > 0) - (dr < 0);
+                    for (int f = file_of(square) + sf, r = rank_of(square) + sr;
+                         f >= 0 && f < 8 && r >= 0 && r < 8 && first < 0; f += sf, r += sr) {
+                        if (position.board[square_at(r, f)].kind != NO_PIECE) first = square_at(r, f);
+                    }
+                }
+                for (int side = WHITE; side <= BLACK; side++) {
+                    const bool diagonal = df != 0 && dr != 0;
+                    const int kind = first < 0 ? NO_PIECE : position.board[first].kind;
+                    const bool expected = first >= 0 && position.board[first].side == side &&
+                                          (kind == QUEEN || kind == (diagonal ? BISHOP : ROOK));
+                    ASSERT_EQ(line_attacks(gap, square, side), expected ? 1 : 0)
+                        << fen << ": " << square_names[gap].data() << " to " << square_names[square].data()
+                        << " by side " << side;
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
