@@ -82,19 +82,10 @@ void refresh_position_data() {
 }
 
 void update_piece_squares(int side, int square, int op) {
-    position_data& p = position;
-    auto& squares = p.piece_squares[side];
     if (op == SLOT_REMOVE) {
-        // The pieces after the removed one keep their order and move down one slot.
-        p.last_slot[side]--;
-        for (int i = p.board[square].slot; i <= p.last_slot[side]; i++) {
-            squares[i] = squares[i + 1];
-            p.board[squares[i]].slot = static_cast<int16_t>(i);
-        }
+        make_unmake_detail::remove_from_piece_list(side, square);
     } else {
-        p.last_slot[side]++;
-        squares[p.last_slot[side]] = static_cast<int16_t>(square);
-        p.board[square].slot = p.last_slot[side];
+        make_unmake_detail::append_to_piece_list(side, square);
     }
 }
 

@@ -46,38 +46,39 @@ inline int append_capture(int slot, int from, int to, int score, uint16_t flags)
 }
 
 // Appends the moves of the piece on square (castling excluded) in ray-walk order from slot on and
-// returns the next free slot; the slot stays in a register for the whole list. Unless SCORED the
-// entries are not scored.
+// returns the next free slot; the slot stays in a register for the whole list. bonus_from is
+// bonus_from_squares() of the list's ordering context. Unless SCORED the entries are not scored.
 template <bool SCORED>
-inline int append_piece_moves(int slot, int square, int side, int opponent) {
+inline int append_piece_moves(int slot, int square, int side, int opponent, square_set bonus_from) {
     const position_data& p = position;
     const int kind = p.board[square].kind;
     const int type = ray_type[side][kind];
     const auto& next = ray_continue[type][square];
     const auto& jump = ray_break[type][square];
+    // Whether a move of the man may earn the suggested move's or a killer's bonus at all.
+    const bool bonus = SCORED && ((bonus_from >> square) & 1) != 0;
     if (kind == PAWN) {
         // Forward: the double step only when the single one is free too. Where there is no double
         // step the table returns the pawn's own square, which is never empty.
         int u = next[square];
         if (p.board[u].kind == NO_PIECE) {
-            slot = append_move<SCORED>(slot, square, u, 0, opponent);
+            slot = append_move<SCORED>(slot, square, u, 0, opponent, bonus);
             u = next[u];
-            if (p.board[u].kind == NO_PIECE) slot = append_move<SCORED>(slot, square, u, 0, opponent);
+            if (p.board[u].kind == NO_PIECE) slot = append_move<SCORED>(slot, square, u, 0, opponent, bonus);
         }
         // Exactly the two capture squares, the first one first; the second is the origin on an
         // edge file, which holds the pawn itself and is never ep_target.
         const int c1 = jump[square];
         if (c1 == square) return slot;
         if (p.board[c1].side == opponent || c1 == p.ep_target)
-            slot = append_move<SCORED>(slot, square, c1, CAPTURING, opponent);
+            slot = append_move<SCORED>(slot, square, c1, CAPTURING, opponent, bonus);
         const int c2 = jump[c1];
         if (c2 != square && (p.board[c2].side == opponent || c2 == p.ep_target)) {
-            slot = append_move<SCORED>(slot, square, c2, CAPTURING, opponent);
+            slot = append_move<SCORED>(slot, square, c2, CAPTURING, opponent, bonus);
         }
         return slot;
     }
     const uint8_t* history_row = &ordering.history[side][square * SQUARE_COUNT];
-    const bool bonus = SCORED && may_have_bonus(square);
     // Both links are read before the square is tested, so that choosing between them needs no
     // branch: the walk branches only on own pieces, which it skips, and at its end.
     int u = next[square];
@@ -106,14 +107,22 @@ void list_moves_of(int side, int ply, const piece_list& squares, int last) {
     const int opponent = opponent_of[side];
     // The other pieces from the highest slot down, the king last.
     int slot = ply_first[ply];
-    for (int i = last; i >= 0; i--) slot = append_piece_moves<SCORED>(slot, squares[i], side, opponent);
-    // Castling last, the king's side first.
-    if (position.castled_flag[side] == 0) {
-        const int king = squares[0];
+    const square_set bonus_from = SCORED ? bonus_from_squares() : 0;
+    for (int i = last; i >= 0; i--)
+        slot = append_piece_moves<SCORED>(slot, squares[i], side, opponent, bonus_from);
+    // Castling last, the king's side first. The full test runs only for a king on his square that
+    // never moved, and only for a wing whose squares between king and rook are empty: most often
+    // one of these fails, and it takes a lookup or two to see.
+    const int king = squares[0];
+    const position_data& p = position;
+    if (p.castled_flag[side] == 0 && king == king_home[side] && p.touch_count[king] == 0) {
+        const square_set occupied = p.side_squares[WHITE] | p.side_squares[BLACK];
         int king_attacked = -1;
-        if (castle_allowed(side, king, king + 2, king_attacked))
+        if ((occupied & (square_bit(king + 1) | square_bit(king + 2))) == 0 &&
+            castle_allowed(side, king, king + 2, king_attacked))
             slot = append_move<SCORED>(slot, king, king + 2, CASTLING, opponent);
-        if (castle_allowed(side, king, king - 2, king_attacked))
+        if ((occupied & (square_bit(king - 1) | square_bit(king - 2) | square_bit(king - 3))) == 0 &&
+            castle_allowed(side, king, king - 2, king_attacked))
             slot = append_move<SCORED>(slot, king, king - 2, CASTLING, opponent);
     }
     ply_first[ply + 1] = static_cast<int16_t>(slot);
@@ -226,8 +235,8 @@ bool best_listed_capture(int side, move_node& best) {
 }
 
 void list_piece_moves(int ply, int square, int side, int opponent) {
-    ply_first[ply + 1] =
-        static_cast<int16_t>(append_piece_moves<true>(ply_first[ply + 1], square, side, opponent));
+    ply_first[ply + 1] = static_cast<int16_t>(
+        append_piece_moves<true>(ply_first[ply + 1], square, side, opponent, bonus_from_squares()));
 }
 
 void list_captures(int side, int opponent, int ply) {
@@ -282,6 +291,14 @@ void list_captures(int side, int opponent, int ply) {
         const int s = p.piece_squares[side][index];
         const square_set reached = targets[index];
         const int kind = p.board[s].kind;
+        // Most men that capture at all capture one man: his entry needs no walk for its order.
+        // (A pawn about to promote, the only man noted who may capture nothing, has his push as
+        // well, and is left to the walks below.)
+        if ((reached & (reached - 1)) == 0 && (kind != PAWN || rank_of(s) != promoting_rank)) {
+            const int u = std::countr_zero(reached);
+            slot = append_capture(slot, s, u, capture_score(s, u), CAPTURING);
+            continue;
+        }
         if (is_slider[kind]) {
             // One capture at most on each line: its first man.
             const int first = kind == BISHOP ? FIRST_DIAGONAL : EAST;

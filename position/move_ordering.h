@@ -82,13 +82,14 @@ inline square_set bonus_from_squares() {
 
 // add_move on an explicit slot of the move buffer: writes the entries from slot on and returns the
 // next free slot. Unless SCORED, the entries get their flags but no ordering score: for a walk
-// that wants the moves, not their order.
+// that wants the moves, not their order. bonus false proves that the move earns no bonus from the
+// suggested move and the killers (may_have_bonus), so that it skips their comparisons.
 template <bool SCORED = true>
-inline int append_move(int slot, int from, int to, int flags, int opponent) {
+inline int append_move(int slot, int from, int to, int flags, int opponent, bool bonus = true) {
     int score = 0;
     if constexpr (SCORED) {
         // 1. The suggested move and the killers.
-        score = ordering_bonus(make_move_code(from, to));
+        score = bonus ? ordering_bonus(make_move_code(from, to)) : 0;
         // 2. Moves that cut off before in the game's searches come earlier.
         const int mover = opponent_of[opponent];
         score += ordering.history[mover][from * SQUARE_COUNT + to];
