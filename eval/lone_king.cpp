@@ -58,7 +58,8 @@ int pawn_race_score(int side, int winner, int loser, int wk, int lk, int p) {
         } else {
             base = 50 * r + 500;
         }
-        t = r < 6 ? p + 16 : p + 8;
+        // A pawn the board editor left on the last rank heads nowhere but its own square.
+        t = r < 6 ? p + 16 : (r < 7 ? p + 8 : p);
     } else {
         // 3. The same from Black's side of the board.
         const int er = side == loser ? r + 1 : r;
@@ -67,7 +68,7 @@ int pawn_race_score(int side, int winner, int loser, int wk, int lk, int p) {
         } else {
             base = 50 * (7 - r) + 500;
         }
-        t = r > 1 ? p - 16 : p - 8;
+        t = r > 1 ? p - 16 : (r > 0 ? p - 8 : p);
     }
     // 4. The winner's king should be nearer the pawn's path than the lone king.
     return base + 8 * (manhattan_distance[lk][t] - manhattan_distance[wk][t]);

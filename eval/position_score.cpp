@@ -30,16 +30,15 @@ constexpr int MATING_MATERIAL = 355;
 constexpr int MATING_BONUS = 200;
 
 // The lazy path ends in a lone-king ending or a plain estimate; the full path in position_score.
+// Below the iteration's depth always (the root too), at it never, on its first two plies beyond
+// within the lazy window, further on within LAZY_MARGIN (inclusive, so strictly within one more):
+// beyond the depth without a branch on the plies, which no predictor foresees there.
 bool wants_full_score(int ply, int lazy, int alpha, int beta) {
     const int depth = *iteration_depth;
     if (eval_score.lone_king) return false;
     if (ply == 1 || ply < depth) return true;
-    if (ply == depth + 1 || ply == depth + 2) {
-        const int window = eval_score.lazy_window;
-        return alpha - window < lazy && lazy < beta + window;
-    }
-    if (ply > depth + 2) return alpha - LAZY_MARGIN <= lazy && lazy <= beta + LAZY_MARGIN;
-    return false;
+    const int window = ply - depth <= 2 ? eval_score.lazy_window : LAZY_MARGIN + 1;
+    return (ply != depth) & (alpha - window < lazy) & (lazy < beta + window);
 }
 
 // The files, a .. h as bits 0 .. 7, that hold a pawn of the set.
@@ -50,6 +49,9 @@ inline int pawn_files(square_set pawns) {
     return static_cast<int>(pawns & 0xFF);
 }
 
+// Each side's last rank, where only the board editor leaves a pawn.
+inline constexpr std::array<square_set, 2> LAST_RANK_SQUARES = {0xFF00000000000000ULL, 0x00000000000000FFULL};
+
 // The files beside each file, as bits.
 inline constexpr std::array<uint8_t, 8> neighbour_files = {0x02, 0x05, 0x0A, 0x14, 0x28, 0x50, 0xA0, 0x40};
 
@@ -59,18 +61,27 @@ inline int when(bool condition, int x) {
     return -static_cast<int>(condition) & x;
 }
 
-// The pawn of colour C on sq; own_files and enemy_files are pawn_files of each side's pawns. Half
-// the pieces of a full scoring are pawns, so the common terms are added without a branch each.
-template <int C>
-inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy_files) {
+// What the pawn scorer reads of each colour's pawns as a whole.
+struct pawn_file_sets {
+    std::array<int, 2> files{};           // pawn_files of each side's pawns, WHITE first
+    std::array<square_set, 2> attacks{};  // the squares each side's pawns attack
+};
+
+// The pawn of colour C on sq. Half the pieces of a full scoring are pawns, so the common terms are
+// added without a branch each.
+// LAST: the pawn stands on its side's last rank, as the board editor may leave one, and has no
+// square in front of it: nothing blocks it there and nothing defends that square.
+template <int C, bool LAST>
+inline int pawn_score(int sq, int side, int a1, int a2, const pawn_file_sets& pawns) {
     constexpr int e = 1 - C;
     constexpr int forward = C == WHITE ? 8 : -8;
     const stage_data& g = eval_stage;
     const attack_words& ours = eval_tables.attack_map[C];
-    const attack_words& theirs = eval_tables.attack_map[e];
+    const int own_files = pawns.files[C];
+    const int enemy_files = pawns.files[e];
     const int front = sq + forward;
     const int f = file_of(sq);
-    const bool front_occupied = position.board[front].kind != NO_PIECE;
+    const bool front_occupied = !LAST && position.board[front].kind != NO_PIECE;
     const bool enemy_file_open = ((enemy_files >> f) & 1) == 0;
     // 1. The prepared square value.
     int v = eval_tables.pawn_table[C][sq];
@@ -81,7 +92,7 @@ inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy
     const bool isolated = (own_files & neighbour_files[f]) == 0;
     v += isolated ? isolated_penalty[f] : (position.file_pawns[C][f] > 1 ? g.w_doubled : 0);
     // 4. Backward: no own pawn defends it now, nor the square it would advance to.
-    const bool backward = a1 < PAWN_ATTACK && ours[front] < PAWN_ATTACK;
+    const bool backward = a1 < PAWN_ATTACK && (LAST || ours[front] < PAWN_ATTACK);
     const int backward_terms =
         backward_penalty[std::min(a2 & COUNT_MASK, static_cast<int>(backward_penalty.size()) - 1)] +
         when(enemy_file_open, g.w_backward_open) + when(front_occupied, g.w_backward_blocked);
@@ -97,15 +108,8 @@ inline int pawn_score(int sq, int side, int a1, int a2, int own_files, int enemy
         // 5.2 The enemy king inside the pawn's square.
         const bool inside = C == WHITE ? ek_rank >= er && king_distance[sq][ek] < 8 - er
                                        : ek_rank <= er && king_distance[sq][ek] < er + 1;
-        // 5.3 The path to the last rank: covered by an enemy pawn (2) or watched or blocked (1).
-        int path = (a2 != 0 && side == e) ? 1 : 0;
-        for (int u = front; u >= 0 && u < SQUARE_COUNT; u += forward) {
-            if (theirs[u] >= PAWN_ATTACK) {
-                path = 2;
-                break;
-            }
-            if (theirs[u] > 0 || position.board[u].kind != NO_PIECE) path = 1;
-        }
+        // 5.3 The path to the last rank.
+        const int path = passed_pawn_path(sq, C, side, pawns.attacks[e]);
         // 5.4 The bonus by relative rank, growing with the stage unless nothing can stop it.
         const int r = C == WHITE ? rank : 7 - rank;
         if (path == 2) {
@@ -161,20 +165,15 @@ int king_score(int sq, int c, int e) {
     return v;
 }
 
-// The files of each colour's pawns, for the pawn scorer.
-struct pawn_file_sets {
-    std::array<int, 2> files{};  // pawn_files of each side's pawns, WHITE first
-};
-
 // The score of the piece of KIND and colour C on sq, before the attacked and hung terms.
-template <int KIND, int C>
+template <int KIND, int C, bool LAST>
 inline int base_score(int sq, int side, int a1, int a2, const pawn_file_sets& pawns) {
     constexpr int e = 1 - C;
     const stage_data& g = eval_stage;
     const int ek = eval_tables.king_square[e];
     int v = 0;
     if constexpr (KIND == PAWN) {
-        v = pawn_score<C>(sq, side, a1, a2, pawns.files[C], pawns.files[e]);
+        v = pawn_score<C, LAST>(sq, side, a1, a2, pawns);
     } else if constexpr (KIND == KNIGHT) {
         v = eval_tables.knight_table[C][sq];
     } else if constexpr (KIND == BISHOP) {
@@ -195,13 +194,14 @@ inline int base_score(int sq, int side, int a1, int a2, const pawn_file_sets& pa
 
 // piece_score for the piece of KIND and colour C on sq: both constants, so that the loop of
 // position_score, which goes colour by colour and kind by kind, has no branch on them.
-template <int KIND, int C>
+// LAST as for pawn_score, pawns only.
+template <int KIND, int C, bool LAST = false>
 inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
     constexpr int e = 1 - C;
     const stage_data& g = eval_stage;
     const int a1 = eval_tables.attack_map[C][sq] & CLASS_MASK;
     const int a2 = eval_tables.attack_map[e][sq] & CLASS_MASK;
-    int v = base_score<KIND, C>(sq, side, a1, a2, pawns);
+    int v = base_score<KIND, C, LAST>(sq, side, a1, a2, pawns);
     // Attacked: hung when undefended or attacked by a cheaper class or by more of its own class;
     // otherwise held, and a lesser penalty unless it is a pawn attacked no more than defended.
     constexpr int ctl = attack_bits[KIND] & CLASS_MASK;
@@ -211,21 +211,55 @@ inline int score_piece(int sq, int side, const pawn_file_sets& pawns) {
     v += hung ? g.w_hung : (held_under_attack ? g.w_attacked : 0);
     if (hung) {
         eval_score.hung_count[C]++;
-        if (KIND != KING && trapped(sq, KIND)) eval_score.hung_count[C]++;
+        if constexpr (KIND != KING) {
+            if (trapped_as<KIND>(sq)) eval_score.hung_count[C]++;
+        }
     }
     return v;
 }
 
+// Scores the lowest piece of men, of KIND and colour C, keeps its score on its square, and takes
+// it out of men; returns the score.
+template <int KIND, int C, bool LAST = false>
+inline int score_lowest(square_set& men, int side, const pawn_file_sets& pawns) {
+    const int sq = std::countr_zero(men);
+    const int v = score_piece<KIND, C, LAST>(sq, side, pawns);
+    position.board[sq].value = static_cast<int16_t>(v);
+    men &= men - 1;
+    return v;
+}
+
 // Scores every piece of KIND and colour C, keeps each score on its square and returns their sum.
+// A side has its pieces in pairs (its queen alone) far more often than not, so the first ones are
+// taken one test each, each test mostly going the same way from node to node, where one loop's
+// test would go both ways at every node.
 template <int KIND, int C>
 inline int score_kind(int side, const pawn_file_sets& pawns) {
-    int sum = 0;
-    for (square_set men = position.kind_squares[KIND] & position.side_squares[C]; men != 0; men &= men - 1) {
-        const int sq = std::countr_zero(men);
-        const int v = score_piece<KIND, C>(sq, side, pawns);
-        sum += v;
+    if constexpr (KIND == KING) {
+        // One king a side, in slot 0 of its list.
+        const int sq = position.piece_squares[C][0];
+        const int v = score_piece<KING, C>(sq, side, pawns);
         position.board[sq].value = static_cast<int16_t>(v);
+        return v;
     }
+    square_set men = position.kind_squares[KIND] & position.side_squares[C];
+    int sum = 0;
+    if constexpr (KIND != PAWN) {
+        if (men == 0) return sum;
+        sum += score_lowest<KIND, C>(men, side, pawns);
+        if constexpr (KIND != QUEEN) {
+            if (men == 0) return sum;
+            sum += score_lowest<KIND, C>(men, side, pawns);
+        }
+    }
+    if constexpr (KIND == PAWN) {
+        square_set last = men & (C == WHITE ? LAST_RANK_SQUARES[WHITE] : LAST_RANK_SQUARES[BLACK]);
+        if (last != 0) {
+            men ^= last;
+            while (last != 0) sum += score_lowest<PAWN, C, true>(last, side, pawns);
+        }
+    }
+    while (men != 0) sum += score_lowest<KIND, C>(men, side, pawns);
     return sum;
 }
 
@@ -241,6 +275,7 @@ template <int C>
 int colour_piece_score(int sq, int side, const pawn_file_sets& pawns) {
     switch (position.board[sq].kind) {
         case PAWN:
+            if (rank_of(sq) == (C == WHITE ? 7 : 0)) return score_piece<PAWN, C, true>(sq, side, pawns);
             return score_piece<PAWN, C>(sq, side, pawns);
         case KNIGHT:
             return score_piece<KNIGHT, C>(sq, side, pawns);
@@ -262,6 +297,10 @@ inline pawn_file_sets find_pawn_files() {
     pawn_file_sets pawns;
     for (int c = WHITE; c <= BLACK; c++)
         pawns.files[c] = pawn_files(position.kind_squares[PAWN] & position.side_squares[c]);
+    const square_set white = position.kind_squares[PAWN] & position.side_squares[WHITE];
+    const square_set black = position.kind_squares[PAWN] & position.side_squares[BLACK];
+    pawns.attacks[WHITE] = ((white & ~FILE_A_SQUARES) << 7) | ((white & ~FILE_H_SQUARES) << 9);
+    pawns.attacks[BLACK] = ((black & ~FILE_A_SQUARES) >> 9) | ((black & ~FILE_H_SQUARES) >> 7);
     return pawns;
 }
 
@@ -387,6 +426,17 @@ void position_score(int side, int16_t& score) {
     if (material[opponent] == piece_value[KING] && nonpawn[side] > MATING_MATERIAL) s += MATING_BONUS;
     if (material[side] == piece_value[KING] && nonpawn[opponent] > MATING_MATERIAL) s -= MATING_BONUS;
     score = static_cast<int16_t>(s);
+}
+
+int passed_pawn_path(int sq, int c, int side, square_set enemy_pawn_attacks) {
+    const int e = opponent_of[c];
+    const square_set file = FILE_A_SQUARES << file_of(sq);
+    const square_set ahead = c == WHITE ? file & ~((square_bit(sq) << 1) - 1) : file & (square_bit(sq) - 1);
+    const attack_sets& enemy = eval_tables.attack_squares[e];
+    const square_set watched = enemy.any | position.side_squares[WHITE] | position.side_squares[BLACK];
+    if ((ahead & enemy_pawn_attacks) != 0) return 2;
+    const bool attacked_with_enemy_to_move = side == e && (enemy.any & square_bit(sq)) != 0;
+    return attacked_with_enemy_to_move || (ahead & watched) != 0 ? 1 : 0;
 }
 
 int piece_score(int sq, int side) {

@@ -70,6 +70,12 @@ void position_score(int side, int16_t& score);
 // attack maps. May add to hung_count.
 int piece_score(int sq, int side);
 
+// The path to the last rank of the pawn of colour c on sq, in the position with side to move and
+// both attack maps built: 2 when an enemy pawn attacks a square of it, else 1 when an enemy man
+// attacks one or one is occupied, or when the enemy is to move and attacks the pawn, else 0.
+// enemy_pawn_attacks: the squares the enemy's pawns attack.
+int passed_pawn_path(int sq, int c, int side, square_set enemy_pawn_attacks);
+
 // Starts the evaluation of a new game: the stage and its sticky flags are recomputed at the next
 // preparation, the lazy window is the standard one, and no earlier score is known.
 void reset_evaluation();

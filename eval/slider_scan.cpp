@@ -20,54 +20,13 @@ inline int square_count(square_set set) {
     return static_cast<int>((set * 0x0101010101010101ULL) >> 56);
 }
 
-// What the scan of a slider's lines has found so far.
-struct line_scan {
-    int empty = 0;        // empty squares reached, also behind a first man
-    square_set seen = 0;  // every square looked at, empty or not
-};
-
-// The empty squares from the square from along direction D up to the first man, or to the edge
-// when there is none; returns that man's square, or -1.
-template <int D>
-inline int scan_to_man(int from, square_set occupied, line_scan& scan) {
-    const square_set ray = square_sets.ray[D][from];
-    const square_set blockers = ray & occupied;
-    if (blockers == 0) {
-        scan.empty += square_sets.ray_length[D][from];
-        scan.seen |= ray;
-        return -1;
-    }
-    const int man = nearest_square(D, blockers);
-    scan.empty += king_distance[from][man] - 1;
-    scan.seen |= ray ^ square_sets.ray[D][man];
-    return man;
-}
-
-// One line of the slider of kind on sq, colour c, in direction D: the empty squares up to the first
-// man; through him, unless he is a pawn or a king or stands at the edge, the empty squares up to a
-// second man, who may be the target of a pin or of a discovered attack.
-template <int D, int KIND>
-inline void scan_line(int sq, int c, square_set occupied, line_scan& scan, int& v) {
-    const int first = scan_to_man<D>(sq, occupied, scan);
-    if (first < 0) return;
-    const int first_kind = position.board[first].kind;
-    if (first_kind == PAWN || first_kind == KING || square_sets.ray[D][first] == 0) return;
-    const int second = scan_to_man<D>(first, occupied, scan);
-    if (second < 0) return;
-    // A worthwhile or loose enemy target behind the first man makes a pin (an enemy first man) or
-    // a discovered attack in waiting (an own one).
-    const int e = opponent_of[c];
-    const turn_tables& tables = eval_tables;
-    if (position.board[second].side == e &&
-        (position.board[second].kind > KIND || tables.attack_map[e][second] == 0)) {
-        if (position.board[first].side == e) {
-            v += eval_stage.w_pin;
-            if (tables.attack_map[e][first] == 0 ||
-                attack_bits[position.board[first].kind] + 1 < tables.attack_map[c][first])
-                eval_score.hung_count[e]++;
-        } else {
-            v += eval_stage.w_discovery;
-        }
+// The squares a bishop (KIND BISHOP) or rook on sq reaches over the board occupied.
+template <int KIND>
+inline square_set slider_reach(int sq, square_set occupied) {
+    if constexpr (KIND == BISHOP) {
+        return bishop_attacks(sq, occupied);
+    } else {
+        return rook_attacks(sq, occupied);
     }
 }
 
@@ -83,25 +42,38 @@ void slider_scan(int sq, int& v, int& count) {
 
 template <int KIND>
 void scan_lines(int sq, int& v, int& count) {
+    // Each line of the slider: the empty squares up to the first man; through him, unless he is a
+    // pawn or a king, the empty squares up to a second man, who may be the target of a pin or of
+    // a discovered attack. All lines at once: the first men are the occupied squares the slider
+    // reaches, and with the men it looks through lifted off the board it reaches the second ones.
     const int c = position.board[sq].side;
+    const int e = opponent_of[c];
     const square_set occupied = position.side_squares[WHITE] | position.side_squares[BLACK];
-    line_scan scan;
-    if constexpr (KIND == BISHOP) {
-        scan_line<NORTH_WEST, KIND>(sq, c, occupied, scan, v);
-        scan_line<NORTH_EAST, KIND>(sq, c, occupied, scan, v);
-        scan_line<SOUTH_EAST, KIND>(sq, c, occupied, scan, v);
-        scan_line<SOUTH_WEST, KIND>(sq, c, occupied, scan, v);
-    } else {
-        scan_line<EAST, KIND>(sq, c, occupied, scan, v);
-        scan_line<NORTH, KIND>(sq, c, occupied, scan, v);
-        scan_line<WEST, KIND>(sq, c, occupied, scan, v);
-        scan_line<SOUTH, KIND>(sq, c, occupied, scan, v);
-    }
-    count = scan.empty;
-    // Every square looked at near the enemy king counts, also behind a first man.
+    const square_set near = slider_reach<KIND>(sq, occupied);
+    const square_set through = near & occupied & ~(position.kind_squares[PAWN] | position.kind_squares[KING]);
+    const square_set seen = slider_reach<KIND>(sq, occupied & ~through);
+    // The empty squares reached, also behind a first man.
+    count = square_count(seen & ~occupied);
+    // A worthwhile or loose enemy target behind the first man makes a pin (an enemy first man) or
+    // a discovered attack in waiting (an own one).
     const turn_tables& tables = eval_tables;
-    for (square_set near = scan.seen & tables.king_zone_squares[c]; near != 0; near &= near - 1)
-        v += tables.king_zone[c][std::countr_zero(near)];
+    for (square_set targets = seen & ~near & position.side_squares[e]; targets != 0; targets &= targets - 1) {
+        const int second = std::countr_zero(targets);
+        if (position.board[second].kind <= KIND && tables.attack_map[e][second] != 0) continue;
+        // The first man stands where the lines of the slider and of the target cross.
+        const int first = std::countr_zero(slider_reach<KIND>(second, occupied) & through);
+        if (position.board[first].side == e) {
+            v += eval_stage.w_pin;
+            if (tables.attack_map[e][first] == 0 ||
+                attack_bits[position.board[first].kind] + 1 < tables.attack_map[c][first])
+                eval_score.hung_count[e]++;
+        } else {
+            v += eval_stage.w_discovery;
+        }
+    }
+    // Every square looked at near the enemy king counts, also behind a first man.
+    for (square_set zone = seen & tables.king_zone_squares[c]; zone != 0; zone &= zone - 1)
+        v += tables.king_zone[c][std::countr_zero(zone)];
 }
 
 template void scan_lines<BISHOP>(int sq, int& v, int& count);
@@ -132,9 +104,10 @@ void king_safety(int sq, int& v) {
     v += king_danger[weak] * safety / 16;
     // 3. The squares next to the king: controlled by the enemy, or by an enemy queen with support.
     int lost = 0;
-    bool shield = false;
-    for (int u = ray_continue[KING][sq][sq]; u != sq; u = ray_continue[KING][sq][u]) {
-        if (position.board[u].kind == PAWN) shield = true;
+    const square_set ring = square_sets.king[sq];
+    const bool shield = (ring & position.kind_squares[PAWN]) != 0;
+    for (square_set next = ring; next != 0; next &= next - 1) {
+        const int u = std::countr_zero(next);
         const int theirs = tables.attack_map[e][u];
         const int ours = tables.attack_map[c][u];
         if (theirs > ours) {
@@ -148,37 +121,83 @@ void king_safety(int sq, int& v) {
     if (lost > 1) v -= safety;
 }
 
-int trapped(int sq, int kind) {
+namespace {
+
+// The squares a man of KIND (not a pawn) on sq reaches over the board occupied.
+template <int KIND>
+inline square_set man_reach(int sq, square_set occupied) {
+    if constexpr (KIND == KNIGHT) {
+        return square_sets.knight[sq];
+    } else if constexpr (KIND == BISHOP || KIND == ROOK) {
+        return slider_reach<KIND>(sq, occupied);
+    } else if constexpr (KIND == QUEEN) {
+        return bishop_attacks(sq, occupied) | rook_attacks(sq, occupied);
+    } else {
+        return square_sets.king[sq];
+    }
+}
+
+int trapped_pawn(int sq) {
     const int c = position.board[sq].side;
     const int e = opponent_of[c];
     const attack_words& ours = eval_tables.attack_map[c];
     const attack_words& theirs = eval_tables.attack_map[e];
-    if (kind == PAWN) {
-        const int t = ray_type[c][PAWN];
-        const int p1 = ray_continue[t][sq][sq];
-        const bool p1_empty = position.board[p1].kind == NO_PIECE;
-        // A push to a square held at least as well as the enemy holds it.
-        if (p1_empty && ours[p1] >= theirs[p1]) return 0;
-        // The double step, when no enemy pawn watches the square it passes.
-        const int p2 = ray_continue[t][sq][p1];
-        if (p1_empty && theirs[p1] < PAWN_ATTACK && p2 != sq && position.board[p2].kind == NO_PIECE &&
-            ours[p2] >= theirs[p2])
-            return 0;
-        // A capture.
-        const int c1 = ray_break[t][sq][sq];
-        if (c1 != sq) {
-            if (position.board[c1].side == e) return 0;
-            const int c2 = ray_break[t][sq][c1];
-            if (c2 != sq && position.board[c2].side == e) return 0;
-        }
-        return 1;
-    }
-    // Any square the enemy does not attack, or a capture of a piece at least as valuable.
-    const int t = ray_type[c][kind];
-    int u = ray_continue[t][sq][sq];
-    while (u != sq) {
-        if (position.board[u].side != c && (theirs[u] == 0 || position.board[u].kind >= kind)) return 0;
-        u = position.board[u].kind == NO_PIECE ? ray_continue[t][sq][u] : ray_break[t][sq][u];
+    const int t = ray_type[c][PAWN];
+    const int p1 = ray_continue[t][sq][sq];
+    const bool p1_empty = position.board[p1].kind == NO_PIECE;
+    // A push to a square held at least as well as the enemy holds it.
+    if (p1_empty && ours[p1] >= theirs[p1]) return 0;
+    // The double step, when no enemy pawn watches the square it passes.
+    const int p2 = ray_continue[t][sq][p1];
+    if (p1_empty && theirs[p1] < PAWN_ATTACK && p2 != sq && position.board[p2].kind == NO_PIECE &&
+        ours[p2] >= theirs[p2])
+        return 0;
+    // A capture.
+    const int c1 = ray_break[t][sq][sq];
+    if (c1 != sq) {
+        if (position.board[c1].side == e) return 0;
+        const int c2 = ray_break[t][sq][c1];
+        if (c2 != sq && position.board[c2].side == e) return 0;
     }
     return 1;
+}
+
+}  // namespace
+
+template <int KIND>
+int trapped_as(int sq) {
+    if constexpr (KIND == PAWN) {
+        return trapped_pawn(sq);
+    } else {
+        // Any square the enemy does not attack, or a capture of a man at least as valuable.
+        const int c = position.board[sq].side;
+        const int e = opponent_of[c];
+        const square_set occupied = position.side_squares[WHITE] | position.side_squares[BLACK];
+        square_set worthy = 0;
+        for (int k = KIND; k <= KING; k++) worthy |= position.kind_squares[k];
+        const square_set escapes = man_reach<KIND>(sq, occupied) & ~position.side_squares[c] &
+                                   (~eval_tables.attack_squares[e].any | (worthy & position.side_squares[e]));
+        return escapes == 0 ? 1 : 0;
+    }
+}
+
+template int trapped_as<PAWN>(int sq);
+template int trapped_as<KNIGHT>(int sq);
+template int trapped_as<BISHOP>(int sq);
+template int trapped_as<ROOK>(int sq);
+template int trapped_as<QUEEN>(int sq);
+
+int trapped(int sq, int kind) {
+    switch (kind) {
+        case PAWN:
+            return trapped_as<PAWN>(sq);
+        case KNIGHT:
+            return trapped_as<KNIGHT>(sq);
+        case BISHOP:
+            return trapped_as<BISHOP>(sq);
+        case ROOK:
+            return trapped_as<ROOK>(sq);
+        default:
+            return trapped_as<QUEEN>(sq);
+    }
 }

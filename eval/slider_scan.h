@@ -31,3 +31,7 @@ void king_safety(int sq, int& v);
 
 // 1 when the piece of kind on sq has no safe square to go to, else 0. Not for kings.
 int trapped(int sq, int kind);
+
+// trapped for a piece known to be of KIND (PAWN .. QUEEN).
+template <int KIND>
+int trapped_as(int sq);

@@ -23,13 +23,16 @@ constexpr int LATE_MATERIAL = 3600;
 constexpr int LATE_STEP = 220;
 
 // The number of attackers of each square, as sets of squares, one per binary digit of the count:
-// a side has at most 16 men.
+// a side has at most 16 men. Eight attackers of one square hardly ever happen, so the narrow
+// counter (WIDE false) keeps three digits and only notes where a fourth would be needed.
+template <bool WIDE>
 struct attack_counts {
     square_set ones = 0;      // squares whose count has 1 in its lowest digit
     square_set twos = 0;      // ... 2
     square_set fours = 0;     // ... 4
-    square_set eights = 0;    // ... 8
-    square_set sixteens = 0;  // ... 16
+    square_set eights = 0;    // ... 8 (WIDE only)
+    square_set sixteens = 0;  // ... 16 (WIDE only)
+    square_set overflow = 0;  // narrow: squares that reached eight attackers
     // One more attacker on every square of targets: binary addition, digit by digit.
     void add(square_set targets) {
         const square_set carry_one = ones & targets;
@@ -38,32 +41,81 @@ struct attack_counts {
         twos ^= carry_one;
         const square_set carry_four = fours & carry_two;
         fours ^= carry_two;
-        const square_set carry_eight = eights & carry_four;
-        eights ^= carry_four;
-        sixteens |= carry_eight;
+        if constexpr (WIDE) {
+            const square_set carry_eight = eights & carry_four;
+            eights ^= carry_four;
+            sixteens |= carry_eight;
+        } else {
+            overflow |= carry_four;
+        }
     }
 };
 
-// Eight attack words, of squares 8 x chunk .. 8 x chunk + 7, as one value that the compiler
-// handles eight at a time where the processor can.
-using word_lanes = uint16_t __attribute__((vector_size(16)));
+// The words are put together byte by byte, the count first: its byte is the low one only where
+// the low byte of a word comes first in memory, as on every machine the program is built for.
+static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__);
 
-// [byte]: the word 0xFFFF in place j when bit j of the byte is set, else 0.
-using lane_mask_table = std::array<std::array<uint16_t, 8>, 256>;
-constexpr lane_mask_table make_lane_masks() {
-    lane_mask_table masks{};
-    for (int byte = 0; byte < 256; byte++) {
-        for (int j = 0; j < 8; j++) masks[byte][j] = (byte >> j & 1) != 0 ? 0xFFFF : 0;
-    }
-    return masks;
+// Sixteen bytes, or two 64-bit sets, that the compiler handles in one register where the processor
+// has them, and element by element where it has not.
+using byte_lanes = uint8_t __attribute__((vector_size(16)));
+using set_lanes = uint64_t __attribute__((vector_size(16)));
+
+// The bytes of a and b interleaved, from the low half (first) or the high half (second) of each.
+inline byte_lanes interleave_low_bytes(byte_lanes a, byte_lanes b) {
+    return __builtin_shufflevector(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
 }
-alignas(16) constexpr lane_mask_table lane_masks = make_lane_masks();
+inline byte_lanes interleave_high_bytes(byte_lanes a, byte_lanes b) {
+    return __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
+// The same with pairs and with fours of bytes.
+inline byte_lanes interleave_low_pairs(byte_lanes a, byte_lanes b) {
+    return __builtin_shufflevector(a, b, 0, 1, 16, 17, 2, 3, 18, 19, 4, 5, 20, 21, 6, 7, 22, 23);
+}
+inline byte_lanes interleave_high_pairs(byte_lanes a, byte_lanes b) {
+    return __builtin_shufflevector(a, b, 8, 9, 24, 25, 10, 11, 26, 27, 12, 13, 28, 29, 14, 15, 30, 31);
+}
+inline byte_lanes interleave_low_fours(byte_lanes a, byte_lanes b) {
+    return __builtin_shufflevector(a, b, 0, 1, 2, 3, 16, 17, 18, 19, 4, 5, 6, 7, 20, 21, 22, 23);
+}
+inline byte_lanes interleave_high_fours(byte_lanes a, byte_lanes b) {
+    return __builtin_shufflevector(a, b, 8, 9, 10, 11, 24, 25, 26, 27, 12, 13, 14, 15, 28, 29, 30, 31);
+}
 
-// 0xFFFF for each square of the chunk that set holds, else 0.
-inline word_lanes square_lanes(square_set set, int chunk) {
-    word_lanes lanes;
-    std::memcpy(&lanes, lane_masks[(set >> (8 * chunk)) & 0xFF].data(), sizeof lanes);
-    return lanes;
+// The set in the low half, nothing in the high half.
+inline byte_lanes set_bytes(square_set set) {
+    const set_lanes lanes = {set, 0};
+    return __builtin_bit_cast(byte_lanes, lanes);
+}
+
+// Each 64-bit half read as eight rows of eight bits, a row a byte, turned so that bit j of byte i
+// becomes bit i of byte j: three exchanges of ever larger blocks.
+inline byte_lanes turn_bit_squares(byte_lanes bytes) {
+    set_lanes x = __builtin_bit_cast(set_lanes, bytes);
+    set_lanes t = (x ^ (x >> 7)) & 0x00AA00AA00AA00AAULL;
+    x = x ^ t ^ (t << 7);
+    t = (x ^ (x >> 14)) & 0x0000CCCC0000CCCCULL;
+    x = x ^ t ^ (t << 14);
+    t = (x ^ (x >> 28)) & 0x00000000F0F0F0F0ULL;
+    x = x ^ t ^ (t << 28);
+    return __builtin_bit_cast(byte_lanes, x);
+}
+
+// Eight sets made into one byte per square, bit j of square s's byte being square s of sets[j]:
+// the bytes of the sets are first gathered chunk by chunk (eight squares, one byte of each set),
+// then each chunk's 8 x 8 bits are turned. bytes[m] holds the squares of chunks 2m and 2m + 1.
+inline void square_bytes(const std::array<square_set, 8>& sets, std::array<byte_lanes, 4>& bytes) {
+    const byte_lanes s01 = interleave_low_bytes(set_bytes(sets[0]), set_bytes(sets[1]));
+    const byte_lanes s23 = interleave_low_bytes(set_bytes(sets[2]), set_bytes(sets[3]));
+    const byte_lanes s45 = interleave_low_bytes(set_bytes(sets[4]), set_bytes(sets[5]));
+    const byte_lanes s67 = interleave_low_bytes(set_bytes(sets[6]), set_bytes(sets[7]));
+    const byte_lanes low_0123 = interleave_low_pairs(s01, s23);
+    const byte_lanes high_0123 = interleave_high_pairs(s01, s23);
+    const byte_lanes low_4567 = interleave_low_pairs(s45, s67);
+    const byte_lanes high_4567 = interleave_high_pairs(s45, s67);
+    bytes[0] = turn_bit_squares(interleave_low_fours(low_0123, low_4567));
+    bytes[1] = turn_bit_squares(interleave_high_fours(low_0123, low_4567));
+    bytes[2] = turn_bit_squares(interleave_low_fours(high_0123, high_4567));
+    bytes[3] = turn_bit_squares(interleave_high_fours(high_0123, high_4567));
 }
 
 void set_weights(int s) {
@@ -136,6 +188,8 @@ pawn_stops find_pawn_stops() {
         for (int slot = 1; slot <= position.last_slot[side]; slot++) {
             const int p = pieces[slot];
             if (position.board[p].kind != PAWN) continue;
+            // A pawn the board editor left on its last rank has no square to go to, so no stop.
+            if (rank_of(p) == (side == WHITE ? 7 : 0)) continue;
             stops.square[stops.count] =
                 static_cast<int16_t>(rank_of(p) == seventh_rank[side] ? p + step : p + 2 * step);
             stops.weight[stops.count] = static_cast<int16_t>(is_free_pawn(p, step, enemy) ? 5 : 1);
@@ -152,17 +206,18 @@ int pawn_stop_pull(const pawn_stops& stops, int sq) {
     return pull;
 }
 
-}  // namespace
-
-void build_attacks(int side, attack_words& map) {
+// build_attacks with the counter of WIDE; false when the narrow counter overflowed, the words
+// then being wrong.
+template <bool WIDE>
+bool build_attacks_with(int side, attack_words& map) {
     // A word is the count of its attackers with their class bits ORed above it, so the order in
     // which the men add to it does not matter. Each man's targets are one square set; the counts
     // are kept as sets too, one per binary digit, and each class as the set of squares it attacks.
-    // The words are then put together eight squares at a time, without a branch.
+    // The words are then put together from the sets sixteen squares at a time, without a branch.
     const auto& kinds = position.kind_squares;
     const square_set own = position.side_squares[side];
     const square_set occupied = own | position.side_squares[opponent_of[side]];
-    attack_counts counts;
+    attack_counts<WIDE> counts;
     // Pawns, those that capture towards the a-file and those that capture towards the h-file.
     const square_set pawns = kinds[PAWN] & own;
     const square_set west = pawns & ~FILE_A_SQUARES;
@@ -204,34 +259,33 @@ void build_attacks(int side, attack_words& map) {
     }
     // The class bits, ORed: a knight's and a bishop's share the minor bit.
     const square_set pawn_targets = west_targets | east_targets;
-    // Unrolled, each chunk's byte of a set is a constant shift away, and the loop's own counting
-    // and jumps go; GCC leaves this loop rolled by itself.
-#pragma GCC unroll 8
-    for (int chunk = 0; chunk < 8; chunk++) {
-        const word_lanes words = (square_lanes(counts.ones, chunk) & 1) |
-                                 (square_lanes(counts.twos, chunk) & 2) |
-                                 (square_lanes(counts.fours, chunk) & 4) |
-                                 (square_lanes(pawn_targets, chunk) & attack_bits[PAWN]) |
-                                 (square_lanes(knight_targets, chunk) & attack_bits[KNIGHT]) |
-                                 (square_lanes(bishop_targets, chunk) & attack_bits[BISHOP]) |
-                                 (square_lanes(rook_targets, chunk) & attack_bits[ROOK]) |
-                                 (square_lanes(queen_targets, chunk) & attack_bits[QUEEN]) |
-                                 (square_lanes(king_targets, chunk) & attack_bits[KING]);
-        std::memcpy(&map[8 * chunk], &words, sizeof words);
+    // The words: the count's digits make the low byte of each square, the classes the high one.
+    const square_set minor_targets = knight_targets | bishop_targets;
+    std::array<byte_lanes, 4> count_bytes;
+    std::array<byte_lanes, 4> class_bytes;
+    square_bytes({counts.ones, counts.twos, counts.fours, counts.eights, counts.sixteens, 0, 0, 0},
+                 count_bytes);
+    // The bits of attack_bits, from the king's (0x0100) up to the pawn's (0x4000).
+    square_bytes({king_targets, queen_targets, rook_targets, minor_targets, bishop_targets, knight_targets,
+                  pawn_targets, 0},
+                 class_bytes);
+    for (int m = 0; m < 4; m++) {
+        const byte_lanes low = interleave_low_bytes(count_bytes[m], class_bytes[m]);
+        const byte_lanes high = interleave_high_bytes(count_bytes[m], class_bytes[m]);
+        std::memcpy(&map[16 * m], &low, sizeof low);
+        std::memcpy(&map[16 * m + 8], &high, sizeof high);
     }
     // The sets behind the words, for the questions about many squares at once.
     const square_set several = counts.twos | counts.fours | counts.eights | counts.sixteens;
     eval_tables.attack_squares[side] = {counts.ones | several, several,      knight_targets,
                                         bishop_targets,        rook_targets, queen_targets};
-    // Eight attackers of one square or more: rare, so their digits are added apart.
-    if ((counts.eights | counts.sixteens) != 0) {
-        for (int chunk = 0; chunk < 8; chunk++) {
-            word_lanes words;
-            std::memcpy(&words, &map[8 * chunk], sizeof words);
-            words |= (square_lanes(counts.eights, chunk) & 8) | (square_lanes(counts.sixteens, chunk) & 16);
-            std::memcpy(&map[8 * chunk], &words, sizeof words);
-        }
-    }
+    return counts.overflow == 0;
+}
+
+}  // namespace
+
+void build_attacks(int side, attack_words& map) {
+    if (!build_attacks_with<false>(side, map)) build_attacks_with<true>(side, map);
 }
 
 void update_stage() {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 #include "eval/lone_king.h"
 #include "eval/stage.h"
 #include "position/attacks.h"
@@ -280,6 +283,29 @@ TEST(position_score, colour_mirrored_positions_score_the_same) {
         const std::string twin = mirror_fen(fen);
         SCOPED_TRACE(twin);
         EXPECT_EQ(prepared_score(set_up(twin)), score);
+    }
+}
+
+TEST(position_score, pawns_left_on_the_last_rank_by_the_board_editor) {
+    // The editor lets a pawn stand on its side's last rank, where it has no square in front of it:
+    // it is scored as if nothing stood there and nothing defended it, alike for both colours.
+    const char* fens[] = {
+        "4k2P/8/8/8/8/8/8/4K3 w - -",
+        "P3k3/1P6/8/8/8/8/8/4K3 b - -",
+        "3Pk3/8/8/8/8/8/8/p3K3 w - -",
+    };
+    // Scored fully, and at a node, where a bare king against king and pawn has its own scoring.
+    const auto scores = [](const std::string& fen) {
+        const int side = set_up(fen);
+        const int full = prepared_score(side);
+        return std::pair(full, static_score(side, opponent_of[side], 1, -32000, 32000));
+    };
+    for (const char* fen : fens) {
+        SCOPED_TRACE(fen);
+        const auto score = scores(fen);
+        const std::string twin = mirror_fen(fen);
+        SCOPED_TRACE(twin);
+        EXPECT_EQ(scores(twin), score);
     }
 }
 
