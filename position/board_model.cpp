@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "position/board_model.h"
 
+#include <cstdlib>
+
 position_data position;
 
 square_table position_data::kinds() const {
@@ -28,6 +30,11 @@ void position_data::clear_men() {
         board[s].side = NEUTRAL;
     }
 }
+distance_table king_distance;
+distance_table manhattan_distance;
+ray_table ray_continue;
+ray_table ray_break;
+
 namespace {
 
 constexpr std::array<std::array<char, 3>, SQUARE_COUNT> make_square_names() {
@@ -76,11 +83,11 @@ struct ray_squares {
     int count = 0;                     // how many
 };
 
-constexpr bool is_pawn_rays(int type) {
+bool is_pawn_rays(int type) {
     return type == 1 || type == BLACK_PAWN_RAYS;
 }
 
-constexpr ray_squares build_ray(int type, int origin, int direction) {
+ray_squares build_ray(int type, int origin, int direction) {
     ray_squares ray;
     const int step = ray_steps[type][direction];
     if (step == 0) return ray;
@@ -97,16 +104,9 @@ constexpr ray_squares build_ray(int type, int origin, int direction) {
     return ray;
 }
 
-// The links of one ray type, [origin][current square], as the two tables hold them.
-using type_links = std::array<std::array<uint8_t, SQUARE_COUNT>, SQUARE_COUNT>;
-struct ray_type_tables {
-    type_links next{};  // ray_continue[type]
-    type_links jump{};  // ray_break[type]
-};
-
-constexpr void link_origin(ray_type_tables& tables, int type, int origin) {
-    auto& next = tables.next[origin];
-    auto& jump = tables.jump[origin];
+void link_origin(int type, int origin) {
+    auto& next = ray_continue[type][origin];
+    auto& jump = ray_break[type][origin];
     std::array<ray_squares, DIRECTIONS> rays{};
     for (int d = 0; d < DIRECTIONS; d++) rays[d] = build_ray(type, origin, d);
 
@@ -148,68 +148,31 @@ constexpr void link_origin(ray_type_tables& tables, int type, int origin) {
     }
 }
 
-// The links of one ray type. Every link not set by link_origin leads back to the origin, which
-// ends the walk. Built by the compiler, one type at a time.
-constexpr ray_type_tables make_type_tables(int type) {
-    ray_type_tables tables{};
-    for (int origin = 0; origin < SQUARE_COUNT; origin++) {
-        for (int square = 0; square < SQUARE_COUNT; square++) {
-            tables.next[origin][square] = static_cast<uint8_t>(origin);
-            tables.jump[origin][square] = static_cast<uint8_t>(origin);
-        }
-    }
-    if (type == 0) return tables;
-    for (int origin = 0; origin < SQUARE_COUNT; origin++) link_origin(tables, type, origin);
-    return tables;
-}
-constexpr ray_type_tables type_0 = make_type_tables(0);
-constexpr ray_type_tables type_1 = make_type_tables(1);
-constexpr ray_type_tables type_2 = make_type_tables(2);
-constexpr ray_type_tables type_3 = make_type_tables(3);
-constexpr ray_type_tables type_4 = make_type_tables(4);
-constexpr ray_type_tables type_5 = make_type_tables(5);
-constexpr ray_type_tables type_6 = make_type_tables(6);
-constexpr ray_type_tables type_7 = make_type_tables(7);
-constexpr ray_table built_ray_continue = {
-    {type_0.next, type_1.next, type_2.next, type_3.next, type_4.next, type_5.next, type_6.next, type_7.next}};
-constexpr ray_table built_ray_break = {
-    {type_0.jump, type_1.jump, type_2.jump, type_3.jump, type_4.jump, type_5.jump, type_6.jump, type_7.jump}};
-
-constexpr distance_table make_distances(bool king) {
-    distance_table table{};
-    for (int i = 0; i < SQUARE_COUNT; i++) {
-        for (int j = 0; j < SQUARE_COUNT; j++) {
-            const int df = file_of(i) > file_of(j) ? file_of(i) - file_of(j) : file_of(j) - file_of(i);
-            const int dr = rank_of(i) > rank_of(j) ? rank_of(i) - rank_of(j) : rank_of(j) - rank_of(i);
-            table[i][j] = static_cast<int16_t>(king ? (df > dr ? df : dr) : df + dr);
-        }
-    }
-    return table;
-}
-constexpr distance_table built_king_distance = make_distances(true);
-constexpr distance_table built_manhattan_distance = make_distances(false);
-
 }  // namespace
 
 const std::array<std::array<char, 3>, SQUARE_COUNT> square_names = make_square_names();
 
-// The tables hold their contents from the start, put there by the compiler: the program's start
-// computes nothing for them. The functions below fill them again, with the same contents.
-distance_table king_distance = built_king_distance;
-distance_table manhattan_distance = built_manhattan_distance;
-ray_table ray_continue = built_ray_continue;
-ray_table ray_break = built_ray_break;
-
 void init_distances() {
-    king_distance = make_distances(true);
-    manhattan_distance = make_distances(false);
+    for (int i = 0; i < SQUARE_COUNT; i++) {
+        for (int j = 0; j < SQUARE_COUNT; j++) {
+            const int df = std::abs(file_of(i) - file_of(j));
+            const int dr = std::abs(rank_of(i) - rank_of(j));
+            manhattan_distance[i][j] = static_cast<int16_t>(df + dr);
+            king_distance[i][j] = static_cast<int16_t>(df > dr ? df : dr);
+        }
+    }
 }
 
 void build_ray_tables() {
+    // Every link not set below leads back to the origin, which ends the walk.
     for (int type = 0; type < RAY_TYPES; type++) {
-        const ray_type_tables tables = make_type_tables(type);
-        ray_continue[type] = tables.next;
-        ray_break[type] = tables.jump;
+        for (int origin = 0; origin < SQUARE_COUNT; origin++) {
+            ray_continue[type][origin].fill(static_cast<uint8_t>(origin));
+            ray_break[type][origin].fill(static_cast<uint8_t>(origin));
+        }
+    }
+    for (int type = 1; type < RAY_TYPES; type++) {
+        for (int origin = 0; origin < SQUARE_COUNT; origin++) link_origin(type, origin);
     }
 }
 

@@ -68,13 +68,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     // The engine's start-up: the in-memory devices absorb every screen write and answer every
-    // clock and key question, then the screen. The distance and ray tables the generators walk
-    // hold their contents from the program's start (the compiler built them), so nothing is
-    // computed for them here.
+    // clock and key question, then the screen and the tables the generators walk.
     install_memory_devices();
     toolkit_init();
+    init_distances();
     colour_title();
     print_at(5, 50, "Initializing ...");
+    init_ray_tables();
     const tool_command_table& table = commands();
     for (int i = 0; i < table.count; i++) {
         if (std::strcmp(table.entries[i].name, argv[1]) == 0) return table.entries[i].run(argc - 2, argv + 2);
