@@ -1,4 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
+# shellcheck shell=bash
 # The browser edition's search speed against the terminal game's, on the headless tool's bench:
 # builds the bench for node with emscripten twice (with the page's Asyncify settings and without
 # Asyncify; benchmarks/web_search_bench/CMakeLists.txt), builds the native release tool, runs the
@@ -7,6 +8,7 @@
 # and the ratios page/native and Asyncify/no Asyncify.
 #
 # Usage: bash benchmarks/web_search_bench.sh [-d DEPTH] [-n RUNS] [-b BUILD_DIR] [-t TOOL] [-c CPU] [-j JOBS]
+#                                           [-f FLAGS]
 #   -d DEPTH      the bench's depth; without it, the bench's own default, as `ochess-tool bench`
 #   -n RUNS       runs of each program, taken in turn (native, no Asyncify, Asyncify); default 3
 #   -b BUILD_DIR  where to build, outside the source tree; kept and built again incrementally.
@@ -14,6 +16,8 @@
 #   -t TOOL       a native ochess-tool to time instead of building one (a release build)
 #   -c CPU        run every timed program on this processor only (taskset)
 #   -j JOBS       parallel build jobs; default 6
+#   -f FLAGS      compiler flags added to both node builds, to try one for the page (-msimd128);
+#                 none by default, as the page is built
 # Node and emscripten come from the web build's packages (scripts/setup.sh).
 set -u
 
@@ -27,11 +31,12 @@ BUILD_DIR=""
 TOOL=""
 CPU=""
 JOBS=6
+EXTRA_FLAGS=""
 usage() {
-    echo "usage: bash benchmarks/web_search_bench.sh [-d DEPTH] [-n RUNS] [-b BUILD_DIR] [-t TOOL] [-c CPU] [-j JOBS]" >&2
+    echo "usage: bash benchmarks/web_search_bench.sh [-d DEPTH] [-n RUNS] [-b BUILD_DIR] [-t TOOL] [-c CPU] [-j JOBS] [-f FLAGS]" >&2
     exit 2
 }
-while getopts "d:n:b:t:c:j:h" option; do
+while getopts "d:n:b:t:c:j:f:h" option; do
     case "$option" in
         d) DEPTH="$OPTARG" ;;
         n) RUNS="$OPTARG" ;;
@@ -39,6 +44,7 @@ while getopts "d:n:b:t:c:j:h" option; do
         t) TOOL="$OPTARG" ;;
         c) CPU="$OPTARG" ;;
         j) JOBS="$OPTARG" ;;
+        f) EXTRA_FLAGS="$OPTARG" ;;
         *) usage ;;
     esac
 done
@@ -58,12 +64,13 @@ if [[ -z "$BUILD_DIR" ]]; then
     BUILD_DIR="$(mktemp -d "${TMPDIR:-/tmp}/ochess-web-search-bench.XXXXXX")" || exit 1
     trap 'rm -rf "$BUILD_DIR"' EXIT
 else
+    # Checked before anything is made there.
+    BUILD_DIR="$(realpath -m "$BUILD_DIR")"
+    case "$BUILD_DIR/" in
+        "$SOURCE_DIR"/*) echo "the build folder must be outside the source tree ($SOURCE_DIR)" >&2; exit 2 ;;
+    esac
     mkdir -p "$BUILD_DIR" || exit 1
-    BUILD_DIR="$(cd "$BUILD_DIR" && pwd -P)"
 fi
-case "$BUILD_DIR/" in
-    "$SOURCE_DIR"/*) echo "the build folder must be outside the source tree ($SOURCE_DIR)" >&2; exit 2 ;;
-esac
 RESULTS="$BUILD_DIR/runs"
 rm -rf "$RESULTS" && mkdir -p "$RESULTS" || exit 1
 
@@ -80,7 +87,7 @@ quietly() {
 
 echo "building in $BUILD_DIR"
 quietly "$BUILD_DIR/web-configure.log" cmake -S "$SOURCE_DIR/benchmarks/web_search_bench" -B "$BUILD_DIR/web" \
-    -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release
+    -G Ninja -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS="$EXTRA_FLAGS"
 quietly "$BUILD_DIR/web-build.log" cmake --build "$BUILD_DIR/web" -j "$JOBS"
 if [[ -z "$TOOL" ]]; then
     quietly "$BUILD_DIR/native-configure.log" cmake -S "$SOURCE_DIR" -B "$BUILD_DIR/native" -G Ninja \
@@ -132,9 +139,10 @@ for out in "$RESULTS"/*.out; do
     fi
 done
 
-# Median of the numbers on standard input, one a line.
+# Median of the numbers on standard input, one a line; n/a for none.
 median() {
-    sort -g | awk '{ v[NR] = $1 } END { if (NR % 2) printf "%.3f", v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+    sort -g | awk '{ v[NR] = $1 } END {
+        if (NR == 0) printf "n/a"; else if (NR % 2) printf "%.3f", v[(NR + 1) / 2]; else printf "%.3f", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
 cpu_seconds() { awk '{ printf "%.3f\n", $1 + $2 }' "$RESULTS/$1.$2.time"; }
 search_seconds() { awk -F': ' '/^Total time \(ms\):/ { printf "%.3f\n", $2 / 1000 }' "$RESULTS/$1.$2.out"; }
@@ -143,17 +151,18 @@ median_of() {
     local figure="$1" name="$2"
     for ((run = 1; run <= RUNS; run++)); do "$figure" "$name" "$run"; done | median
 }
-# Median over the runs of the ratio A/B, taken run by run.
+# Median over the runs of the ratio A/B, taken run by run; a run where B took no measurable time
+# (under the clock's 10 ms for the CPU seconds) gives none.
 ratio_of() {
     local figure="$1" a="$2" b="$3"
     for ((run = 1; run <= RUNS; run++)); do
-        paste <("$figure" "$a" "$run") <("$figure" "$b" "$run") | awk '{ printf "%.4f\n", ($2 > 0 ? $1 / $2 : 0) }'
+        paste <("$figure" "$a" "$run") <("$figure" "$b" "$run") | awk '$2 > 0 { printf "%.4f\n", $1 / $2 }'
     done | median
 }
 
 depth_text="${DEPTH:-the default}"
 echo "bench depth $depth_text: $nodes_line in every run"
-echo "$RUNS runs of each${CPU:+, on processor $CPU}; medians (seconds)"
+echo "$RUNS runs of each${CPU:+, on processor $CPU}${EXTRA_FLAGS:+, node builds with $EXTRA_FLAGS}; medians (seconds)"
 printf "  %-24s %12s %14s\n" "" "CPU (process)" "search (own)"
 for name in "${NAMES[@]}"; do
     printf "  %-24s %12s %14s\n" "${LABEL[$name]}" "$(median_of cpu_seconds "$name")" "$(median_of search_seconds "$name")"
