@@ -24,6 +24,7 @@
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/random_games.h"
 #include "tests/support/random_numbers.h"
 #include "tests/support/squares.h"
 
@@ -185,22 +186,8 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
             continue;
         }
         list_moves(side, ply);
-        const int first = ply_first[ply];
-        const int count = ply_first[ply + 1] - first;
-        if (count == 0) return;
-        const int start = random.next(count);
-        bool moved = false;
-        for (int k = 0; k < count && !moved; k++) {
-            const int i = first + (start + k) % count;
-            apply_move(side, move_buffer[i]);
-            if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
-                made[ply] = i;
-                moved = true;
-            } else {
-                retract_move(side, move_buffer[i]);
-            }
-        }
-        if (!moved) return;
+        made[ply] = make_random_legal_move(random, side, ply);
+        if (made[ply] < 0) return;
         expect_words_match_board(where);
         if (::testing::Test::HasFatalFailure()) return;
         expect_pawn_paths_match_board(where);

@@ -17,6 +17,7 @@
 #include "position/move_generation.h"
 #include "tests/position/position_fixture.h"
 #include "tests/support/board_walk.h"
+#include "tests/support/random_games.h"
 #include "tests/support/random_numbers.h"
 #include "tools/ochess_tool/position_setup.h"
 
@@ -156,21 +157,8 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
             ASSERT_TRUE(m.from == scored[k].from && m.to == scored[k].to && m.flags == scored[k].flags)
                 << where << " entry " << k;
         }
-        if (count == 0) return;
-        // The first legal move from a random start in the list.
-        const int start = random.next(count);
-        bool moved = false;
-        for (int k = 0; k < count && !moved; k++) {
-            const int i = first + (start + k) % count;
-            apply_move(side, move_buffer[i]);
-            if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
-                made[ply] = i;
-                moved = true;
-            } else {
-                retract_move(side, move_buffer[i]);
-            }
-        }
-        if (!moved) return;
+        made[ply] = make_random_legal_move(random, side, ply);
+        if (made[ply] < 0) return;
         expect_state_matches_board(where);
         if (::testing::Test::HasFatalFailure()) return;
         ply++;
