@@ -8,6 +8,8 @@
 // squares it reaches, also behind a first man, its pins, discovered attacks and king-zone squares)
 // what a walk along its lines finds; and whether a man other than a pawn or king is trapped, what a
 // walk over the squares it attacks finds.
+#include "tests/support/board_walk.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,47 +24,11 @@
 #include "position/make_unmake.h"
 #include "position/move_generation.h"
 #include "tests/eval/eval_fixture.h"
+#include "tests/support/random_games.h"
 #include "tests/support/random_numbers.h"
 #include "tests/support/squares.h"
 
 namespace {
-
-bool on_board(int file, int rank) {
-    return file >= 0 && file < 8 && rank >= 0 && rank < 8;
-}
-
-// Whether the man of side on from attacks target, by walking the board.
-bool walk_attacks(int from, int target, int side) {
-    const int kind = position.board[from].kind;
-    const int df = file_of(target) - file_of(from);
-    const int dr = rank_of(target) - rank_of(from);
-    const int adf = df < 0 ? -df : df;
-    const int adr = dr < 0 ? -dr : dr;
-    switch (kind) {
-        case PAWN:
-            return adf == 1 && dr == (side == WHITE ? 1 : -1);
-        case KNIGHT:
-            return (adf == 1 && adr == 2) || (adf == 2 && adr == 1);
-        case KING:
-            return adf <= 1 && adr <= 1 && (adf | adr) != 0;
-        case BISHOP:
-        case ROOK:
-        case QUEEN: {
-            const bool diagonal = adf == adr && adf != 0;
-            const bool straight = (df == 0) != (dr == 0);
-            if (!((diagonal && kind != ROOK) || (straight && kind != BISHOP))) return false;
-            const int sf = df > 0 ? 1 : (df < 0 ? -1 : 0);
-            const int sr = dr > 0 ? 1 : (dr < 0 ? -1 : 0);
-            for (int f = file_of(from) + sf, r = rank_of(from) + sr; on_board(f, r); f += sf, r += sr) {
-                if (square_at(r, f) == target) return true;
-                if (position.board[square_at(r, f)].kind != NO_PIECE) return false;
-            }
-            return false;
-        }
-        default:
-            return false;
-    }
-}
 
 // Both sides' words from build_attacks against the walked ones.
 void expect_words_match_board(const std::string& where) {
@@ -220,22 +186,8 @@ void play_random_game(random_numbers& random, const char* fen, int plies, int ga
             continue;
         }
         list_moves(side, ply);
-        const int first = ply_first[ply];
-        const int count = ply_first[ply + 1] - first;
-        if (count == 0) return;
-        const int start = random.next(count);
-        bool moved = false;
-        for (int k = 0; k < count && !moved; k++) {
-            const int i = first + (start + k) % count;
-            apply_move(side, move_buffer[i]);
-            if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
-                made[ply] = i;
-                moved = true;
-            } else {
-                retract_move(side, move_buffer[i]);
-            }
-        }
-        if (!moved) return;
+        made[ply] = make_random_legal_move(random, side, ply);
+        if (made[ply] < 0) return;
         expect_words_match_board(where);
         if (::testing::Test::HasFatalFailure()) return;
         expect_pawn_paths_match_board(where);

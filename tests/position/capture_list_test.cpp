@@ -12,6 +12,7 @@
 #include "position/move_generation.h"
 #include "position/move_ordering.h"
 #include "tests/position/position_fixture.h"
+#include "tests/support/random_games.h"
 #include "tests/support/random_numbers.h"
 #include "tools/ochess_tool/position_setup.h"
 
@@ -107,20 +108,7 @@ TEST_F(capture_list_test, random_games_list_the_captures_a_ray_walk_finds) {
                     continue;
                 }
                 list_moves(side, ply);
-                const int first = ply_first[ply];
-                const int count = ply_first[ply + 1] - first;
-                if (count == 0) break;
-                const int start = random.next(count);
-                int chosen = -1;
-                for (int k = 0; k < count && chosen < 0; k++) {
-                    const int i = first + (start + k) % count;
-                    apply_move(side, move_buffer[i]);
-                    if (is_attacked(position.piece_squares[side][0], opponent_of[side]) == 0) {
-                        chosen = i;
-                    } else {
-                        retract_move(side, move_buffer[i]);
-                    }
-                }
+                const int chosen = make_random_legal_move(random, side, ply);
                 if (chosen < 0) break;
                 made.push_back(chosen);
                 side = opponent_of[side];
