@@ -16,8 +16,8 @@
 #   -t TOOL       a native ochess-tool to time instead of building one (a release build)
 #   -c CPU        run every timed program on this processor only (taskset)
 #   -j JOBS       parallel build jobs; default 6
-#   -f FLAGS      compiler flags added to both node builds, to try one for the page (-msimd128);
-#                 none by default, as the page is built
+#   -f FLAGS      compiler flags added to both node builds, to try one for the page;
+#                 none by default: the builds take the page's own (cmake/web_common.cmake)
 # Node and emscripten come from the web build's packages (scripts/setup.sh).
 set -u
 

@@ -5,7 +5,7 @@
 # (ochess.js and ochess.wasm, the opening book built in), the web app manifest with the game's icon
 # and the service worker that keeps it all for offline play. Nothing is fetched from elsewhere.
 
-set(OCHESS_WEB_LOGIC_DIRS control position search eval game book game_screen game_files toolkit devices)
+include(${CMAKE_SOURCE_DIR}/cmake/web_common.cmake)
 set(web_srcs)
 foreach(dir IN LISTS OCHESS_WEB_LOGIC_DIRS)
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
@@ -22,14 +22,11 @@ target_include_directories(ochess PRIVATE ${CMAKE_SOURCE_DIR})
 # Warnings are errors here as in the native builds. Two of clang's warnings that GCC does not give
 # are off: braces elided around a std::array's inner array, which C++ allows and the tables rely
 # on, and | between comparisons, which the move ordering uses on purpose to test without branches.
-target_compile_options(ochess PRIVATE ${OCHESS_WARNINGS} -Wno-missing-braces -Wno-bitwise-instead-of-logical)
+target_compile_options(ochess PRIVATE ${OCHESS_WARNINGS} -Wno-missing-braces -Wno-bitwise-instead-of-logical
+  ${OCHESS_WEB_COMPILE_OPTIONS})
 set_target_properties(ochess PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${OCHESS_WEB_SITE} SUFFIX ".js")
 
-# Every wait of the game hands control back to the browser (Asyncify), and the search unwinds from
-# deep inside its recursion when it polls the keyboard, hence the large unwind stack.
-set(web_link_options
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576 -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
-  -sEXIT_RUNTIME=0)
+set(web_link_options ${OCHESS_WEB_ASYNCIFY_OPTIONS} -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web -sEXIT_RUNTIME=0)
 # The opening book and any help texts are built into the program as read-only files of its current
 # directory.
 set(web_packed ${CMAKE_SOURCE_DIR}/ochess.bk)

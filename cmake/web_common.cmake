@@ -1,0 +1,13 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
+# What the browser edition (cmake/web.cmake) and the node build of its search bench
+# (benchmarks/web_search_bench/) share, so that the bench measures the page as it is built.
+
+# The folders of the game's logic that the page compiles, beside platform/ and its web back ends.
+set(OCHESS_WEB_LOGIC_DIRS control position search eval game book game_screen game_files toolkit devices)
+# The engine's vector code (the attack words, the pick of the next move) compiles to WebAssembly
+# SIMD; without it the compiler spells every lane out and the page's search runs about a third
+# slower. Browsers have had it since 2021 (Chrome 91, Firefox 89, Safari 16.4).
+set(OCHESS_WEB_COMPILE_OPTIONS -msimd128)
+# Every wait of the game hands control back to the browser (Asyncify), and the search unwinds from
+# deep inside its recursion when it polls the keyboard, hence the large unwind stack.
+set(OCHESS_WEB_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_STACK_SIZE=1048576)
