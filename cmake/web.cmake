@@ -6,13 +6,9 @@
 # and the service worker that keeps it all for offline play. Nothing is fetched from elsewhere.
 
 include(${CMAKE_SOURCE_DIR}/cmake/web_common.cmake)
-set(web_srcs)
-foreach(dir IN LISTS OCHESS_WEB_LOGIC_DIRS)
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
-  list(APPEND web_srcs ${srcs})
-endforeach()
-list(FILTER web_srcs EXCLUDE REGEX "/control/main\\.cpp$")
-# The page's entry point, control/web_main.cpp, comes in with control/; the terminal's does not.
+ochess_web_logic_sources(web_srcs ${CMAKE_SOURCE_DIR})
+# The page's entry point.
+list(APPEND web_srcs ${CMAKE_SOURCE_DIR}/control/web_main.cpp)
 file(GLOB web_platform_srcs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.cpp ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 
 set(OCHESS_WEB_SITE ${CMAKE_BINARY_DIR}/site)

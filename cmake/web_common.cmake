@@ -4,6 +4,17 @@
 
 # The folders of the game's logic that the page compiles, beside platform/ and its web back ends.
 set(OCHESS_WEB_LOGIC_DIRS control position search eval game book game_screen game_files toolkit devices)
+# The sources of those folders under root, without either of the game's entry points
+# (control/main.cpp, control/web_main.cpp), into out.
+function(ochess_web_logic_sources out root)
+  set(found)
+  foreach(dir IN LISTS OCHESS_WEB_LOGIC_DIRS)
+    file(GLOB srcs CONFIGURE_DEPENDS ${root}/${dir}/*.cpp)
+    list(APPEND found ${srcs})
+  endforeach()
+  list(FILTER found EXCLUDE REGEX "/control/(web_)?main\\.cpp$")
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
 # The engine's vector code (the attack words, the pick of the next move) compiles to WebAssembly
 # SIMD; without it the compiler spells every lane out and the page's search runs about a third
 # slower. Browsers have had it since 2021 (Chrome 91, Firefox 89, Safari 16.4).
