@@ -594,20 +594,21 @@ class TouchCheck(Check):
         self.tap_key("Esc")
         self.wait_bar("Make A Move")
 
-    def yes_no_by_tap(self):
-        # "Start A New Game", answered N with a tap: the game goes on.
+    def answer_new_game_by_tap(self, column):
+        # "Start A New Game" chosen by a tap, its question answered by a tap on the Y or the N.
         self.tap_cell(16, 55)
         self.wait_for("New Game ?    Confirm (Y/N)")
-        self.tap_cell(21, 75)
+        self.tap_cell(21, column)
         self.wait_bar("Start A New Game")
+
+    def yes_no_by_tap(self):
+        # Answered N: the game goes on.
+        self.answer_new_game_by_tap(75)
         self.expect_at(12, 26, " P ")
 
     def new_game_by_tap(self):
-        # "Start A New Game", answered Y with a tap: the board is set up afresh.
-        self.tap_cell(16, 55)
-        self.wait_for("New Game ?    Confirm (Y/N)")
-        self.tap_cell(21, 73)
-        self.wait_bar("Start A New Game")
+        # Answered Y: the board is set up afresh.
+        self.answer_new_game_by_tap(73)
         self.expect_at(12, 26, "▓▓▓")
 
     def save_and_restore_by_taps_and_keys(self):
